@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Opens a web or store address with the desktop's handler (xdg-open), started
+// with an argument vector, never through a shell. Returns false when the
+// address is refused (empty, starting with '-', holding control characters,
+// or without a scheme) or the handler could not be started.
+bool openLink(const std::string& url);
+
+// The checks openLink applies, for callers and tests.
+bool isOpenableLink(const std::string& url);
+
+} // namespace platform
