@@ -1,0 +1,4 @@
+#include "AppEventDispatcher.h"
+
+AppEventDispatcher::AppEventDispatcher() = default;
+AppEventDispatcher::~AppEventDispatcher() = default;
