@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "billiard/world/Pocket.h"
+#include "billiard/world/Railing.h"
+#include "platform/physics/World.h"
+
+namespace platform { class Container; }
+
+// The table of one world: six pockets, six cushions, the failsafe bounds and
+// (with a display) the table drawing.
+class Table {
+public:
+    // The failsafe rectangle: inside when x >= left, x < right, y >= top, y < bottom.
+    struct Bounds {
+        double left = 0, right = 0, top = 0, bottom = 0;
+        bool contains(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+        void include(double x, double y) {
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
+        }
+    };
+
+    static constexpr double RAILING_OFFSET = 2.45;
+
+    // initializePhysics, then the table drawing (added to the container) once
+    // the drawing code supplies TableGraphic; headless (no container) it is
+    // initializePhysics alone.
+    void initialize(const std::string& tableAssetName, platform::physics::World& world,
+                    platform::Container* container);
+    // Sizes, the pockets 0..5, the cushions topLeft, topRight, bottomLeft,
+    // bottomRight, left, right.
+    void initializePhysics(platform::physics::World& world);
+    // The drawing's scale: asset scale x value / 95 (kept until the drawing exists).
+    void setGraphicScale(double value) { graphicScale_ = value; }
+    double graphicScale() const { return graphicScale_; }
+
+    // The nearest pocket; ties go to the lower index.
+    Pocket& getClosestPocket(double x, double y) const;
+
+    const Bounds& maxBounds() const { return maxBounds_; }
+    double sizeX() const { return sizeX_; }
+    double sizeY() const { return sizeY_; }
+    double railingWidth() const { return railingWidth_; }
+    double playAreaW() const { return playAreaW_; }
+    double playAreaH() const { return playAreaH_; }
+    const std::vector<std::unique_ptr<Pocket>>& pockets() const { return pockets_; }
+    const std::vector<std::unique_ptr<Railing>>& railings() const { return railings_; }
+    const std::vector<platform::physics::Body*>& railingBodies() const { return railingBodies_; }
+    const std::string& tableAssetName() const { return tableAssetName_; }
+
+private:
+    void addPocket(platform::physics::World& world, unsigned index, double x, double y, double radius,
+                   const char* name);
+    void addRailing(platform::physics::World& world, const char* name, const platform::Vec2 (&v)[4]);
+
+    double sizeX_ = 0, sizeY_ = 0, railingWidth_ = 0, playAreaW_ = 0, playAreaH_ = 0;
+    double graphicScale_ = 1;
+    Bounds maxBounds_;
+    std::string tableAssetName_;
+    std::vector<std::unique_ptr<Pocket>> pockets_;
+    std::vector<std::unique_ptr<Railing>> railings_;
+    std::vector<platform::physics::Body*> railingBodies_;
+};
