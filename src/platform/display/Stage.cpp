@@ -1,0 +1,122 @@
+#include "platform/display/Stage.h"
+
+#include <SDL.h>
+
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/GLRenderer.h"
+#include "platform/display/HeadlessRenderer.h"
+#include "platform/display/Painter.h"
+#include "platform/display/TouchProcessor.h"
+#include "platform/events/PlatformLog.h"
+#include "platform/runtime/Runtime.h"
+
+namespace platform {
+namespace {
+Stage* g_stage = nullptr;
+} // namespace
+
+Stage::Stage(float width, float height, std::uint32_t color)
+    : width_(width), height_(height), color_(color), touches_(std::make_unique<TouchProcessor>(*this)) {
+    useHeadless();
+    g_stage = this;
+}
+
+Stage::~Stage() {
+    detach();
+    if (g_stage == this) g_stage = nullptr;
+    if (Painter::current() == painter_.get()) Painter::setCurrent(nullptr);
+    painter_.reset();
+    backend_.reset();
+}
+
+Stage* Stage::current() { return g_stage; }
+
+void Stage::useHeadless() {
+    auto h = std::make_unique<HeadlessRenderer>();
+    headless_ = h.get();
+    painter_.reset();
+    backend_ = std::move(h);
+    painter_ = std::make_unique<Painter>(*backend_);
+    Painter::setCurrent(painter_.get());
+}
+
+void Stage::setSize(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    dispatchEventWith(DisplayEvents::RESIZE, Point{width, height});
+}
+
+void Stage::attach(Runtime& runtime) {
+    detach();
+    runtime_ = &runtime;
+    setSize(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()));
+    if (!runtime.headless() && runtime.ok()) {
+        auto gl = std::make_unique<GLRenderer>();
+        if (gl->ok()) {
+            painter_.reset();
+            backend_ = std::move(gl);
+            headless_ = nullptr;
+            painter_ = std::make_unique<Painter>(*backend_);
+            Painter::setCurrent(painter_.get());
+        } else {
+            logError("display: GL renderer unavailable, drawing headless");
+        }
+    }
+    // The runtime outlives none of these callbacks: `detach` removes them.
+    handles_[0] = runtime.addFrameHandler([this](double dt) { advanceTime(dt); });
+    handles_[1] = runtime.addRenderHandler([this] { renderFrame(); });
+    handles_[2] = runtime.addInputHandler([this](const SDL_Event& e) {
+        float sx = 1, sy = 1;
+        if (SDL_Window* w = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID)) {
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            SDL_GL_GetDrawableSize(w, &dw, &dh);
+            if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+                sx = static_cast<float>(dw) / static_cast<float>(ww);
+                sy = static_cast<float>(dh) / static_cast<float>(wh);
+            }
+        }
+        touches_->handleSdl(e, sx, sy);
+    });
+    handles_[3] = runtime.addResizeHandler(
+        [this](int w, int h) { setSize(static_cast<float>(w), static_cast<float>(h)); });
+}
+
+void Stage::detach() {
+    if (!runtime_) return;
+    if (Runtime::current() == runtime_)
+        for (auto& h : handles_)
+            if (h) runtime_->removeHandler(h);
+    for (auto& h : handles_) h = 0;
+    runtime_ = nullptr;
+    // GL names die with the context; drawing goes on headless.
+    if (!headless_) useHeadless();
+}
+
+void Stage::advanceTime(double seconds) {
+    if (!(seconds >= 0)) return;
+    time_ += seconds;
+    Event e(DisplayEvents::ENTER_FRAME, seconds);
+    broadcastEvent(e);
+}
+
+void Stage::renderFrame() {
+    painter_->beginFrame(static_cast<int>(width_), static_cast<int>(height_), color_);
+    painter_->drawObject(*this);
+    painter_->endFrame();
+}
+
+void Stage::injectTouch(TouchPhase phase, int id, float x, float y) { touches_->inject(phase, id, x, y); }
+
+int Stage::drawCalls() const { return backend_->drawCalls(); }
+
+DisplayObject* Stage::hitTest(Point local) {
+    if (!visible() || !touchable()) return nullptr;
+    if (DisplayObject* hit = Container::hitTest(local)) return hit;
+    // Touches on empty parts of the stage go to the stage itself.
+    return local.x >= 0 && local.y >= 0 && local.x <= width_ && local.y <= height_ ? this : nullptr;
+}
+
+} // namespace platform
