@@ -6,10 +6,16 @@
 
 void PoolCollisionsHandler::postSolve(platform::physics::Contact& contact,
                                       const platform::physics::ContactImpulse& impulse) {
-    if (!contact.isTouching()) return;
-    current_.contact = &contact;
-    current_.colliderA = asCollidable(contact.getFixtureA()->getUserData());
-    current_.colliderB = asCollidable(contact.getFixtureB()->getUserData());
+    onContact(&contact, contact.isTouching(), contact.getFixtureA()->getUserData(),
+              contact.getFixtureB()->getUserData(), impulse);
+}
+
+void PoolCollisionsHandler::onContact(platform::physics::Contact* contact, bool touching, void* userDataA,
+                                      void* userDataB, const platform::physics::ContactImpulse& impulse) {
+    if (!touching) return;
+    current_.contact = contact;
+    current_.colliderA = asCollidable(userDataA);
+    current_.colliderB = asCollidable(userDataB);
     double strength = 0;
     for (int i = 0; i < impulse.count; ++i) {
         if (impulse.normalImpulses[i] > strength) strength = impulse.normalImpulses[i];

@@ -14,6 +14,10 @@ public:
 
     void setCallbacks(std::shared_ptr<PoolWorldCallbacks> callbacks) { callbacks_ = std::move(callbacks); }
     void postSolve(platform::physics::Contact& contact, const platform::physics::ContactImpulse& impulse) override;
+    // The notice as the listener reads it: the touching flag, the two
+    // fixtures' user data in the engine's order and the impulses.
+    void onContact(platform::physics::Contact* contact, bool touching, void* userDataA, void* userDataB,
+                   const platform::physics::ContactImpulse& impulse);
 
 private:
     // The one record reused for every notice.
