@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/display/DisplayDemo.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     runtime.setBackKeyHandler([&runtime] { runtime.quit(); });
+    // --demo display: the display list's demo scene (used by its screenshot tests).
+    std::shared_ptr<platform::Stage> demoStage;
+    for (std::size_t i = 0; i + 1 < options.extra.size(); ++i)
+        if (options.extra[i] == "--demo" && options.extra[i + 1] == "display" && !demoStage) {
+            demoStage = platform::Stage::create(static_cast<float>(runtime.width()),
+                                                static_cast<float>(runtime.height()), platform::DisplayDemo::BACKGROUND);
+            demoStage->attach(runtime);
+            demoStage->addChild(platform::DisplayDemo::build());
+        }
     const int rc = runtime.run();
     if (rc != 0 && !runtime.error().empty()) std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
     return rc;

@@ -1,0 +1,135 @@
+// The GL renderer in a real window (Xvfb with Mesa in scripts/test): the
+// demo scene read back and probed, and draw-call counts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stb/stb_image.h>
+
+#include "platform/display/DisplayDemo.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace platform;
+
+namespace {
+bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+struct Window {
+    Runtime runtime{[] {
+        RuntimeOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.paced = false;
+        return o;
+    }()};
+    std::shared_ptr<Stage> stage;
+    Window() {
+        if (!runtime.ok()) return;
+        stage = Stage::create(1280, 720, DisplayDemo::BACKGROUND);
+        stage->attach(runtime);
+    }
+    ~Window() { stage.reset(); }
+};
+
+// Compares each probe with the pixels (RGBA rows, top first); returns the misses.
+std::string checkProbes(const std::uint8_t* px, int w, int h) {
+    std::string misses;
+    for (const auto& p : DisplayDemo::probes()) {
+        if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) {
+            misses += std::string(p.what) + ": outside the frame\n";
+            continue;
+        }
+        const std::uint8_t* c = px + (static_cast<std::size_t>(p.y) * w + p.x) * 4;
+        if (std::abs(c[0] - p.r) > p.tolerance || std::abs(c[1] - p.g) > p.tolerance ||
+            std::abs(c[2] - p.b) > p.tolerance)
+            misses += std::string(p.what) + ": got " + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
+                      std::to_string(c[2]) + " want " + std::to_string(p.r) + "," + std::to_string(p.g) + "," +
+                      std::to_string(p.b) + "\n";
+    }
+    return misses;
+}
+
+std::shared_ptr<TextureAtlas> atlas(std::uint32_t rgb) {
+    auto a = std::make_shared<TextureAtlas>(Texture::fromColor(64, 64, rgb));
+    for (int i = 0; i < 4; ++i) a->addRegion("t" + std::to_string(i), Rectangle{static_cast<float>(i) * 16, 0, 16, 16});
+    return a;
+}
+} // namespace
+
+TEST(DisplayWindow, DemoSceneProbesMatch) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    ASSERT_EQ(win.stage->headless(), nullptr) << "GL renderer expected";
+    win.stage->addChild(DisplayDemo::build());
+    win.runtime.step(1.0 / 60);
+    win.runtime.step(1.0 / 60);  // a second frame draws the cached and uncached paths alike
+    int w = 0, h = 0;
+    auto px = win.runtime.readPixels(w, h);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    win.runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/display-demo.png");
+    EXPECT_EQ(checkProbes(px.data(), w, h), "");
+}
+
+TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-display-demo.png";
+    std::filesystem::remove(out);
+    const std::string cmd =
+        std::string("\"") + CLIENT_BINARY + "\" --demo display --frames 3 --screenshot \"" + out + "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(out.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    const std::string misses = checkProbes(px, w, h);
+    stbi_image_free(px);
+    EXPECT_EQ(misses, "");
+}
+
+TEST(DisplayWindow, FiveHundredImagesOfOneAtlasTakeOneDrawCall) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    auto a = atlas(0x3366ff);
+    for (int i = 0; i < 500; ++i) {
+        auto img = Image::create(a->getTexture("t" + std::to_string(i % 4)));
+        img->setPosition(static_cast<float>(i % 50) * 24, static_cast<float>(i / 50) * 24);
+        win.stage->addChild(img);
+    }
+    win.runtime.step(1.0 / 60);
+    EXPECT_EQ(win.stage->drawCalls(), 1);
+    int w = 0, h = 0;
+    auto px = win.runtime.readPixels(w, h);
+    const std::uint8_t* c = &px[(static_cast<std::size_t>(8) * w + 8) * 4];
+    EXPECT_EQ(c[2], 0xff);  // the first image is drawn
+}
+
+TEST(DisplayWindow, AlternatingAtlasesTakeOneCallPerRun) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    auto a = atlas(0xff0000), b = atlas(0x00ff00);
+    // Runs: aaa b aa bbbb a  -> 5 calls; then every image alternating -> one call each.
+    const std::string order = "aaabaabbbba";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto img = Image::create((order[i] == 'a' ? a : b)->getTexture("t0"));
+        img->setX(static_cast<float>(i) * 20);
+        win.stage->addChild(img);
+    }
+    win.runtime.step(1.0 / 60);
+    EXPECT_EQ(win.stage->drawCalls(), 5);
+    win.stage->removeChildren();
+    for (int i = 0; i < 10; ++i) {
+        auto img = Image::create((i % 2 ? a : b)->getTexture("t1"));
+        img->setX(static_cast<float>(i) * 20);
+        win.stage->addChild(img);
+    }
+    win.runtime.step(1.0 / 60);
+    EXPECT_EQ(win.stage->drawCalls(), 10);
+}
