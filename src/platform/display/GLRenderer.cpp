@@ -238,10 +238,6 @@ void GLRenderer::useProgram(const Program& p, int width, int height, bool flipY)
 }
 
 void GLRenderer::applyBlend(BlendMode m) {
-    if (m == BlendMode::None) {
-        glDisable(GL_BLEND);
-        return;
-    }
     glEnable(GL_BLEND);
     switch (m) {
     case BlendMode::Add:

@@ -1,6 +1,7 @@
 #include "platform/display/Touch.h"
 
 #include "platform/display/Container.h"
+#include "platform/display/Stage.h"
 
 namespace platform {
 
@@ -20,6 +21,14 @@ Point Touch::getMovement(const DisplayObject* space) const {
 bool Touch::isTouching(const DisplayObject* object) const {
     auto t = target.lock();
     for (const DisplayObject* o = t.get(); o; o = o->parent())
+        if (o == object) return true;
+    return false;
+}
+
+bool Touch::isOver(DisplayObject* object) const {
+    Stage* stage = object ? object->stage() : nullptr;
+    if (!stage) return false;
+    for (const DisplayObject* o = stage->hitTest({globalX, globalY}); o; o = o->parent())
         if (o == object) return true;
     return false;
 }

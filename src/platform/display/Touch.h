@@ -28,6 +28,9 @@ public:
     Point getMovement(const DisplayObject* space) const;
     // True when the target is `object` or one of its descendants.
     bool isTouching(const DisplayObject* object) const;
+    // True when the finger is now over `object` (or a descendant) on its
+    // stage: a touch that began on a button and ends over it is a tap.
+    bool isOver(DisplayObject* object) const;
 };
 
 } // namespace platform

@@ -134,3 +134,16 @@ TEST(DisplayTouch, TargetRemovedDuringTouchDoesNotCrashAndKeepsTheTouch) {
     EXPECT_EQ(buttonEvents, 1);
     EXPECT_EQ(s.stage->touches().activeTouches(), 0u);
 }
+
+TEST(DisplayTouch, TapEndsOverTheObjectItBeganOn) {
+    Scene s;
+    std::vector<bool> over;
+    s.button->addEventListener(DisplayEvents::TOUCH, [&](Event& e) {
+        if (auto t = TouchEvent::from(e)->getTouch(s.button.get(), TouchPhase::Ended)) over.push_back(t->isOver(s.button.get()));
+    });
+    s.stage->injectTouch(TouchPhase::Began, 0, 10, 10);
+    s.stage->injectTouch(TouchPhase::Ended, 0, 90, 40);   // released still on the button
+    s.stage->injectTouch(TouchPhase::Began, 0, 10, 10);
+    s.stage->injectTouch(TouchPhase::Ended, 0, 150, 40);  // dragged off first
+    EXPECT_EQ(over, (std::vector<bool>{true, false}));
+}
