@@ -129,7 +129,7 @@ DisplayObject* Container::hitTest(Point local) {
     if (!hittable() || !hitTestMask(local)) return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject* c = it->get();
-        if (!c->visible() || !c->touchable()) continue;
+        if (!c->visible() || !c->touchable() || c->isMask()) continue;
         const Point p = c->transformationMatrix().inverted().transformPoint(local);
         if (DisplayObject* hit = c->hitTest(p)) return hit;
     }

@@ -108,6 +108,7 @@ std::shared_ptr<Container> DisplayDemo::build() {
     auto red = quad(700, 160, 100, 100, 0xff0000);
     auto invert = std::make_shared<FragmentFilter>(INVERT_FS);
     invert->setUniform("uTint", 0, 1, 0.5f, 1);
+    invert->cache();  // the second frame shows the kept output
     red->setFilter(invert);
     root->addChild(red);
 

@@ -10,7 +10,9 @@
 namespace platform {
 
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (mask_) --mask_->maskUsers_;
+}
 
 void DisplayObject::setRotation(float radians) {
     if (!std::isfinite(radians)) return;
@@ -29,6 +31,13 @@ void DisplayObject::setAlpha(float a) {
 void DisplayObject::setFilter(std::shared_ptr<FragmentFilter> f) {
     if (filter_ && filter_ != f) filter_->dispose();
     filter_ = std::move(f);
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (m.get() == this) return;
+    if (mask_) --mask_->maskUsers_;
+    mask_ = std::move(m);
+    if (mask_) ++mask_->maskUsers_;
 }
 
 void DisplayObject::alignPivotToCenter() {

@@ -73,7 +73,9 @@ public:
     // space; a mask on the display list keeps its own place. The mask itself
     // is never drawn as content.
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<DisplayObject> m) { mask_ = std::move(m); }
+    void setMask(std::shared_ptr<DisplayObject> m);
+    // True while this object is some object's mask.
+    bool isMask() const { return maskUsers_ > 0; }
 
     // --- hierarchy
     Container* parent() const { return parent_; }
@@ -146,6 +148,7 @@ private:
     std::shared_ptr<DisplayObject> mask_;
     Container* parent_ = nullptr;
     std::uint64_t revision_ = 0;
+    int maskUsers_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

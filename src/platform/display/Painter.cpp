@@ -62,6 +62,8 @@ void Painter::push(const Matrix& m, float alpha, BlendMode blend) {
 
 void Painter::drawObject(DisplayObject& object) {
     if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0) return;
+    // A mask on the display list only shapes what it masks.
+    if (object.isMask() && maskWriting_ == 0) return;
     push(object.transformationMatrix(), object.alpha(), object.blendMode());
     drawEffects(object);
     pop();

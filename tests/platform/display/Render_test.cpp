@@ -202,3 +202,28 @@ TEST(DisplayRender, RenderTextureRecordsDrawsIntoItsTarget) {
     stage->renderFrame();
     EXPECT_EQ(stage->headless()->batchOf(img.get())->textureId, rt->base()->id());
 }
+
+TEST(DisplayRender, MaskOnTheDisplayListKeepsItsPlaceAndIsNotDrawnOrTouched) {
+    auto stage = Stage::create(400, 400);
+    auto content = Quad::create(100, 100);
+    content->setPosition(100, 100);
+    auto mask = Quad::create(20, 20);
+    mask->setPosition(150, 150);  // in stage space, not the content's
+    stage->addChild(content);
+    stage->addChild(mask);
+    content->setMask(mask);
+    stage->renderFrame();
+    auto* hr = stage->headless();
+    EXPECT_EQ(hr->batchOf(mask.get()), nullptr);
+    const Call* shape = nullptr;
+    for (const Call& c : hr->calls())
+        if (c.kind == Call::Kind::Quads && c.state.stencil == StencilMode::Increment) shape = &c;
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FLOAT_EQ(shape->vertices[0].x, 150);
+    EXPECT_FLOAT_EQ(shape->vertices[3].y, 170);
+    EXPECT_EQ(stage->hitTest({160, 160}), content.get());
+    EXPECT_EQ(stage->hitTest({110, 110}), stage.get());
+    content->setMask(nullptr);  // no longer a mask: drawn again
+    stage->renderFrame();
+    EXPECT_NE(hr->batchOf(mask.get()), nullptr);
+}
