@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "App.h"
 #include "global/Config.h"
 #include "global/Const.h"
 #include "global/URLs.h"
@@ -182,4 +183,13 @@ TEST(BuildSettings, VersionsBuildTypesAndDensities) {
     EXPECT_EQ(Const::assetScaleFor(720).folder, "/m/");
     EXPECT_EQ(Const::assetScaleFor(721).folder, "/xh/");
     EXPECT_EQ(Const::assetScaleFor(100000).scale, 2);
+}
+
+TEST(BuildSettings, ToolbarHeightIsTheWholePartOfTheScaledHeight) {
+    App::onStageResized(1600, 1000); // draw scale 1000 / 720
+    EXPECT_EQ(Const::TOOLBAR_HEIGHT(), 145);
+    App::onStageResized(2560, 1440);
+    EXPECT_EQ(Const::TOOLBAR_HEIGHT(), 210);
+    App::onStageResized(1280, 720);
+    EXPECT_EQ(Const::TOOLBAR_HEIGHT(), 105);
 }
