@@ -106,8 +106,10 @@ void Painter::drawFiltered(DisplayObject& object) {
     const Matrix& m = states_.back().matrix;
     const float res = filter.resolution();
     const float sx = std::hypot(m.a, m.b) * res, sy = std::hypot(m.c, m.d) * res;
-    const int tw = std::clamp(static_cast<int>(std::ceil(lb.width * sx - 1e-3f)), 1, MAX_FILTER_SIZE);
-    const int th = std::clamp(static_cast<int>(std::ceil(lb.height * sy - 1e-3f)), 1, MAX_FILTER_SIZE);
+    const float fw = std::ceil(lb.width * sx - 1e-3f), fh = std::ceil(lb.height * sy - 1e-3f);
+    if (!std::isfinite(fw) || !std::isfinite(fh)) return;
+    const int tw = static_cast<int>(std::clamp(fw, 1.f, static_cast<float>(MAX_FILTER_SIZE)));
+    const int th = static_cast<int>(std::clamp(fh, 1.f, static_cast<float>(MAX_FILTER_SIZE)));
 
     TextureBase* output = nullptr;
     if (filter.hasValidOutput(tw, th)) {

@@ -9,6 +9,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/display/DisplayDemo.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextureAtlas.h"
@@ -132,4 +133,48 @@ TEST(DisplayWindow, AlternatingAtlasesTakeOneCallPerRun) {
     }
     win.runtime.step(1.0 / 60);
     EXPECT_EQ(win.stage->drawCalls(), 10);
+}
+
+TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    // A filtered group (an off-screen target with its own stencil) holding a
+    // masked quad: only the mask's 40 x 40 square of the white quad shows.
+    auto group = Container::create();
+    group->setPosition(100, 100);
+    auto white = Quad::create(200, 200, 0xffffff);
+    auto square = Quad::create(40, 40);
+    square->setPosition(50, 50);
+    white->setMask(square);
+    group->addChild(white);
+    // Corner marks stretch the group's bounds, so the off-screen target is
+    // larger than the mask and only the stencil can clip.
+    group->addChild(Quad::create(10, 10, 0x0000ff));
+    auto mark = Quad::create(10, 10, 0x0000ff);
+    mark->setPosition(190, 190);
+    group->addChild(mark);
+    group->setFilter(std::make_shared<FragmentFilter>(
+        "varying vec2 vTexCoord;\nuniform sampler2D uTexture;\n"
+        "void main() { gl_FragColor = texture2D(uTexture, vTexCoord); }\n"));
+    win.stage->addChild(group);
+    // Nested masks on the screen: a 100 x 100 mask inside a 50 x 50 one.
+    auto outer = Container::create();
+    outer->setPosition(600, 100);
+    auto inner = Container::create();
+    auto red = Quad::create(300, 300, 0xff0000);
+    inner->addChild(red);
+    inner->setMask(Quad::create(100, 100));
+    outer->addChild(inner);
+    outer->setMask(Quad::create(50, 50));
+    win.stage->addChild(outer);
+    win.runtime.step(1.0 / 60);
+    int w = 0, h = 0;
+    auto px = win.runtime.readPixels(w, h);
+    auto red0 = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    EXPECT_EQ(red0(170, 170), 255);                 // inside the mask
+    EXPECT_EQ(red0(130, 130), 0x20);                // outside it: background
+    EXPECT_EQ(px[(static_cast<std::size_t>(295) * w + 295) * 4 + 2], 255);  // the far mark
+    EXPECT_EQ(red0(620, 120), 255);                 // inside both masks
+    EXPECT_EQ(red0(670, 170), 0x20);                // inside the inner mask only
 }
