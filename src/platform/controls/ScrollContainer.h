@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+#include "platform/anim/FrameClock.h"
+#include "platform/controls/Control.h"
+#include "platform/events/LifeToken.h"
+
+namespace platform {
+
+class Quad;
+class TouchEvent;
+
+// A clipped view onto content larger than itself. A finger drags the
+// content (past a small threshold, along the axes that scroll); released,
+// it glides on and slows down (inertia); dragged past an edge it follows
+// with resistance and springs back when let go (elastic edges). Motion is
+// driven by a frame clock, so tests step it by hand. Events: "scroll" on
+// every change of position, "scrollStart" when a drag or glide begins,
+// "scrollComplete" when the content comes to rest.
+class ScrollContainer : public Control {
+public:
+    static constexpr const char* SCROLL = "scroll";
+    static constexpr const char* SCROLL_START = "scrollStart";
+    static constexpr const char* SCROLL_COMPLETE = "scrollComplete";
+
+    explicit ScrollContainer(FrameClock& clock = FrameClock::main());
+    ~ScrollContainer() override;
+    static std::shared_ptr<ScrollContainer> create() { return std::make_shared<ScrollContainer>(); }
+    std::string kind() const override { return "ScrollContainer"; }
+
+    // What scrolls; add the content here.
+    const std::shared_ptr<Container>& viewPort() const { return content_; }
+
+    void setScrollsHorizontally(bool on) { scrollsH_ = on, invalidate(); }
+    void setScrollsVertically(bool on) { scrollsV_ = on, invalidate(); }
+    bool scrollsHorizontally() const { return scrollsH_; }
+    bool scrollsVertically() const { return scrollsV_; }
+
+    float horizontalScrollPosition() const { return posX_; }
+    float verticalScrollPosition() const { return posY_; }
+    // Moves at once, held within the limits; stops any motion.
+    void setHorizontalScrollPosition(float x);
+    void setVerticalScrollPosition(float y);
+    float minHorizontalScrollPosition() const { return 0; }
+    float minVerticalScrollPosition() const { return 0; }
+    float maxHorizontalScrollPosition();
+    float maxVerticalScrollPosition();
+
+    bool isDragging() const { return dragging_; }
+    bool isMoving() const { return moving_; }
+    // Velocity of the glide in units per second.
+    float velocityX() const { return velX_; }
+    float velocityY() const { return velY_; }
+
+    // Glide slow-down per 1/60 s (0..1) and the edge resistance (0..1).
+    void setDecelerationRate(float r) { decel_ = r; }
+    void setElasticity(float e) { elasticity_ = e; }
+    static constexpr float DRAG_THRESHOLD = 8;
+
+    void dispose() override;
+
+protected:
+    void draw() override;
+    // The size of what scrolls; by default the bounds of the viewport's children.
+    virtual float contentWidth();
+    virtual float contentHeight();
+    // After every change of position (lists realise rows here).
+    virtual void scrolled() {}
+    // The viewport's visible size.
+    float viewWidth() const { return actualWidth(); }
+    float viewHeight() const { return actualHeight(); }
+
+private:
+    void onTouch(TouchEvent& e);
+    void applyPosition(float x, float y);
+    void startMotion();
+    void stopMotion(bool complete);
+    void step(double dt);
+    float elastic(float pos, float max) const;
+    std::shared_ptr<Container> content_;
+    std::shared_ptr<Quad> maskQuad_;
+    FrameClock& clock_;
+    LifeToken life_;
+    ClockHandle ticker_ = 0;
+    bool scrollsH_ = false, scrollsV_ = true;
+    float posX_ = 0, posY_ = 0;
+    float velX_ = 0, velY_ = 0;
+    float decel_ = 0.95f, elasticity_ = 0.33f;
+    // Dragging.
+    int touchId_ = -1;
+    bool pressed_ = false, dragging_ = false, moving_ = false;
+    float startTouchX_ = 0, startTouchY_ = 0, startPosX_ = 0, startPosY_ = 0;
+    float lastX_ = 0, lastY_ = 0;
+    double lastTime_ = 0;
+};
+
+} // namespace platform

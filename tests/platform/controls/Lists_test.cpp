@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <set>
+#include <string>
+
+#include "platform/anim/FrameClock.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/List.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+
+using namespace platform;
+
+namespace {
+
+struct Row {
+    std::string title;
+    bool badge = false;
+    float height = 50;
+};
+
+// Shows the title and, only for flagged rows, a badge: a recycled renderer
+// must drop the badge of its previous row.
+class RowRenderer : public ListItemRenderer {
+public:
+    RowRenderer() {
+        label = Label::create();
+        badge = Quad::create(10, 10, 0xff0000);
+        addChild(label);
+        addChild(badge);
+    }
+    std::shared_ptr<Label> label;
+    std::shared_ptr<Quad> badge;
+    int commits = 0;
+
+protected:
+    void commitData() override {
+        ++commits;
+        const Row* r = std::any_cast<Row>(&data());
+        label->setText(r ? r->title : "");
+        badge->setVisible(r && r->badge);
+        setHeight(r ? r->height : 0);
+    }
+};
+
+std::vector<std::any> rows(int n, bool variable = false) {
+    std::vector<std::any> out;
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(Row{"item " + std::to_string(i), i % 3 == 0, variable ? 30.0f + (i % 4) * 10 : 50.0f});
+    return out;
+}
+
+std::shared_ptr<List> makeList(FrameClock& clock, std::vector<std::any> items, float w = 300, float h = 200) {
+    auto list = std::make_shared<List>(clock);
+    list->setSize(w, h);
+    list->setItemRendererFactory([] { return std::make_shared<RowRenderer>(); });
+    list->setItems(std::move(items));
+    return list;
+}
+
+void expectRenderersShowTheirRows(List& list) {
+    for (const auto& r : list.activeRenderers()) {
+        auto* rr = dynamic_cast<RowRenderer*>(r.get());
+        ASSERT_NE(rr, nullptr);
+        const Row* data = std::any_cast<Row>(list.itemAt(rr->index()));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(rr->label->text(), data->title);
+        EXPECT_EQ(rr->badge->visible(), data->badge) << data->title;
+    }
+}
+
+} // namespace
+
+TEST(List, RecyclesRenderersAndShowsOnlyTheNewRow) {
+    FrameClock clock;
+    auto list = makeList(clock, rows(100));
+    list->setItemSize(0, 50);
+    list->validate();
+    // 200 high at 50 a row: four rows in view and one beyond.
+    EXPECT_EQ(list->activeRenderers().size(), 5u);
+    EXPECT_FLOAT_EQ(list->maxVerticalScrollPosition(), 100 * 50 - 200);
+    expectRenderersShowTheirRows(*list);
+    for (float y : {1000.0f, 1025.0f, 3000.0f, 4800.0f, 0.0f}) {
+        list->setVerticalScrollPosition(y);
+        expectRenderersShowTheirRows(*list);
+        for (const auto& r : list->activeRenderers()) {
+            const float top = r->y() - y;
+            EXPECT_GT(top + r->height(), -50.1f);
+            EXPECT_LT(top, 250.1f);
+        }
+    }
+    // Never more renderers than fit in view plus the spare ones.
+    EXPECT_LE(list->renderersCreated(), 7);
+}
+
+TEST(List, VariableRowHeightsStackWithoutGaps) {
+    FrameClock clock;
+    auto list = makeList(clock, rows(40, true), 300, 400);
+    list->setVariableItemSize(true);
+    list->setGap(4);
+    list->validate();
+    float sum = 0;
+    for (int i = 0; i < 40; ++i) sum += 30.0f + (i % 4) * 10;
+    // Rows seen so far are measured; scrolling through measures them all.
+    for (float y = 0; y <= list->maxVerticalScrollPosition(); y += 150) list->setVerticalScrollPosition(y);
+    list->setVerticalScrollPosition(list->maxVerticalScrollPosition());
+    EXPECT_FLOAT_EQ(list->maxVerticalScrollPosition(), sum + 39 * 4 - 400);
+    auto active = list->activeRenderers();
+    for (std::size_t i = 1; i < active.size(); ++i)
+        EXPECT_FLOAT_EQ(active[i]->y(), active[i - 1]->y() + active[i - 1]->height() + 4);
+    expectRenderersShowTheirRows(*list);
+}
+
+TEST(List, HorizontalAndTiledLayouts) {
+    FrameClock clock;
+    auto h = makeList(clock, rows(20), 400, 100);
+    h->setListLayout(ListLayout::Horizontal);
+    h->setItemSize(80, 0);
+    h->setGap(10);
+    h->validate();
+    EXPECT_FLOAT_EQ(h->maxHorizontalScrollPosition(), 20 * 80 + 19 * 10 - 400);
+    EXPECT_FLOAT_EQ(h->maxVerticalScrollPosition(), 0);
+    auto a = h->activeRenderers();
+    ASSERT_GE(a.size(), 2u);
+    EXPECT_FLOAT_EQ(a[1]->x() - a[0]->x(), 90);
+    EXPECT_FLOAT_EQ(a[0]->y(), a[1]->y());
+
+    auto t = makeList(clock, rows(25), 330, 200);
+    t->setListLayout(ListLayout::Tiled);
+    t->setItemSize(100, 60);
+    t->setGap(10);
+    t->validate();
+    // Three tiles across (3*100 + 2*10 = 320 <= 330), nine rows of tiles.
+    EXPECT_FLOAT_EQ(t->maxVerticalScrollPosition(), 9 * 60 + 8 * 10 - 200);
+    std::set<float> xs;
+    for (const auto& r : t->activeRenderers()) xs.insert(r->x());
+    EXPECT_EQ(xs, (std::set<float>{0, 110, 220}));
+    t->setVerticalScrollPosition(t->maxVerticalScrollPosition());
+    expectRenderersShowTheirRows(*t);
+}
+
+TEST(List, GroupedListHeadersAndSelection) {
+    FrameClock clock;
+    auto list = std::make_shared<List>(clock);
+    list->setSize(300, 1000);
+    list->setItemRendererFactory([] { return std::make_shared<RowRenderer>(); });
+    list->setHeaderRendererFactory([] { return std::make_shared<RowRenderer>(); });
+    std::vector<ListGroup> groups;
+    groups.push_back({Row{"Online", false, 30}, {Row{"a"}, Row{"b"}}});
+    groups.push_back({Row{"Offline", false, 30}, {Row{"c"}}});
+    list->setGroups(groups);
+    list->setItemSize(0, 50);
+    list->validate();
+    EXPECT_EQ(list->itemCount(), 3u);
+    auto active = list->activeRenderers();
+    ASSERT_EQ(active.size(), 5u);
+    // Header, a, b, header, c: headers keep their own height.
+    EXPECT_EQ(active[0]->index(), -1);
+    EXPECT_FLOAT_EQ(active[1]->y(), 30);
+    EXPECT_EQ(active[3]->index(), -1);
+    EXPECT_FLOAT_EQ(active[4]->y(), 30 + 50 + 50 + 30);
+    EXPECT_EQ(std::any_cast<Row>(*list->itemAt(2)).title, "c");
+
+    auto stage = Stage::create(400, 1200);
+    stage->addChild(list);
+    int changes = 0;
+    list->addEventListener("change", [&](Event&) { ++changes; });
+    // A tap on "b" selects item 1; a tap on a header selects nothing.
+    stage->injectTouch(TouchPhase::Began, 1, 100, 30 + 50 + 25);
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 30 + 50 + 25);
+    EXPECT_EQ(list->selectedIndex(), 1);
+    EXPECT_TRUE(active[2]->isSelected());
+    stage->injectTouch(TouchPhase::Began, 1, 100, 10);
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 10);
+    EXPECT_EQ(list->selectedIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    // Shared state changed: every shown row fills its view again.
+    const int before = static_cast<RowRenderer&>(*active[1]).commits;
+    list->refreshRenderers();
+    list->validate();
+    EXPECT_EQ(static_cast<RowRenderer&>(*active[1]).commits, before + 1);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/FrameClock.h"
+#include "platform/controls/ScrollContainer.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+
+using namespace platform;
+
+namespace {
+
+struct Fixture {
+    FrameClock clock;
+    std::shared_ptr<Stage> stage = Stage::create(400, 600);
+    std::shared_ptr<ScrollContainer> scroll = std::make_shared<ScrollContainer>(clock);
+    int starts = 0, completes = 0;
+
+    Fixture() {
+        scroll->setSize(300, 500);
+        scroll->viewPort()->addChild(Quad::create(300, 2000, 0x336699));
+        stage->addChild(scroll);
+        scroll->addEventListener(ScrollContainer::SCROLL_START, [this](Event&) { ++starts; });
+        scroll->addEventListener(ScrollContainer::SCROLL_COMPLETE, [this](Event&) { ++completes; });
+    }
+    // A finger drag in equal steps of 1/60 s.
+    void drag(float fromY, float toY, int steps, bool lift = true) {
+        stage->injectTouch(TouchPhase::Began, 1, 150, fromY);
+        for (int i = 1; i <= steps; ++i) {
+            stage->advanceTime(1.0 / 60);
+            stage->injectTouch(TouchPhase::Moved, 1, 150, fromY + (toY - fromY) * i / steps);
+        }
+        if (lift) stage->injectTouch(TouchPhase::Ended, 1, 150, toY);
+    }
+    // Steps the clock until the content rests; the count of frames it took.
+    int settle(int maxFrames = 2000) {
+        for (int f = 0; f < maxFrames; ++f) {
+            if (!scroll->isMoving()) return f;
+            clock.advanceTime(1.0 / 60);
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(ScrollContainer, LimitsFollowTheContent) {
+    Fixture f;
+    EXPECT_FLOAT_EQ(f.scroll->maxVerticalScrollPosition(), 1500);
+    EXPECT_FLOAT_EQ(f.scroll->maxHorizontalScrollPosition(), 0);
+    f.scroll->setVerticalScrollPosition(5000);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), 1500);
+    f.scroll->setVerticalScrollPosition(-20);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), 0);
+    EXPECT_FLOAT_EQ(f.scroll->viewPort()->y(), 0);
+}
+
+TEST(ScrollContainer, FlingGlidesOnTheFrameClockAndComesToRest) {
+    Fixture f;
+    f.drag(400, 200, 10);  // 200 units up in 1/6 s: a fling
+    const float released = f.scroll->verticalScrollPosition();
+    // The content follows from the move that passed the drag threshold on (the first 20).
+    EXPECT_NEAR(released, 180, 0.5f);
+    EXPECT_EQ(f.starts, 1);
+    EXPECT_GT(f.scroll->velocityY(), 500);
+    // Nothing moves without the clock.
+    f.stage->advanceTime(1);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), released);
+    f.clock.advanceTime(1.0 / 60);
+    const float next = f.scroll->verticalScrollPosition();
+    EXPECT_GT(next, released);
+    ASSERT_GT(f.settle(), 0);
+    EXPECT_GT(f.scroll->verticalScrollPosition(), next + 100);  // it glided on
+    EXPECT_LE(f.scroll->verticalScrollPosition(), 1500);
+    EXPECT_EQ(f.completes, 1);
+}
+
+TEST(ScrollContainer, EdgesStretchAndSpringBack) {
+    Fixture f;
+    // Pull down at the top: the content follows with resistance.
+    f.drag(100, 400, 30, false);
+    const float over = f.scroll->verticalScrollPosition();
+    EXPECT_LT(over, 0);
+    EXPECT_GT(over, -300);
+    EXPECT_NEAR(over, -(300 - 10) * 0.33f, 0.5f);
+    f.stage->advanceTime(0.5);  // held still, then let go
+    f.stage->injectTouch(TouchPhase::Ended, 1, 150, 400);
+    ASSERT_GT(f.settle(), 0);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), 0);
+
+    // A hard fling towards the bottom ends exactly at the limit.
+    f.scroll->setVerticalScrollPosition(1300);
+    f.drag(500, 100, 6);
+    ASSERT_GT(f.settle(), 0);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), 1500);
+    EXPECT_EQ(f.completes, 2);
+}
+
+TEST(ScrollContainer, SmallMovesAreTapsAndAFingerStopsAGlide) {
+    Fixture f;
+    f.drag(300, 300 - ScrollContainer::DRAG_THRESHOLD + 1, 3);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), 0);
+    EXPECT_EQ(f.starts, 0);
+    f.drag(400, 100, 6);
+    f.clock.advanceTime(1.0 / 60);
+    ASSERT_TRUE(f.scroll->isMoving());
+    const float at = f.scroll->verticalScrollPosition();
+    f.stage->injectTouch(TouchPhase::Began, 1, 150, 300);
+    EXPECT_FALSE(f.scroll->isMoving());
+    f.clock.advanceTime(1.0 / 60);
+    EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), at);
+    f.stage->injectTouch(TouchPhase::Ended, 1, 150, 300);
+}
