@@ -38,6 +38,10 @@ UserDataContext::UserDataContext()
     : userData_(std::make_shared<UserDataModel>()), restoreEnergyManager_(std::make_unique<RestoreEnergyManager>()) {}
 
 void UserDataContext::updateFromVO(const nlohmann::json& d) {
+    if (!d.is_object()) {
+        Log::e("user data that is not an object; ignored");
+        return;
+    }
     userData_->updateFromVO(d);
     restoreEnergyManager_->setData(d);
     if (JsonReader::has(d, "gpid")) {

@@ -148,6 +148,9 @@ TEST_F(UserDataContextTest, PhasesFromFetAndFromItsAbsence) {
     user().purge();
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(user().freeEnergyPhase(), RestoreEnergyManager::TIME_SET);
+    // Something that is not a user object changes nothing at all.
+    user().updateFromVO(json::array({1, 2}));
+    EXPECT_TRUE(take().empty());
     // No countdown and not phase 2: phase 0, raised again for every such object.
     user().updateFromVO(json{{"g", 5}});
     user().updateFromVO(json::object());
