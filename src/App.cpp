@@ -1,0 +1,171 @@
+#include "App.h"
+
+#include <cmath>
+#include <exception>
+
+#include "Log.h"
+#include "data/local/UserPreferences.h"
+#include "data/user/UserDataContext.h"
+#include "engine/TokenMaster.h"
+#include "engine/friends/IFriendsManager.h"
+#include "global/Config.h"
+#include "lang/LanguageManager.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+std::unique_ptr<App>& instance() {
+    static std::unique_ptr<App> app;
+    return app;
+}
+bool g_constructing = false;
+
+double g_designWidth = 0;
+double g_aspectRatio = 1;
+double g_drawScale = 1;
+} // namespace
+
+App& App::_I_() {
+    if (!instance()) {
+        if (g_constructing) {
+            // A manager reached the application object from its constructor:
+            // a second object would be built. This is a programming error.
+            Log::ee("App::_I_ called while the application object is being built");
+            std::terminate();
+        }
+        g_constructing = true;
+        instance().reset(new App());
+        g_constructing = false;
+    }
+    return *instance();
+}
+
+void App::destroyInstance() { instance().reset(); }
+bool App::hasInstance() { return instance() != nullptr; }
+
+double App::DESIGN_W() { return g_designWidth; }
+double App::STAGE_ASPECT_RATIO() { return g_aspectRatio; }
+double App::DRAW_SCALE_FACTOR() { return g_drawScale; }
+
+void App::onStageResized(double width, double height) {
+    if (!(width > 0) || !(height > 0)) return;
+    g_aspectRatio = width / height;
+    g_designWidth = width / height * DESIGH_H;
+    g_drawScale = height / DESIGH_H;
+}
+
+App::App()
+    : config(std::make_shared<Config>()),
+      preferences(std::make_shared<UserPreferences>()),
+      events(std::make_shared<AppEventDispatcher>()),
+      languages(std::make_shared<LanguageManager>()),
+      user(std::make_shared<UserDataContext>()),
+      fps(std::make_unique<FPSTracker>()) {
+    quit_ = [] {
+        if (auto* rt = platform::Runtime::current()) rt->quit();
+    };
+}
+
+App::~App() = default;
+
+void App::loadLocalStorageData() {
+    config->load();
+    preferences->load();
+    setLanguage(preferences->language());
+    setSoundMute(preferences->soundMuted());
+}
+
+void App::setLanguage(int lang) {
+    preferences->setLanguage(lang);
+    languages->language(lang);
+    if (overlay) overlay->push().setLanguage(languages->toString());
+}
+
+void App::setSoundMute(bool flag) {
+    preferences->setSoundMuted(flag);
+    if (sounds) sounds->setMuted(flag);
+}
+
+void App::purgeSteps(bool withAssetsAndSounds) {
+    if (popups) popups->purge();
+    if (screens) screens->purge();
+    if (overlay) overlay->purge();
+    if (withAssetsAndSounds && assets) assets->purge();
+    user->purge();
+    if (withAssetsAndSounds && sounds) sounds->purge();
+    if (roomBucket) roomBucket->removeAll();
+}
+
+void App::restart() {
+    config->configVersion = 0;
+    config->deleteConfig();
+    purgeSteps(true);
+    reload();
+}
+
+void App::purge() { purgeSteps(true); }
+
+void App::reload() {
+    if (reloadCallback_) {
+        auto cb = reloadCallback_;
+        cb();
+    }
+}
+
+void App::redirectSignupScr() {
+    if (api) api->setToken(std::nullopt);
+    TokenMaster::deleteToken();
+    if (preferences->isUserGuest()) preferences->deleteGuestFile();
+    if (screens) screens->purge();
+    if (popups) popups->purge();
+    if (overlay) overlay->purge();
+    user->purge();
+    if (roomBucket) roomBucket->removeAll();
+    if (screens) screens->openSignUp(appInitCallback_);
+    if (popups) {
+        const auto& s = languages->STRINGS();
+        popups->showNotification(s.notLeegedInMsg, s.notLeegedInTitle, nullptr);
+    }
+}
+
+void App::ban(double seconds, const std::string& text) {
+    if (screens) screens->purge();
+    if (popups) popups->purge();
+    if (overlay) overlay->purge();
+    user->purge();
+    if (popups) popups->showBan(seconds, text);
+}
+
+void App::forceUpdate() {
+    if (screens) screens->purge();
+    if (popups) popups->purge();
+    if (overlay) overlay->purge();
+    user->purge();
+    if (popups) {
+        popups->showUpdate([this] {
+            if (screens && updateBackHandle_) screens->removeOnBackPressCallback(updateBackHandle_);
+            updateBackHandle_ = 0;
+        });
+    }
+    if (screens) updateBackHandle_ = screens->addOnBackPressCallback([this] { exitAlert(); });
+}
+
+void App::exitAlert() {
+    if (!popups) {
+        quit_();
+        return;
+    }
+    const auto& s = languages->STRINGS();
+    popups->showConfirmation(
+        s.exitGameMsg, s.exitGameTitle,
+        [this] {
+            try {
+                if (auto friends = user->friendsManager()) friends->purge();
+            } catch (...) {
+            }
+            try {
+                if (quit_) quit_();
+            } catch (...) {
+            }
+        },
+        nullptr);
+}
