@@ -274,6 +274,7 @@ void GLRenderer::applyStencil(StencilMode m, int ref) {
 
 void GLRenderer::beginFrame(int width, int height, std::uint32_t rgb) {
     drawCalls_ = 0;
+    targetFailed_ = false;
     screenW_ = width;
     screenH_ = height;
     glDisable(GL_DEPTH_TEST);
@@ -301,6 +302,7 @@ void GLRenderer::endFrame() {
 }
 
 void GLRenderer::setTarget(TextureBase* target, bool clear, std::uint32_t rgb, float alpha) {
+    targetFailed_ = false;
     if (target && ensureTarget(*target)) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->gl().framebuffer);
         glViewport(0, 0, target->width(), target->height());
@@ -309,7 +311,10 @@ void GLRenderer::setTarget(TextureBase* target, bool clear, std::uint32_t rgb, f
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screenW_, screenH_);
         targetW_ = screenW_, targetH_ = screenH_, targetIsTexture_ = false;
-        if (target) return;  // never clear the screen for a target that failed
+        if (target) {
+            targetFailed_ = true;  // never draw on the screen what was meant for the target
+            return;
+        }
     }
     if (clear) {
         glDisable(GL_STENCIL_TEST);
@@ -346,6 +351,7 @@ void GLRenderer::drawBuffer(const Vertex* vertices, int quads) {
 void GLRenderer::drawQuads(const DrawState& state, const Vertex* vertices, int quads,
                            const std::vector<const DisplayObject*>& owners) {
     (void)owners;
+    if (targetFailed_) return;
     const bool masking = state.stencil == StencilMode::Increment || state.stencil == StencilMode::Decrement;
     useProgram(masking ? mask_ : main_, targetW_, targetH_, !targetIsTexture_);
     bindTexture(state.texture, state.smoothing, false);
@@ -363,9 +369,9 @@ void GLRenderer::runFilter(const FilterPass& pass) {
     if (!g.program && !g.failed) {
         Program p;
         std::string error;
+        g.context = g_generation;
         if (build(p, f.vertexSource(), withPrecision(f.fragmentSource()), error)) {
             g.program = p.id;
-            g.context = g_generation;
         } else {
             g.failed = true;
             logError("display: filter program: " + error);

@@ -58,6 +58,7 @@ private:
     int screenW_ = 0, screenH_ = 0;
     int targetW_ = 0, targetH_ = 0;
     bool targetIsTexture_ = false;
+    bool targetFailed_ = false;  // draws for a target that could not be made are dropped
     int drawCalls_ = 0;
 };
 

@@ -82,6 +82,9 @@ void Stage::attach(Runtime& runtime) {
     });
     handles_[3] = runtime.addResizeHandler(
         [this](int w, int h) { setSize(static_cast<float>(w), static_cast<float>(h)); });
+    handles_[4] = runtime.addActivityHandler([this](bool foreground) {
+        if (!foreground) touches_->cancelAll();
+    });
 }
 
 void Stage::detach() {

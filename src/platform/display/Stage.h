@@ -35,8 +35,9 @@ public:
     std::uint32_t color() const { return color_; }
     void setColor(std::uint32_t rgb) { color_ = rgb; }
 
-    // Hooks the runtime's frame, render, input and resize handlers; draws
-    // through GL when the runtime has a window, else headless.
+    // Hooks the runtime's frame, render, input, resize and activity
+    // handlers (going to the background ends every touch); draws through GL
+    // when the runtime has a window, else headless.
     void attach(Runtime& runtime);
     void detach();
 
@@ -69,7 +70,7 @@ private:
     std::unique_ptr<Painter> painter_;
     HeadlessRenderer* headless_ = nullptr;
     Runtime* runtime_ = nullptr;
-    std::uint64_t handles_[4] = {0, 0, 0, 0};
+    std::uint64_t handles_[5] = {0, 0, 0, 0, 0};
 };
 
 } // namespace platform

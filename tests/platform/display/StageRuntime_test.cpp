@@ -79,3 +79,19 @@ TEST(DisplayStageRuntime, SdlMouseIsFingerZeroAndTouchFingersFollow) {
                                                              {0, TouchPhase::Ended}}));
     EXPECT_EQ(stage->touches().activeTouches(), 0u);
 }
+
+TEST(DisplayStageRuntime, GoingToTheBackgroundEndsEveryTouch) {
+    RuntimeOptions o;
+    o.headless = true;
+    Runtime runtime(o);
+    auto stage = Stage::create(100, 100);
+    stage->attach(runtime);
+    auto q = Quad::create(100, 100);
+    stage->addChild(q);
+    std::vector<TouchPhase> phases;
+    q->addEventListener(DisplayEvents::TOUCH, [&](Event& e) { phases.push_back(TouchEvent::from(e)->touches()[0]->phase); });
+    stage->injectTouch(TouchPhase::Began, 0, 50, 50);
+    runtime.setForeground(false);
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(stage->touches().activeTouches(), 0u);
+}

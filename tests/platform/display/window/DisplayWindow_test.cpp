@@ -13,6 +13,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/events/PlatformLog.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace platform;
@@ -177,4 +178,24 @@ TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
     EXPECT_EQ(px[(static_cast<std::size_t>(295) * w + 295) * 4 + 2], 255);  // the far mark
     EXPECT_EQ(red0(620, 120), 255);                 // inside both masks
     EXPECT_EQ(red0(670, 170), 0x20);                // inside the inner mask only
+}
+
+TEST(DisplayWindow, FilterProgramThatDoesNotCompileIsLoggedAndDrawsTheObjectPlain) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    std::vector<std::string> errors;
+    setErrorSink([&](const std::string& line) { errors.push_back(line); });
+    auto q = Quad::create(50, 50, 0x00ff00);
+    q->setPosition(10, 10);
+    q->setFilter(std::make_shared<FragmentFilter>("void main() { this is not GLSL }"));
+    win.stage->addChild(q);
+    win.runtime.step(1.0 / 60);
+    win.runtime.step(1.0 / 60);
+    setErrorSink(nullptr);
+    int w = 0, h = 0;
+    auto px = win.runtime.readPixels(w, h);
+    EXPECT_EQ(px[(static_cast<std::size_t>(30) * w + 30) * 4 + 1], 255);
+    ASSERT_EQ(errors.size(), 1u) << errors[0] << " / " << errors.back();  // once, not every frame
+    EXPECT_NE(errors[0].find("filter program"), std::string::npos);
 }
