@@ -1,5 +1,6 @@
 #include "utils/StringUtils.h"
 
+#include "App.h"
 #include "lang/LanguageManager.h"
 
 namespace {
@@ -41,4 +42,10 @@ std::string StringUtils::secondsToString(long long seconds, bool skipZeroHours,
     text += ':';
     appendTwoDigits(text, rest);
     return text;
+}
+
+std::string StringUtils::secondsToString(long long seconds, bool skipZeroHours) {
+    static const LanguageManager noLanguage;
+    const auto& languages = App::_I_().languages;
+    return secondsToString(seconds, skipZeroHours, languages ? *languages : noLanguage);
 }

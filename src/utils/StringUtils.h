@@ -13,4 +13,6 @@ public:
     // left-to-right mark. Callers pass whole seconds; a negative count reads as 0.
     static std::string secondsToString(long long seconds, bool skipZeroHours,
                                        const LanguageManager& languages);
+    // The same in the application's current language.
+    static std::string secondsToString(long long seconds, bool skipZeroHours = false);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "App.h"
 #include "lang/LanguageManager.h"
 #include "utils/StringUtils.h"
 
@@ -41,4 +42,12 @@ TEST(StringUtils, CountdownTextInBothLanguages) {
         EXPECT_EQ(StringUtils::secondsToString(c.seconds, c.skipZeroHours, farsi), c.farsi)
             << c.seconds;
     }
+}
+
+TEST(StringUtils, CountdownTextFollowsTheApplicationLanguage) {
+    App::_I_().languages->language(LanguageManager::FARSI);
+    EXPECT_EQ(StringUtils::secondsToString(90061), "1\u200f\u0631\u200e 1:01:01");
+    App::_I_().languages->language(LanguageManager::ENGLISH);
+    EXPECT_EQ(StringUtils::secondsToString(86475, true), "1d 01:15");
+    App::destroyInstance();
 }
