@@ -62,6 +62,9 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool touchable() const { return touchable_; }
     void setTouchable(bool t) { touchable_ = t; }
+    // The mouse shows a hand while it hovers this object (or a descendant).
+    bool useHandCursor() const { return handCursor_; }
+    void setUseHandCursor(bool v) { handCursor_ = v; }
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     BlendMode blendMode() const { return blendMode_; }
@@ -141,7 +144,7 @@ private:
 
     float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     float alpha_ = 1;
-    bool visible_ = true, touchable_ = true, disposed_ = false;
+    bool visible_ = true, touchable_ = true, disposed_ = false, handCursor_ = false;
     std::string name_;
     BlendMode blendMode_ = BlendMode::Auto;
     std::shared_ptr<FragmentFilter> filter_;

@@ -89,6 +89,11 @@ void Stage::attach(Runtime& runtime) {
 
 void Stage::detach() {
     if (!runtime_) return;
+    if (Runtime::current() == runtime_ && !runtime_->headless())
+        for (void*& c : cursors_)
+            if (c) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
+    cursors_[0] = cursors_[1] = nullptr;
+    handCursor_ = false;
     if (Runtime::current() == runtime_)
         for (auto& h : handles_)
             if (h) runtime_->removeHandler(h);
@@ -109,6 +114,15 @@ void Stage::renderFrame() {
     painter_->beginFrame(static_cast<int>(width_), static_cast<int>(height_), color_);
     painter_->drawObject(*this);
     painter_->endFrame();
+}
+
+void Stage::setHandCursor(bool hand) {
+    if (hand == handCursor_) return;
+    handCursor_ = hand;
+    if (!runtime_ || runtime_->headless()) return;
+    const int i = hand ? 1 : 0;
+    if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (cursors_[i]) SDL_SetCursor(static_cast<SDL_Cursor*>(cursors_[i]));
 }
 
 void Stage::injectTouch(TouchPhase phase, int id, float x, float y) { touches_->inject(phase, id, x, y); }

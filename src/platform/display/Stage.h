@@ -51,6 +51,9 @@ public:
     // A touch change at stage coordinates, as from a finger.
     void injectTouch(TouchPhase phase, int id, float x, float y);
     TouchProcessor& touches() { return *touches_; }
+    // Whether the mouse currently shows the hand (over an object that asks for it).
+    bool handCursor() const { return handCursor_; }
+    void setHandCursor(bool hand);
 
     Painter& painter() { return *painter_; }
     // The headless renderer's record, or null when drawing through GL.
@@ -65,6 +68,8 @@ private:
     float width_, height_;
     std::uint32_t color_;
     double time_ = 0;
+    bool handCursor_ = false;
+    void* cursors_[2] = {nullptr, nullptr};  // SDL arrow and hand, made on first use
     std::unique_ptr<TouchProcessor> touches_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Painter> painter_;

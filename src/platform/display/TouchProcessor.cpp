@@ -37,6 +37,9 @@ void TouchProcessor::inject(TouchPhase phase, int id, float x, float y) {
         hover_->timestamp = now;
         auto target = strong(stage_.hitTest({x, y}));
         hover_->target = target;
+        bool hand = false;
+        for (DisplayObject* o = target.get(); o && !hand; o = o->parent()) hand = o->useHandCursor();
+        stage_.setHandCursor(hand);
         auto old = hoverTarget_.lock();
         hoverTarget_ = target;
         for (auto& [tid, t] : touches_) {

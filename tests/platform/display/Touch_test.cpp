@@ -147,3 +147,12 @@ TEST(DisplayTouch, TapEndsOverTheObjectItBeganOn) {
     s.stage->injectTouch(TouchPhase::Ended, 0, 150, 40);  // dragged off first
     EXPECT_EQ(over, (std::vector<bool>{true, false}));
 }
+
+TEST(DisplayTouch, HandCursorWhileHoveringObjectsThatAskForIt) {
+    Scene s;
+    s.panel->setUseHandCursor(true);
+    s.stage->injectTouch(TouchPhase::Hover, 0, 10, 10);    // the button, inside the panel
+    EXPECT_TRUE(s.stage->handCursor());
+    s.stage->injectTouch(TouchPhase::Hover, 0, 150, 150);  // the bare stage
+    EXPECT_FALSE(s.stage->handCursor());
+}
