@@ -227,3 +227,51 @@ TEST(DisplayRender, MaskOnTheDisplayListKeepsItsPlaceAndIsNotDrawnOrTouched) {
     stage->renderFrame();
     EXPECT_NE(hr->batchOf(mask.get()), nullptr);
 }
+
+TEST(DisplayRender, FilterOutputFollowsRotationMirroringAndPadding) {
+    auto stage = Stage::create(400, 400);
+    auto group = Container::create();
+    group->setPosition(200, 200);
+    group->setRotation(std::numbers::pi_v<float> / 2);
+    group->setScaleX(-2);  // mirrored and doubled: the texture is sized by the size only
+    auto q = Quad::create(10, 20);
+    q->setFilter(std::make_shared<FragmentFilter>("void main() { gl_FragColor = vec4(1.0); }"));
+    q->filter()->setPadding(1, 1, 2, 2);
+    group->addChild(q);
+    stage->addChild(group);
+    stage->renderFrame();
+    auto* hr = stage->headless();
+    const Call* content = nullptr;
+    for (const Call& c : hr->calls())
+        if (c.kind == Call::Kind::Quads && c.targetId != 0) content = &c;
+    ASSERT_NE(content, nullptr);
+    // (10 + 2) * 2 wide, (20 + 4) * 1 high; the quad starts one padding in.
+    EXPECT_FLOAT_EQ(content->vertices[0].x, 2);
+    EXPECT_FLOAT_EQ(content->vertices[0].y, 2);
+    EXPECT_FLOAT_EQ(content->vertices[3].x, 22);
+    EXPECT_FLOAT_EQ(content->vertices[3].y, 22);
+    const Call* shown = hr->batchOf(q.get());
+    ASSERT_NE(shown, nullptr);
+    const Point corners[4] = {q->localToGlobal({-1, -2}), q->localToGlobal({11, -2}), q->localToGlobal({-1, 22}),
+                              q->localToGlobal({11, 22})};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(shown->vertices[static_cast<std::size_t>(i)].x, corners[i].x, 1e-3f) << i;
+        EXPECT_NEAR(shown->vertices[static_cast<std::size_t>(i)].y, corners[i].y, 1e-3f) << i;
+    }
+}
+
+TEST(DisplayRender, RenderTextureScaleMapsPointsToItsPixels) {
+    auto stage = Stage::create(100, 100);
+    auto rt = RenderTexture::create(64, 64, 2);
+    EXPECT_EQ(rt->width(), 32);
+    auto q = Quad::create(8, 8);
+    q->setPosition(4, 4);
+    stage->headless()->beginFrame(100, 100, 0);
+    ASSERT_TRUE(rt->draw(*q));
+    const Call* drawn = nullptr;
+    for (const Call& c : stage->headless()->calls())
+        if (c.kind == Call::Kind::Quads) drawn = &c;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->vertices[0].x, 8);
+    EXPECT_FLOAT_EQ(drawn->vertices[3].x, 24);
+}
