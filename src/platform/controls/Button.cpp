@@ -84,7 +84,7 @@ void Button::draw() {
         l.setText(labelText_);
         const auto& f = formats_[static_cast<int>(state_)] ? formats_[static_cast<int>(state_)] : formats_[0];
         if (f) l.setFormat(*f);
-        if (labelAlign_) l.setAlign(*labelAlign_);
+        l.setAlign(labelAlign_ ? *labelAlign_ : TextAlign::Center);
         l.clearWidth();
         labelW = l.textWidth();
         labelH = l.textHeight();

@@ -13,7 +13,7 @@ class TouchEvent;
 enum class ButtonState { Up = 0, Down, Hover, Disabled };
 
 // A skinned button: a skin per state (the up skin stands in for a missing
-// one), a centred label with a format per state, paddings, and an overlay
+// one), a label (centred unless aligned otherwise) with a format per state, paddings, and an overlay
 // layer above skin and label. A tap that begins on the button and ends on
 // it raises "triggered" (never while disabled).
 class Button : public Control {

@@ -88,13 +88,13 @@ void ToggleSwitch::draw() {
     float tw = 0;
     if (thumb_) {
         tw = thumb_->width();
-        thumb_->setPosition(on_ ? w - tw : 0, (h - thumb_->height()) / 2);
+        thumb_->setPosition(on_ != rtl_ ? w - tw : 0, (h - thumb_->height()) / 2);
         setChildIndex(thumb_.get(), static_cast<int>(numChildren()) - 1);
     }
     label_->setText(on_ ? onText_ : offText_);
     label_->clearWidth();
     const float free = w - tw;
-    label_->setPosition((on_ ? 0 : tw) + (free - label_->textWidth()) / 2, (h - label_->textHeight()) / 2);
+    label_->setPosition((on_ != rtl_ ? 0 : tw) + (free - label_->textWidth()) / 2, (h - label_->textHeight()) / 2);
 }
 
 void ToggleSwitch::onTouch(TouchEvent& e) {
@@ -112,7 +112,7 @@ void ToggleSwitch::onTouch(TouchEvent& e) {
         pressed_ = false;
         const float w = actualWidth();
         if (dragged_) {
-            setSelected(p.x > w / 2);
+            setSelected((p.x > w / 2) != rtl_);
         } else if (p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= actualHeight()) {
             setSelected(!on_);
         }

@@ -11,7 +11,8 @@ class TouchEvent;
 
 // An on/off switch: a track with a thumb at its end for the state and the
 // on or off text on the free side. A tap (or a drag past the middle) flips
-// it and raises "change". Skins for track and thumb may replace the plain
+// it and raises "change". On sits at the trailing end (the right, or the
+// left for right to left). Skins for track and thumb may replace the plain
 // quads.
 class ToggleSwitch : public Control {
 public:
@@ -26,6 +27,8 @@ public:
     void setTrackSkins(DisplayObjectPtr on, DisplayObjectPtr off);
     void setThumbSkin(DisplayObjectPtr thumb);
     void setTrackColors(std::uint32_t on, std::uint32_t off);
+    // Right to left: the thumb sits on the left when on.
+    void setRightToLeft(bool rtl) { rtl_ = rtl, invalidate(); }
 
 protected:
     void draw() override;
@@ -41,6 +44,7 @@ private:
     bool pressed_ = false;
     float downX_ = 0;
     bool dragged_ = false;
+    bool rtl_ = false;
 };
 
 } // namespace platform
