@@ -295,6 +295,10 @@ void GLRenderer::beginFrame(int width, int height, std::uint32_t rgb) {
 }
 
 void GLRenderer::endFrame() {
+    // GL errors are reported, a few at most: a broken driver must not flood the log.
+    static int reported = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && reported < 8; e = glGetError(), ++reported)
+        logError("display: GL error " + std::to_string(e));
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,5 +1,8 @@
 #include "platform/display/Stage.h"
 
+#include <exception>
+#include <string>
+
 #include <SDL.h>
 
 #include "platform/display/DisplayEvents.h"
@@ -13,6 +16,19 @@
 namespace platform {
 namespace {
 Stage* g_stage = nullptr;
+
+// Runtime callbacks are a platform boundary: a throwing listener is logged
+// and the frame goes on.
+template <typename F>
+void guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        logError(std::string("display: ") + what + ": " + e.what());
+    } catch (...) {
+        logError(std::string("display: ") + what + ": unknown exception");
+    }
+}
 } // namespace
 
 Stage::Stage(float width, float height, std::uint32_t color)
@@ -65,26 +81,29 @@ void Stage::attach(Runtime& runtime) {
         }
     }
     // The runtime outlives none of these callbacks: `detach` removes them.
-    handles_[0] = runtime.addFrameHandler([this](double dt) { advanceTime(dt); });
-    handles_[1] = runtime.addRenderHandler([this] { renderFrame(); });
-    handles_[2] = runtime.addInputHandler([this](const SDL_Event& e) {
-        float sx = 1, sy = 1;
-        if (SDL_Window* w = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID)) {
-            int ww = 0, wh = 0, dw = 0, dh = 0;
-            SDL_GetWindowSize(w, &ww, &wh);
-            SDL_GL_GetDrawableSize(w, &dw, &dh);
-            if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-                sx = static_cast<float>(dw) / static_cast<float>(ww);
-                sy = static_cast<float>(dh) / static_cast<float>(wh);
-            }
-        }
-        touches_->handleSdl(e, sx, sy);
+    handles_[0] = runtime.addFrameHandler([this](double dt) { guarded("enter frame", [&] { advanceTime(dt); }); });
+    handles_[1] = runtime.addRenderHandler([this] { guarded("render", [&] { renderFrame(); }); });
+    handles_[2] = runtime.addInputHandler([this](const SDL_Event& e) { guarded("input", [&] { handleInput(e); }); });
+    handles_[3] = runtime.addResizeHandler([this](int w, int h) {
+        guarded("resize", [&] { setSize(static_cast<float>(w), static_cast<float>(h)); });
     });
-    handles_[3] = runtime.addResizeHandler(
-        [this](int w, int h) { setSize(static_cast<float>(w), static_cast<float>(h)); });
     handles_[4] = runtime.addActivityHandler([this](bool foreground) {
-        if (!foreground) touches_->cancelAll();
+        if (!foreground) guarded("background", [&] { touches_->cancelAll(); });
     });
+}
+
+void Stage::handleInput(const SDL_Event& e) {
+    float sx = 1, sy = 1;
+    if (SDL_Window* w = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID)) {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        SDL_GL_GetDrawableSize(w, &dw, &dh);
+        if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+            sx = static_cast<float>(dw) / static_cast<float>(ww);
+            sy = static_cast<float>(dh) / static_cast<float>(wh);
+        }
+    }
+    touches_->handleSdl(e, sx, sy);
 }
 
 void Stage::detach() {

@@ -6,6 +6,8 @@
 #include "platform/display/TouchPhase.h"
 #include "platform/display/TouchProcessor.h"
 
+union SDL_Event;
+
 namespace platform {
 
 class Runtime;
@@ -65,6 +67,7 @@ public:
 
 private:
     void useHeadless();
+    void handleInput(const SDL_Event& e);
     float width_, height_;
     std::uint32_t color_;
     double time_ = 0;

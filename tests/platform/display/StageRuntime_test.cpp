@@ -1,6 +1,8 @@
 // The stage on a headless runtime: frames, drawing, resizes and SDL input.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <SDL.h>
 
 #include "platform/display/DisplayEvents.h"
@@ -8,6 +10,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/events/PlatformLog.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace platform;
@@ -94,4 +97,25 @@ TEST(DisplayStageRuntime, GoingToTheBackgroundEndsEveryTouch) {
     runtime.setForeground(false);
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
     EXPECT_EQ(stage->touches().activeTouches(), 0u);
+}
+
+TEST(DisplayStageRuntime, AThrowingListenerIsLoggedAndTheFramesGoOn) {
+    RuntimeOptions o;
+    o.headless = true;
+    Runtime runtime(o);
+    auto stage = Stage::create(100, 100);
+    stage->attach(runtime);
+    int frames = 0;
+    stage->addEventListener(DisplayEvents::ENTER_FRAME, [&](Event&) {
+        if (++frames == 1) throw std::runtime_error("listener failed");
+    });
+    std::vector<std::string> errors;
+    setErrorSink([&](const std::string& line) { errors.push_back(line); });
+    runtime.step(0.1);
+    runtime.step(0.1);
+    setErrorSink(nullptr);
+    EXPECT_EQ(frames, 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("listener failed"), std::string::npos);
+    EXPECT_EQ(stage->headless()->frames(), 2u);  // drawing went on as well
 }
