@@ -15,6 +15,19 @@
 
 using namespace platform;
 
+namespace {
+// A 100 x 100 stage on a headless runtime.
+struct Attached {
+    Runtime runtime{[] {
+        RuntimeOptions o;
+        o.headless = true;
+        return o;
+    }()};
+    std::shared_ptr<Stage> stage = Stage::create(100, 100);
+    Attached() { stage->attach(runtime); }
+};
+} // namespace
+
 TEST(DisplayStageRuntime, FollowsTheRuntimesFramesDrawingAndResizes) {
     RuntimeOptions o;
     o.headless = true;
@@ -84,11 +97,9 @@ TEST(DisplayStageRuntime, SdlMouseIsFingerZeroAndTouchFingersFollow) {
 }
 
 TEST(DisplayStageRuntime, GoingToTheBackgroundEndsEveryTouch) {
-    RuntimeOptions o;
-    o.headless = true;
-    Runtime runtime(o);
-    auto stage = Stage::create(100, 100);
-    stage->attach(runtime);
+    Attached a;
+    Runtime& runtime = a.runtime;
+    auto& stage = a.stage;
     auto q = Quad::create(100, 100);
     stage->addChild(q);
     std::vector<TouchPhase> phases;
@@ -100,11 +111,9 @@ TEST(DisplayStageRuntime, GoingToTheBackgroundEndsEveryTouch) {
 }
 
 TEST(DisplayStageRuntime, AThrowingListenerIsLoggedAndTheFramesGoOn) {
-    RuntimeOptions o;
-    o.headless = true;
-    Runtime runtime(o);
-    auto stage = Stage::create(100, 100);
-    stage->attach(runtime);
+    Attached a;
+    Runtime& runtime = a.runtime;
+    auto& stage = a.stage;
     int frames = 0;
     stage->addEventListener(DisplayEvents::ENTER_FRAME, [&](Event&) {
         if (++frames == 1) throw std::runtime_error("listener failed");
