@@ -51,6 +51,11 @@ void PoolWorld::advanceTime(double time, bool noPhysics) {
     if (!(time >= std::numeric_limits<double>::denorm_min())) return;  // NaN, zero, negative
     if (!physicsWorld_) return;
     if (!noPhysics) {
+        // A ball awake as the step begins (a launch) counts as a stepped frame
+        // with a ball awake, even if that ball drops into a pocket during the
+        // step: without a drop animation to keep it awake, the shot would
+        // otherwise never see the world fall asleep.
+        if (recordedAsleep_ && !isWorldAsleep()) recordedAsleep_ = false;
         physicsWorld_->step(STEP_TIME, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
         physicsWorld_->clearForces();
     }

@@ -1,0 +1,286 @@
+// Physical checks of the whole table: hits, cuts, the slop switch, cushions
+// and pockets, and a long run of random shots against the invariants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Log.h"
+#include "TableScene.h"
+
+using platform::Vec2;
+using tablescene::Scene;
+
+
+namespace {
+constexpr double R = PoolConfig::BALL_RADIUS;
+
+// Takes every ball but the listed ones off the table.
+void keepOnly(Scene& s, std::initializer_list<unsigned> keep) {
+    for (unsigned i = 0; i < 16; ++i) {
+        bool k = false;
+        for (unsigned j : keep) k = k || j == i;
+        if (!k) s.ball(i).enterPocket(nullptr);
+    }
+}
+
+double distanceToPolygon(const platform::physics::Shape& poly, const Vec2& p) {
+    double sep = -1e300;
+    for (int i = 0; i < poly.count; ++i) sep = std::max(sep, poly.normals[i].dot(p - poly.vertices[i]));
+    if (sep <= 0) return sep;  // inside: negative depth
+    double best = 1e300;
+    for (int i = 0; i < poly.count; ++i) {
+        const Vec2 a = poly.vertices[i], b = poly.vertices[(i + 1) % poly.count];
+        const Vec2 e = b - a;
+        const double t = std::clamp((p - a).dot(e) / e.dot(e), 0.0, 1.0);
+        best = std::min(best, (a + e * t).distanceTo(p));
+    }
+    return best;
+}
+} // namespace
+
+TEST(TablePhysics, HeadOnHitGivesTheRestitutionOfTheBallsSpeed) {
+    // Equal masses: the struck ball leaves with (1 + e) / 2 of the speed the
+    // cue ball had when it hit. The ball's restitution follows its speed of
+    // the frame before; on a breaking turn it is fixed at 0.99.
+    // e is taken from the speed at the ball's last update before the hit.
+    struct Case { double speed; bool maxRestitution; };
+    const Case cases[] = {{2.0, false}, {4.0, false}, {4.6, false}, {6.0, false}, {2.0, true}};
+    for (const Case& c : cases) {
+        Scene s;
+        keepOnly(s, {0, 1});
+        s.ball(0).enterPlay(-0.6, 0);
+        s.ball(1).enterPlay(0, 0);
+        s.ball(0).useMaxRestitution = s.ball(1).useMaxRestitution = c.maxRestitution;
+        s.ball(0).physics().body->setLinearVelocity({c.speed, 0});
+        double before = 0, after = 0;
+        for (int f = 0; f < 30 && after == 0; ++f) {
+            before = s.ball(0).velocity().x;
+            s.frame();
+            after = s.ball(1).velocity().x;
+        }
+        // the step itself damps once more before the hit
+        const double atHit = before / (1 + PoolWorld::STEP_TIME * PoolConfig::BALL_linearDamping);
+        const double restitution = 2 * after / atHit - 1;
+        const double ramp = std::clamp((before * before - 8) / 16, 0.0, 1.0);
+        const double e = c.maxRestitution ? 0.99 : 0.55 + 0.4 * ramp;
+        EXPECT_NEAR(restitution, e, 1e-9) << c.speed;
+        if (c.speed == 2.0 && !c.maxRestitution) {
+            EXPECT_EQ(e, 0.55);
+        }
+        if (c.speed == 6.0) {
+            EXPECT_NEAR(e, 0.95, 1e-12);
+        }
+    }
+}
+
+TEST(TablePhysics, ThinCutFollowsTheLineOfCentresOnlyWithTheFineSlop) {
+    // The object ball leaves along the line of centres at the moment of first
+    // contact. The solver sees the contact a few slops deep, where the line of
+    // centres of a thin cut has already turned: at 0.005 the error is large,
+    // which is why the shot runs at 0.00001 until its first contact.
+    struct Case { double cutDegrees; };
+    for (const Case c : {Case{45}, Case{65}, Case{78}}) {
+        double error[2];
+        const double slops[2] = {PoolConfig::linearSlop_MAX, PoolConfig::linearSlop_REGULAR};
+        for (int k = 0; k < 2; ++k) {
+            Scene s;
+            keepOnly(s, {0, 1});
+            const double th = c.cutDegrees * platform::DetMath::PI / 180;
+            const Vec2 cue(-1.0, 0), obj(0.0, 2 * R * std::sin(th));
+            s.ball(0).enterPlay(cue.x, cue.y);
+            s.ball(1).enterPlay(obj.x, obj.y);
+            s.world.launchBall(s.ball(0), 20, 0);
+            // first contact, from the straight path
+            const double t = (obj.x - cue.x) - std::sqrt(4 * R * R - obj.y * obj.y);
+            const Vec2 contact(cue.x + t, cue.y);
+            const double expected = contact.angleTo(obj);
+            for (int f = 0; f < 30 && s.ball(1).velocity().lengthSquared() == 0; ++f) {
+                s.world.physicsWorld().setLinearSlop(slops[k]);
+                s.world.advanceTime(PoolWorld::STEP_TIME, false);
+            }
+            error[k] = std::fabs(s.ball(1).velocity().angle() - expected) * 180 / platform::DetMath::PI;
+        }
+        EXPECT_LT(error[0], 0.05) << c.cutDegrees;
+        EXPECT_GT(error[1], 10 * error[0]) << c.cutDegrees;
+        EXPECT_GT(error[1], 0.1) << c.cutDegrees;
+    }
+}
+
+TEST(TablePhysics, CushionAndPocketContactsAreReported) {
+    struct Case { const char* what; Vec2 from; Vec2 impulse; };
+    const Case cases[] = {
+        {"railing_topLeft", {-2, 0}, {0, -6}},
+        {"railing_left", {-3, 0.5}, {-6, 0}},
+        {"topLeftPocket", {-4.2, -1.8}, {-6, -6}},
+        {"bottomMiddlePocket", {0.0, 1.8}, {0, 6}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        keepOnly(s, {0});
+        std::string seen;
+        double strength = 0;
+        s.hooks->onBallHitRailing = [&](Ball&, Railing& r, double st) {
+            if (seen.empty()) seen = r.toString();
+            strength = st;
+        };
+        auto pocketed = s.hooks->onBallPocketed;
+        s.hooks->onBallPocketed = [&](Ball& b, Pocket& p) {
+            if (seen.empty()) seen = p.toString();
+            pocketed(b, p);
+        };
+        s.ball(0).enterPlay(c.from.x, c.from.y);
+        s.world.launchBall(s.ball(0), c.impulse.x, c.impulse.y);
+        for (int f = 0; f < 120 && seen.empty(); ++f) s.frame();
+        EXPECT_EQ(seen, c.what);
+        if (seen.rfind("railing_", 0) == 0) {
+            EXPECT_GE(strength, PoolCollisionsHandler::MIN_IMPACT_RAILING);
+            EXPECT_FALSE(s.ball(0).isInPocket);
+        } else {
+            EXPECT_TRUE(s.ball(0).isInPocket);
+            EXPECT_EQ(s.pocketedTimes[0], 1);
+        }
+    }
+}
+
+TEST(TablePhysics, FullPowerBreakComesToRest) {
+    Scene s;
+    for (unsigned i = 0; i < 16; ++i) {
+        s.ball(i).useMaxRestitution = true;
+        s.ball(i).setFriction(1);
+    }
+    s.shoot(0, 90);
+    const int frames = s.runToRest(60 * 60);
+    EXPECT_TRUE(s.asleep);
+    EXPECT_LT(frames, 60 * 30);
+    EXPECT_TRUE(s.world.isWorldAsleep());
+    for (unsigned i = 0; i < 16; ++i) {
+        if (!s.ball(i).isInPocket) {
+            EXPECT_TRUE(s.world.table().maxBounds().contains(s.ball(i).x(), s.ball(i).y()));
+        }
+    }
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SHOTS = 1000;  // the sanitizer build runs a tenth of the shots to keep its time
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int SHOTS = 1000;
+#else
+constexpr int SHOTS = 10000;
+#endif
+#else
+constexpr int SHOTS = 10000;
+#endif
+} // namespace
+
+TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) {
+    Scene s;
+    tablescene::ShotRng rng(20261226);
+    const auto& rails = s.world.table().railingBodies();
+    double worstBall = 0, worstRail = 0;  // deepest overlaps seen, in table units
+    double restBall = 0, restRail = 0;    // the same, of balls at rest after a shot
+    int failsafe = 0, reRacks = 0, pocketings = 0;
+    auto pocketed = s.hooks->onBallPocketed;
+    std::vector<int> reports(16, 0);
+    s.hooks->onBallPocketed = [&](Ball& b, Pocket& p) {
+        ++reports[b.index()];
+        pocketed(b, p);
+    };
+    auto reRack = [&] {
+        s.rack();
+        std::fill(reports.begin(), reports.end(), 0);
+        for (unsigned i = 0; i < 16; ++i) {
+            s.ball(i).useMaxRestitution = true;
+            s.ball(i).setFriction(1);
+        }
+        ++reRacks;
+    };
+    Log::setSink([&](const std::string& line) {
+        if (line.find("Failsage pocketted") != std::string::npos) ++failsafe;
+    });
+    reRack();
+    int shotsThisRack = 0;
+    for (int shot = 0; shot < SHOTS; ++shot) {
+        Ball& cue = s.ball(0);
+        if (cue.isInPocket) {
+            // back in hand: the first free spot along the centre line
+            for (double x = -2.5;; x += 0.05) {
+                bool free = true;
+                for (unsigned i = 1; i < 16; ++i)
+                    if (!s.ball(i).isInPocket && s.ball(i).position().distanceTo(Vec2(x, 0)) < 2 * R + 0.01) free = false;
+                if (free) {
+                    cue.enterPlay(x, 0);
+                    reports[0] = 0;
+                    break;
+                }
+            }
+        }
+        cue.setPosition(std::floor(cue.x() * 128 + 0.5) / 128, std::floor(cue.y() * 128 + 0.5) / 128);
+        const double angle = rng.unit() * 2 * platform::DetMath::PI;
+        const double power = 90 * (1 - rng.unit());  // (0, 90]
+        const double spin = rng.unit() * 2 - 1;
+        s.shoot(angle, power);
+        cue.verticalSpin = Vec2::product(Vec2::fromAngle(angle), power * spin * (spin > 0 ? 0.06 : 0.04));
+        cue.applyTorque((rng.unit() * 2 - 1) * 5 * power);
+        int frames = 0;
+        while (!s.asleep && frames < 60 * 60) {
+            s.frame();
+            ++frames;
+
+            for (unsigned i = 0; i < 16; ++i) {
+                Ball& a = s.ball(i);
+                if (a.isInPocket) {
+                    ASSERT_EQ(reports[i], 1) << "shot " << shot << " ball " << i;
+                    continue;
+                }
+                ASSERT_EQ(reports[i], 0) << "shot " << shot << " ball " << i;
+                ASSERT_TRUE(s.world.table().maxBounds().contains(a.x(), a.y())) << "shot " << shot;
+                for (unsigned j = i + 1; j < 16; ++j) {
+                    Ball& b = s.ball(j);
+                    if (b.isInPocket) continue;
+                    const double overlap = 2 * R - a.position().distanceTo(b.position());
+                    worstBall = std::max(worstBall, overlap);
+                    if (s.asleep) restBall = std::max(restBall, overlap);
+                }
+                for (auto* rail : rails) {
+                    const double depth = R - distanceToPolygon(rail->getFixtures()[0]->getShape(), a.position());
+                    worstRail = std::max(worstRail, depth);
+                    if (s.asleep) restRail = std::max(restRail, depth);
+                }
+            }
+        }
+        ASSERT_TRUE(s.asleep) << "shot " << shot << " did not come to rest";
+        // as after every shot: object balls are pushed off the cue ball
+        // (the match pushes object balls off the cue ball here; that move is
+        // the match's, not the engine's, and is tested on its own)
+        for (unsigned i = 0; i < 16; ++i) {
+            s.ball(i).useMaxRestitution = false;
+            s.ball(i).setFriction(0);
+        }
+        ++shotsThisRack;
+        int onTable = 0;
+        for (unsigned i = 1; i < 16; ++i) onTable += s.ball(i).isInPocket ? 0 : 1;
+        if (onTable <= 3 || shotsThisRack == 15) {
+            for (int r : reports) pocketings += r;
+            reRack();
+            shotsThisRack = 0;
+        }
+    }
+    Log::setSink(nullptr);
+    std::printf("shots %d, racks %d, pocketings %d, failsafe %d, deepest ball overlap %.6f, at rest %.6f, "
+                "deepest cushion overlap %.6f, at rest %.6f\n",
+                SHOTS, reRacks, pocketings, failsafe, worstBall, restBall, worstRail, restRail);
+    // The solver leaves touching shapes up to three slops deep at the end of a
+    // step (the time-of-impact target and its position tolerance); balls that
+    // came to rest under the regular slop keep that overlap into the next
+    // shot, so the bound is three of the larger slop.
+    const double bound = 3 * PoolConfig::linearSlop_REGULAR;
+    EXPECT_LE(worstBall, bound);
+    EXPECT_LE(worstRail, bound);
+    EXPECT_LE(restBall, 1.01 * PoolConfig::linearSlop_REGULAR);  // at rest: one slop
+    EXPECT_LE(restRail, 1.01 * PoolConfig::linearSlop_REGULAR);
+    EXPECT_EQ(failsafe, 0);
+}
