@@ -331,11 +331,6 @@ void GLRenderer::setTarget(TextureBase* target, bool clear, std::uint32_t rgb, f
     }
 }
 
-void GLRenderer::clearStencil() {
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
 void GLRenderer::drawBuffer(const Vertex* vertices, int quads) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);

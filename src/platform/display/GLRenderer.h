@@ -26,7 +26,6 @@ public:
     void beginFrame(int width, int height, std::uint32_t rgb) override;
     void endFrame() override;
     void setTarget(TextureBase* target, bool clear, std::uint32_t rgb, float alpha) override;
-    void clearStencil() override;
     void drawQuads(const DrawState& state, const Vertex* vertices, int quads,
                    const std::vector<const DisplayObject*>& owners) override;
     void runFilter(const FilterPass& pass) override;

@@ -50,8 +50,6 @@ public:
     // Switches the output (null: the screen) and, for a texture, clears it
     // when `clear` is set.
     virtual void setTarget(TextureBase* target, bool clear, std::uint32_t rgb, float alpha) = 0;
-    // Clears the stencil of the current target.
-    virtual void clearStencil() = 0;
     // `quads` quads of four vertices each (two triangles per quad).
     virtual void drawQuads(const DrawState& state, const Vertex* vertices, int quads,
                            const std::vector<const DisplayObject*>& owners) = 0;
