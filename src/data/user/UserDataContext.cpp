@@ -105,6 +105,9 @@ bool UserDataContext::isChatBubbleOwned(std::int32_t cid) const {
 
 void UserDataContext::purge() {
     restoreEnergyManager_->purge();
-    if (friendsManager_) friendsManager_->purge();
+    if (friendsManager_) {
+        friendsManager_->goOffline();
+        friendsManager_->purge();
+    }
     userData_->purge();
 }

@@ -4,6 +4,8 @@
 class IFriendsManager {
 public:
     virtual ~IFriendsManager() = default;
+    // Marks the service offline and leaves the frame clock; nothing when already offline.
+    virtual void goOffline() = 0;
     // Drops every per-user state; the service stays usable after the next login.
     virtual void purge() = 0;
 };

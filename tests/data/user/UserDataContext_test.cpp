@@ -180,6 +180,18 @@ TEST_F(UserDataContextTest, PurgeStopsTheCountdownSilently) {
     EXPECT_FALSE(user().userData()->username.has_value());
 }
 
+TEST_F(UserDataContextTest, PurgeTakesTheFriendsServiceOfflineBeforeResettingIt) {
+    struct Friends : IFriendsManager {
+        std::vector<std::string> calls;
+        void goOffline() override { calls.push_back("offline"); }
+        void purge() override { calls.push_back("purge"); }
+    };
+    auto friends = std::make_shared<Friends>();
+    user().setFriendsManager(friends);
+    user().purge();
+    EXPECT_EQ(friends->calls, (std::vector<std::string>{"offline", "purge"}));
+}
+
 TEST_F(UserDataContextTest, RewardPopupsComeAfterTheRecordsChange) {
     App& app = App::_I_();
     app.config->updateFromVO(json::parse(R"({"cfg": {"g": [{"id": 4, "pr": 1500, "p": 2}, {"id": 5, "pr": 12.5, "p": 1}]}})"));
