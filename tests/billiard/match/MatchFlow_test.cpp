@@ -1,0 +1,151 @@
+#include "MatchHarness.h"
+
+#include "lang/Strings.h"
+
+namespace {
+
+// A hard break on one ball: no foul, nothing pocketed, so player 1 takes
+// over on an open table.
+void cleanBreak(MatchHarness& m) {
+    ASSERT_TRUE(m.game->rules->turnType().isBreaking());
+    m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+    m.tapAndShoot(3, 0, 0.9);
+    ASSERT_EQ(m.foul(), -2);
+    ASSERT_EQ(m.rules().currentPlayerIndex(), 1);
+}
+
+TEST(MatchFlow, BreakOpenTableGroupsAndLegalWinOnTheCalledPocket) {
+    MatchHarness m;
+    EXPECT_TRUE(m.phase().isAiming());
+    EXPECT_EQ(m.sounds->count("yourTurn"), 1);
+    cleanBreak(m);
+    EXPECT_TRUE(m.rules().isTableOpen());
+    EXPECT_TRUE(m.game->rules->turnType().isNormal());
+
+    m.pocketStraightUp(3);
+    EXPECT_FALSE(m.rules().isTableOpen());
+    EXPECT_EQ(m.rules().getGroupBallsLeft(1), (std::vector<int>{1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(m.rules().getGroupBallsLeft(0), (std::vector<int>{9, 10, 11, 12, 13, 14, 15}));
+    for (int b : {1, 2, 4, 5, 6, 7}) {
+        m.pocketStraightUp(b);
+        ASSERT_EQ(m.rules().currentPlayerIndex(), 1) << b;
+    }
+    ASSERT_TRUE(m.phase().isPocketSelect());
+    ASSERT_EQ(m.popups->alerts.size(), 1u) << "the pocket-call hint, once";
+    EXPECT_EQ(m.popups->alerts[0], Strings::english().selectPocket);
+    m.game->onPocketSelected(1);
+    EXPECT_TRUE(m.phase().isAiming());
+    m.pocketStraightUp(8);
+    m.frames(5);
+    EXPECT_TRUE(m.phase().isGameOver());
+    EXPECT_EQ(m.rules().lastFaul(), nullptr);
+    EXPECT_EQ(m.rules().winnerIndex(), 1);
+    EXPECT_EQ(m.events.back(), "matchEnded");
+}
+
+TEST(MatchFlow, EightBallDroppedBeforeTheGroupIsClearedLoses) {
+    MatchHarness m;
+    cleanBreak(m);
+    m.pocketStraightUp(3);
+    m.arrange({{0, {0, 0}}, {4, {0, -1.0}}, {8, {0, -1.6}}});
+    m.tapAndShoot(0, -1, 0.6);
+    m.frames(5);
+    ASSERT_TRUE(m.ball(8).isInPocket);
+    EXPECT_TRUE(m.phase().isGameOver());
+    ASSERT_TRUE(m.rules().lastFaul());
+    EXPECT_EQ(m.rules().lastFaul()->text, PoolRulesLocal::EARLY_EIGHT_TEXT);
+    EXPECT_EQ(m.rules().winnerIndex(), 0) << "player 1 dropped the eight early";
+}
+
+TEST(MatchFlow, BallInHandInTheKitchenOnTheBreak) {
+    MatchHarness m;
+    ASSERT_TRUE(m.game->draggingAllowed());
+    m.frames(1);
+    m.dragCueBall(-1, 1);  // beyond the kitchen's right edge
+    EXPECT_NEAR(m.ball(0).x(), -2.5395, 1e-9);
+    EXPECT_NEAR(m.ball(0).y(), 1.01, 1e-9) << "the first candidate right of the edge is outside";
+    m.dragCueBall(-9, -9);
+    EXPECT_NEAR(m.ball(0).x(), -4.638 + 0.01, 1e-9);
+    EXPECT_NEAR(m.ball(0).y(), -2.248, 1e-9);
+}
+
+TEST(MatchFlow, BallInHandAnywhereAfterAFoulAndNoDragOnANormalTurn) {
+    MatchHarness m;
+    cleanBreak(m);
+    const auto before = m.ball(0).position();
+    m.frames(1);
+    m.dragCueBall(3, 1);  // a normal turn: the touch aims instead
+    EXPECT_EQ(m.ball(0).position(), before);
+
+    m.arrange({{0, {0, 0}}, {9, {3, 1.5}}});
+    m.tapAndShoot(0, -1, 0.1);  // touches nothing
+    ASSERT_EQ(m.foul(), Faul::NO_BALLS_HIT);
+    EXPECT_EQ(m.rules().currentPlayerIndex(), 0);
+    EXPECT_TRUE(m.game->rules->turnType().isInHand());
+    EXPECT_EQ(m.sounds->count("faul"), 1);
+    m.frames(1);
+    m.dragCueBall(3, 1);
+    EXPECT_NEAR(m.ball(0).x(), 3.01, 1e-9);
+    EXPECT_NEAR(m.ball(0).y(), 1, 1e-9);
+    m.dragCueBall(3.05, 1.5);  // onto ball 9: the first free point around it
+    EXPECT_GE(m.ball(0).position().distanceTo(m.ball(9).position()), 0.294 - 1e-9);
+}
+
+TEST(MatchFlow, TurnTimerRunOutPassesTheTurn) {
+    MatchHarness m;
+    cleanBreak(m);
+    ASSERT_EQ(m.game->turnTimer.total(), 35);
+    m.frames(34 * 60);
+    EXPECT_TRUE(m.phase().isAiming());
+    EXPECT_EQ(m.rules().currentPlayerIndex(), 1);
+    m.frames(2 * 60);
+    EXPECT_EQ(m.foul(), Faul::TIMER_RUN_OUT);
+    EXPECT_EQ(m.rules().currentPlayerIndex(), 0);
+    EXPECT_TRUE(m.phase().isAiming());
+    EXPECT_TRUE(m.game->rules->turnType().isInHand());
+}
+
+TEST(MatchFlow, TutorialEndsAtTheFirstTurnThatIsNotABreak) {
+    MatchHarness m(true);
+    const double left = m.game->turnTimer.timeLeftSeconds();
+    m.frames(120);
+    EXPECT_EQ(m.game->turnTimer.timeLeftSeconds(), left) << "no time limit in the tutorial";
+    m.arrange({{0, {-2.5, 0}}, {1, {2.5, 2.0}}});
+    m.tapAndShoot(-2.5, -1, 0.1);  // a break that touches nothing: a new break
+    EXPECT_EQ(m.foul(), Faul::ILLEGAL_BREAK_NO_BALLS_HIT);
+    EXPECT_EQ(std::count(m.events.begin(), m.events.end(), "tutorialEnded"), 0);
+    m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+    m.tapAndShoot(3, 0, 0.9);
+    EXPECT_FALSE(m.game->rules->turnType().isBreaking());
+    EXPECT_EQ(std::count(m.events.begin(), m.events.end(), "tutorialEnded"), 1);
+}
+
+TEST(MatchFlow, LaunchPlacesTheCueBallOnTheGridAndAppliesTheImpulse) {
+    MatchHarness m;
+    cleanBreak(m);
+    m.arrange({{0, {1.234, -0.5}}, {9, {-3, 2}}});
+    m.ball(0).setPosition(1.234, -0.5);
+    m.frames(1);
+    m.tapAim(5, -0.5);  // along +x
+    m.game->localControl->dispatchEventWith("changePower", 1.0);
+    m.game->localControl->dispatchEventWith("playShot");
+    EXPECT_TRUE(m.phase().isOngoingShot());
+    EXPECT_DOUBLE_EQ(m.ball(0).y(), -0.5);
+    EXPECT_DOUBLE_EQ(m.ball(0).x(), 158.0 / 128);
+    const double mass = m.ball(0).physics().body->getMass();
+    EXPECT_NEAR(m.ball(0).velocity().x, 45 / mass, 1e-9) << "cue force 0, full power";
+    EXPECT_EQ(m.sounds->count("cue"), 2);
+}
+
+TEST(MatchFlow, ShotWithZeroPowerChangesNothing) {
+    MatchHarness m;
+    ErrorLog log;
+    m.frames(1);
+    m.shoot(0);
+    EXPECT_TRUE(m.phase().isAiming());
+    EXPECT_EQ(m.sounds->count("cue"), 0);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("POWER is 0.0"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#pragma once
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Log.h"
+#include "billiard/PoolGame.h"
+#include "billiard/ctrl/PlayerController.h"
+#include "billiard/PoolGameInitParams.h"
+#include "billiard/rules/PoolRulesLocal.h"
+#include "billiard/sound/IGameSoundsController.h"
+#include "billiard/world/PoolWorld.h"
+#include "data/local/FakeStorage.h"
+#include "data/local/UserPreferences.h"
+#include "data/model/PublicUserDataModel.h"
+#include "ui/popups/IQuickPopups.h"
+#include "ui/screen/IMatchScreens.h"
+#include "utils/PseudoRandom.h"
+
+// Doubles of the services a match calls, recording what it asked.
+struct SoundsDouble : IGameSoundsController {
+    std::vector<std::string> played;
+    void playBallCollision(double) override { played.push_back("ball"); }
+    void playBallCollisionCushion(double) override { played.push_back("cushion"); }
+    void playBallInPocket(double) override { played.push_back("pocket"); }
+    void playCueBallShot(double) override { played.push_back("cue"); }
+    void playYourTurn() override { played.push_back("yourTurn"); }
+    void playFaul() override { played.push_back("faul"); }
+    int count(const std::string& s) const { return static_cast<int>(std::count(played.begin(), played.end(), s)); }
+};
+
+struct PopupsDouble : IQuickPopups {
+    std::vector<std::string> alerts;
+    int confirms = 0;
+    Action yes, no, dismissed;
+    void quickAlert(const std::string& m, const std::string&, Action) override { alerts.push_back(m); }
+    void quickConfirm(const std::string&, const std::string&, Action y, Action n, Action d) override {
+        ++confirms;
+        yes = std::move(y);
+        no = std::move(n);
+        dismissed = std::move(d);
+    }
+};
+
+struct ScreensDouble : IMatchScreens {
+    int backs = 0, disconnects = 0;
+    void goBack() override { ++backs; }
+    void openDisconnected() override { ++disconnects; }
+};
+
+// One headless match on its own frame clock, played with synthetic touches
+// on the touch layer and the HUD's control channel, the clock moved by hand.
+class MatchHarness {
+public:
+    static constexpr double FRAME = 1.0 / 60.0;
+    static constexpr double CX = 640, CY = 360, SCALE = 100;  // table centre on the stage, pixels per unit
+
+    platform::FrameClock clock;
+    std::shared_ptr<UserPreferences> prefs = std::make_shared<UserPreferences>(std::make_shared<FakeStorage>());
+    std::shared_ptr<SoundsDouble> sounds = std::make_shared<SoundsDouble>();
+    std::shared_ptr<PopupsDouble> popups = std::make_shared<PopupsDouble>();
+    std::shared_ptr<ScreensDouble> screens = std::make_shared<ScreensDouble>();
+    std::unique_ptr<PoolGame> game;
+    std::vector<std::string> events;
+
+    using Customise = std::function<void(PoolGameInitParams&, PoolGameServices&)>;
+
+    explicit MatchHarness(bool tutorial = false, double seed = 0, const Customise& customise = nullptr) {
+        prefs->setTutorialModeOn(tutorial);
+        prefs->setTapToAim(true);
+        PseudoRandom::HACK_SEED = seed;
+        PoolGameServices s;
+        s.preferences = prefs;
+        s.sounds = sounds;
+        s.popups = popups;
+        s.screens = screens;
+        game = std::make_unique<PoolGame>(s, clock);
+        PoolGameInitParams params;
+        for (auto* p : {&params.player1, &params.player2}) {
+            (*p)->userData = std::make_shared<PublicUserDataModel>();
+            (*p)->controlType = PoolGameInitParams::CONTROL_TYPE_LOCAL;
+        }
+        if (customise) {
+            customise(params, s);
+            game = std::make_unique<PoolGame>(s, clock);
+        }
+        game->initialize(params);
+        game->world->x = CX;
+        game->world->y = CY;
+        game->world->setGraphicScaleFactor(SCALE);
+        for (const char* e : {"onTurnStarted", "onTurnEnded", "matchEnded", "tutorialEnded", "onBallSpotted"})
+            game->addEventListener(e, [this, e](platform::Event&) { events.push_back(e); });
+        game->startGame();
+    }
+
+    PoolRulesLocal& rules() const { return static_cast<PoolRulesLocal&>(*game->rules); }
+    Ball& ball(int i) const { return game->ball(i); }
+    const PoolGamePhase& phase() const { return game->phase(); }
+    bool waitingForPlayer() const { return phase().isAiming() || phase().isPocketSelect(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) clock.advanceTime(FRAME);
+    }
+    // Runs frames until the next turn waits for its player or the match is
+    // over; returns the frames it took (or -1 after `max`).
+    int settle(int max = 6000) {
+        for (int i = 0; i < max; ++i) {
+            clock.advanceTime(FRAME);
+            if (phase().isGameOver() || (waitingForPlayer() && !rulesPending())) return i + 1;
+        }
+        return -1;
+    }
+    bool rulesPending() const { return false; }
+
+    void touch(platform::TouchPhase ph, double x, double y) {
+        TouchInput t{ph, CX + x * SCALE, CY + y * SCALE};
+        game->touchHandler->onTouch(&t);
+    }
+    // A quick tap at a table point: the cue turns toward it.
+    void tapAim(double x, double y) {
+        touch(platform::TouchPhase::Began, x, y);
+        touch(platform::TouchPhase::Ended, x, y);
+    }
+    // Drags the cue ball by touch from where it lies to (x, y).
+    void dragCueBall(double x, double y) {
+        const auto c = ball(0).position();
+        touch(platform::TouchPhase::Began, c.x, c.y);
+        touch(platform::TouchPhase::Moved, x, y);
+        touch(platform::TouchPhase::Ended, x, y);
+    }
+    // The HUD's power bar: a drag to `power`, then the release.
+    void shoot(double power) {
+        game->localControl->dispatchEventWith("changePower", power);
+        game->localControl->dispatchEventWith("playShot");
+    }
+    // Aims at a point with a tap (the touch layer takes touches from the next
+    // frame on) and shoots; then runs until the next turn waits.
+    int tapAndShoot(double x, double y, double power) {
+        frames(1);
+        tapAim(x, y);
+        shoot(power);
+        return settle();
+    }
+
+    // Puts the listed balls where given and every other ball into a pocket.
+    void arrange(const std::map<int, std::pair<double, double>>& where) {
+        nlohmann::json bxy = nlohmann::json::array(), bip = nlohmann::json::array();
+        for (int i = 0; i < 16; ++i) {
+            auto it = where.find(i);
+            const double x = it == where.end() ? 0 : it->second.first, y = it == where.end() ? 0 : it->second.second;
+            bxy.push_back(std::lround(x * 128));
+            bxy.push_back(std::lround(y * 128));
+            bip.push_back(it == where.end() ? 1 : 0);
+        }
+        ASSERT_TRUE(game->updateFromSnapshot({{"bxy", bxy}, {"bip", bip}}));
+    }
+    // The cue ball at (0, 0) and ball i at (0, -1.6), shot straight up into
+    // the top middle pocket.
+    int pocketStraightUp(int i, double power = 0.45) {
+        arrange({{0, {0, 0}}, {i, {0, -1.6}}});
+        return tapAndShoot(0, -1, power);
+    }
+    int foul() const { return rules().lastFaul() ? rules().lastFaul()->code : -2; }
+};
+
+// Captures the error lines of the log while alive.
+class ErrorLog {
+public:
+    std::vector<std::string> lines;
+    ErrorLog() {
+        Log::setSink([this](const std::string& l) {
+            if (l.find("3:") != std::string::npos) lines.push_back(l);
+        });
+    }
+    ~ErrorLog() { Log::setSink(nullptr); }
+    // Errors other than the one the disabled controller of a two-local-player
+    // match writes at every shot of the other side.
+    std::vector<std::string> unexpected() const {
+        std::vector<std::string> out;
+        for (const auto& l : lines)
+            if (l.find("Tried to play whot while disabled") == std::string::npos) out.push_back(l);
+        return out;
+    }
+};
