@@ -93,8 +93,12 @@ void Stage::attach(Runtime& runtime) {
 }
 
 void Stage::handleInput(const SDL_Event& e) {
+    // Mouse positions are in window points; the stage is in drawable pixels.
     float sx = 1, sy = 1;
-    if (SDL_Window* w = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID)) {
+    const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    if (!mouse && e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION && e.type != SDL_FINGERUP) return;
+    if (SDL_Window* w = !mouse ? nullptr
+                               : SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID)) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
         SDL_GL_GetDrawableSize(w, &dw, &dh);
