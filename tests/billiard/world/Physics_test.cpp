@@ -178,65 +178,23 @@ constexpr int SHOTS = 10000;
 
 TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) {
     Scene s;
-    tablescene::ShotRng rng(20261226);
+    tablescene::ShotSequence seq(s, 20261226);
     const auto& rails = s.world.table().railingBodies();
     double worstBall = 0, worstRail = 0;  // deepest overlaps seen, in table units
     double restBall = 0, restRail = 0;    // the same, of balls at rest after a shot
-    int failsafe = 0, reRacks = 0, pocketings = 0;
-    auto pocketed = s.hooks->onBallPocketed;
-    std::vector<int> reports(16, 0);
-    s.hooks->onBallPocketed = [&](Ball& b, Pocket& p) {
-        ++reports[b.index()];
-        pocketed(b, p);
-    };
-    auto reRack = [&] {
-        s.rack();
-        std::fill(reports.begin(), reports.end(), 0);
-        for (unsigned i = 0; i < 16; ++i) {
-            s.ball(i).useMaxRestitution = true;
-            s.ball(i).setFriction(1);
-        }
-        ++reRacks;
-    };
+    int failsafe = 0;
     Log::setSink([&](const std::string& line) {
         if (line.find("Failsage pocketted") != std::string::npos) ++failsafe;
     });
-    reRack();
-    int shotsThisRack = 0;
     for (int shot = 0; shot < SHOTS; ++shot) {
-        Ball& cue = s.ball(0);
-        if (cue.isInPocket) {
-            // back in hand: the first free spot along the centre line
-            for (double x = -2.5;; x += 0.05) {
-                bool free = true;
-                for (unsigned i = 1; i < 16; ++i)
-                    if (!s.ball(i).isInPocket && s.ball(i).position().distanceTo(Vec2(x, 0)) < 2 * R + 0.01) free = false;
-                if (free) {
-                    cue.enterPlay(x, 0);
-                    reports[0] = 0;
-                    break;
-                }
-            }
-        }
-        cue.setPosition(std::floor(cue.x() * 128 + 0.5) / 128, std::floor(cue.y() * 128 + 0.5) / 128);
-        const double angle = rng.unit() * 2 * platform::DetMath::PI;
-        const double power = 90 * (1 - rng.unit());  // (0, 90]
-        const double spin = rng.unit() * 2 - 1;
-        s.shoot(angle, power);
-        cue.verticalSpin = Vec2::product(Vec2::fromAngle(angle), power * spin * (spin > 0 ? 0.06 : 0.04));
-        cue.applyTorque((rng.unit() * 2 - 1) * 5 * power);
-        int frames = 0;
-        while (!s.asleep && frames < 60 * 60) {
-            s.frame();
-            ++frames;
-
+        const bool rested = seq.play([&] {
             for (unsigned i = 0; i < 16; ++i) {
                 Ball& a = s.ball(i);
                 if (a.isInPocket) {
-                    ASSERT_EQ(reports[i], 1) << "shot " << shot << " ball " << i;
+                    ASSERT_EQ(seq.reports[i], 1) << "shot " << shot << " ball " << i;
                     continue;
                 }
-                ASSERT_EQ(reports[i], 0) << "shot " << shot << " ball " << i;
+                ASSERT_EQ(seq.reports[i], 0) << "shot " << shot << " ball " << i;
                 ASSERT_TRUE(s.world.table().maxBounds().contains(a.x(), a.y())) << "shot " << shot;
                 for (unsigned j = i + 1; j < 16; ++j) {
                     Ball& b = s.ball(j);
@@ -251,36 +209,23 @@ TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) 
                     if (s.asleep) restRail = std::max(restRail, depth);
                 }
             }
-        }
-        ASSERT_TRUE(s.asleep) << "shot " << shot << " did not come to rest";
-        // as after every shot: object balls are pushed off the cue ball
-        // (the match pushes object balls off the cue ball here; that move is
-        // the match's, not the engine's, and is tested on its own)
-        for (unsigned i = 0; i < 16; ++i) {
-            s.ball(i).useMaxRestitution = false;
-            s.ball(i).setFriction(0);
-        }
-        ++shotsThisRack;
-        int onTable = 0;
-        for (unsigned i = 1; i < 16; ++i) onTable += s.ball(i).isInPocket ? 0 : 1;
-        if (onTable <= 3 || shotsThisRack == 15) {
-            for (int r : reports) pocketings += r;
-            reRack();
-            shotsThisRack = 0;
-        }
+        });
+        ASSERT_TRUE(rested) << "shot " << shot << " did not come to rest";
+        if (HasFatalFailure()) break;
     }
     Log::setSink(nullptr);
     std::printf("shots %d, racks %d, pocketings %d, failsafe %d, deepest ball overlap %.6f, at rest %.6f, "
                 "deepest cushion overlap %.6f, at rest %.6f\n",
-                SHOTS, reRacks, pocketings, failsafe, worstBall, restBall, worstRail, restRail);
+                SHOTS, seq.racks, seq.pocketings, failsafe, worstBall, restBall, worstRail, restRail);
+    EXPECT_GT(seq.pocketings, SHOTS / 10);
     // The solver leaves touching shapes up to three slops deep at the end of a
     // step (the time-of-impact target and its position tolerance); balls that
-    // came to rest under the regular slop keep that overlap into the next
-    // shot, so the bound is three of the larger slop.
+    // came to rest under the regular slop keep their overlap into the next
+    // shot, so the bound is three of the larger slop, and one slop at rest.
     const double bound = 3 * PoolConfig::linearSlop_REGULAR;
     EXPECT_LE(worstBall, bound);
     EXPECT_LE(worstRail, bound);
-    EXPECT_LE(restBall, 1.01 * PoolConfig::linearSlop_REGULAR);  // at rest: one slop
+    EXPECT_LE(restBall, 1.01 * PoolConfig::linearSlop_REGULAR);
     EXPECT_LE(restRail, 1.01 * PoolConfig::linearSlop_REGULAR);
     EXPECT_EQ(failsafe, 0);
 }

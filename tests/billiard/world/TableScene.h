@@ -2,6 +2,8 @@
 // A headless table with the sixteen balls racked, and a shot
 // reduced to what the world sees: the slop switch, the launch impulse and the
 // hooks. Shared by the table-world tests, the determinism digest and benches.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -102,6 +104,93 @@ struct ShotRng {
         return s;
     }
     double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+};
+
+// A run of seeded shots as a match plays them: each rack opens with a break
+// (restitution 0.99, friction 1), then shots from wherever the balls stopped,
+// the cue ball back in hand after a scratch, a new rack when three or fewer
+// object balls are left or after fifteen shots. Each shot has a random
+// direction, power up to full (90), top or back spin and side spin.
+struct ShotSequence {
+    Scene& s;
+    ShotRng rng;
+    std::vector<int> reports = std::vector<int>(16, 0);  // pocketings of each ball since it came into play
+    int shotsThisRack = 0;
+    int racks = 0;
+    int pocketings = 0;
+    int shots = 0;
+
+    ShotSequence(Scene& scene, uint64_t seed) : s(scene), rng(seed) {
+        auto pocketed = s.hooks->onBallPocketed;
+        s.hooks->onBallPocketed = [this, pocketed](Ball& b, Pocket& p) {
+            ++reports[b.index()];
+            ++pocketings;
+            pocketed(b, p);
+        };
+        reRack();
+    }
+
+    void reRack() {
+        s.rack();
+        std::fill(reports.begin(), reports.end(), 0);
+        setBreak(true);
+        shotsThisRack = 0;
+        ++racks;
+    }
+
+    void setBreak(bool on) {
+        for (unsigned i = 0; i < 16; ++i) {
+            s.ball(i).useMaxRestitution = on;
+            s.ball(i).setFriction(on ? 1 : 0);
+        }
+    }
+
+    // Plays one shot to rest, calling perFrame() after every frame; false
+    // when the balls did not come to rest within a minute.
+    template <typename F>
+    bool play(F&& perFrame) {
+        Ball& cue = s.ball(0);
+        if (cue.isInPocket) {
+            // back in hand: the first free spot along the centre line
+            for (double x = -2.5;; x += 0.05) {
+                bool free = true;
+                for (unsigned i = 1; i < 16; ++i) {
+                    if (!s.ball(i).isInPocket &&
+                        s.ball(i).position().distanceTo(platform::Vec2(x, 0)) < 2 * PoolConfig::BALL_RADIUS + 0.01) {
+                        free = false;
+                    }
+                }
+                if (free) {
+                    cue.enterPlay(x, 0);
+                    reports[0] = 0;
+                    break;
+                }
+            }
+        }
+        // the launch grid of 1/128 unit
+        cue.setPosition(std::floor(cue.x() * 128 + 0.5) / 128, std::floor(cue.y() * 128 + 0.5) / 128);
+        const double angle = rng.unit() * 2 * platform::DetMath::PI;
+        const double power = 90 * (1 - rng.unit());  // (0, 90]
+        const double spin = rng.unit() * 2 - 1;
+        const double side = rng.unit() * 2 - 1;
+        s.shoot(angle, power);
+        cue.verticalSpin = platform::Vec2::product(platform::Vec2::fromAngle(angle),
+                                                   power * spin * (spin > 0 ? 0.06 : 0.04));
+        cue.applyTorque(side * 5 * power);
+        int frames = 0;
+        while (!s.asleep && frames < 60 * 60) {
+            s.frame();
+            ++frames;
+            perFrame();
+        }
+        ++shots;
+        setBreak(false);
+        ++shotsThisRack;
+        int onTable = 0;
+        for (unsigned i = 1; i < 16; ++i) onTable += s.ball(i).isInPocket ? 0 : 1;
+        if (onTable <= 3 || shotsThisRack == 15) reRack();
+        return s.asleep;
+    }
 };
 
 } // namespace tablescene
