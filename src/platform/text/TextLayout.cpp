@@ -222,14 +222,18 @@ void TextLayout::layoutParagraph(int first, int end) {
     std::vector<float> adv(n, 0.0f);
     std::vector<char> clusterStart(n, 0);
     Shaped shaped;
-    for (const Run& r : runsOf(0, n, levels)) {
-        const float sc = size / r.face->unitsPerEm();
-        shape(t, n, r.start, r.end - r.start, r.face, r.level & 1, shaped);
-        for (std::size_t g = 0; g < shaped.info.size(); ++g) {
-            const int c = static_cast<int>(shaped.info[g].cluster);
-            if (c >= 0 && c < n) {
-                adv[c] += shaped.pos[g].x_advance * sc;
-                clusterStart[c] = 1;
+    // Without wrapping the paragraph is one line: its glyphs give the widths.
+    const bool wraps = style_.wrapWidth > 0;
+    if (wraps) {
+        for (const Run& r : runsOf(0, n, levels)) {
+            const float sc = size / r.face->unitsPerEm();
+            shape(t, n, r.start, r.end - r.start, r.face, r.level & 1, shaped);
+            for (std::size_t g = 0; g < shaped.info.size(); ++g) {
+                const int c = static_cast<int>(shaped.info[g].cluster);
+                if (c >= 0 && c < n) {
+                    adv[c] += shaped.pos[g].x_advance * sc;
+                    clusterStart[c] = 1;
+                }
             }
         }
     }
@@ -300,6 +304,7 @@ void TextLayout::layoutParagraph(int first, int end) {
                 pg.y = -shaped.pos[g].y_offset * sc;  // baseline added with the line
                 pg.advance = shaped.pos[g].x_advance * sc;
                 pg.cluster = first + static_cast<int>(shaped.info[g].cluster);
+                if (!wraps && shaped.info[g].cluster < static_cast<unsigned>(n)) adv[shaped.info[g].cluster] += pg.advance;
                 pen += pg.advance;
                 glyphs_.push_back(pg);
             }
