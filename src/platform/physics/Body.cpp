@@ -170,7 +170,10 @@ void Body::setActive(bool flag) {
     if (flag == active_) return;
     active_ = flag;
     if (flag) {
-        for (Fixture* f : fixtures_) world_->synchronizeFixture(f, xf_, xf_);
+        for (Fixture* f : fixtures_) {
+            world_->synchronizeFixture(f, xf_, xf_);
+            world_->markMoved(f);  // its pairs were dropped while it was out
+        }
     } else {
         world_->inactiveDirty_ = true;
         if (!world_->locked_) world_->purgeInactive();

@@ -45,6 +45,7 @@ private:
     void* userData_ = nullptr;
     int id_ = -1;
     AABB fat_;
+    bool moved_ = true;  // the fat box changed since the last search for new pairs
 };
 
 } // namespace platform::physics

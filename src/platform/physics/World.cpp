@@ -76,7 +76,6 @@ World::World(const Vec2& gravity) : gravity_(gravity) {
     positions_.reserve(64);
     velocities_.reserve(64);
     constraints_.reserve(256);
-    dynamicFixtures_.reserve(32);
 }
 
 World::~World() = default;
@@ -115,7 +114,9 @@ void World::onFixtureAdded(Fixture* f) {
         pairs_.swap(table);
         pairStride_ = stride;
     }
-    if (f->body_->type_ == BodyType::Dynamic) dynamicFixtures_.push_back(f->id_);
+    f->moved_ = false;
+    markMoved(f);
+    if (movedFixtures_.capacity() < fixtures_.size()) movedFixtures_.reserve(fixtures_.size() * 2);
     if (contacts_.capacity() < fixtures_.size() * 8) {
         contacts_.reserve(fixtures_.size() * 8);
         freeContacts_.reserve(fixtures_.size() * 8);
@@ -146,6 +147,7 @@ void World::synchronizeFixture(Fixture* f, const Transform& xf1, const Transform
         if (huge.contains(f->fat_)) return;
     }
     f->fat_ = fat;
+    markMoved(f);
 }
 
 void World::synchronizeFixtures(Body* b) {
@@ -165,24 +167,38 @@ void World::synchronizeFixtures(Body* b) {
 
 // ---------------------------------------------------------------- contacts
 
+void World::markMoved(Fixture* f) {
+    if (f->moved_) return;
+    f->moved_ = true;
+    movedFixtures_.push_back(f->id_);
+}
+
+// New pairs can only appear where a fat box changed: each moved fixture is
+// tried against every other fixture, in id order, so the contacts are made in
+// the same order on every run.
 void World::findNewContacts() {
+    if (movedFixtures_.empty()) return;
+    std::sort(movedFixtures_.begin(), movedFixtures_.end());
     const int n = static_cast<int>(fixtures_.size());
-    for (int di : dynamicFixtures_) {
-        Fixture* fa = fixtures_[di].get();
+    for (int mi : movedFixtures_) {
+        Fixture* fa = fixtures_[mi].get();
         Body* ba = fa->body_;
         if (!ba->active_) continue;
         for (int j = 0; j < n; ++j) {
-            if (j == di) continue;
+            if (j == mi) continue;
             Fixture* fb = fixtures_[j].get();
+            if (fb->moved_ && j < mi) continue;  // that pair was tried from j
             Body* bb = fb->body_;
             if (bb == ba || !bb->active_) continue;
-            if (bb->type_ == BodyType::Dynamic && j < di) continue;  // that pair is met from j
-            const int lo = std::min(di, j), hi = std::max(di, j);
+            if (ba->type_ != BodyType::Dynamic && bb->type_ != BodyType::Dynamic) continue;
+            const int lo = std::min(mi, j), hi = std::max(mi, j);
             if (pairs_[lo * pairStride_ + hi] >= 0) continue;
             if (!fa->fat_.overlaps(fb->fat_)) continue;
             addPair(fa, fb);
         }
     }
+    for (int mi : movedFixtures_) fixtures_[mi]->moved_ = false;
+    movedFixtures_.clear();
 }
 
 void World::addPair(Fixture* a, Fixture* b) {

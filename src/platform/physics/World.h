@@ -102,6 +102,7 @@ private:
     void onFixtureAdded(Fixture* f);
     void synchronizeFixtures(Body* b);
     void synchronizeFixture(Fixture* f, const Transform& xf1, const Transform& xf2);
+    void markMoved(Fixture* f);
     void findNewContacts();
     void addPair(Fixture* a, Fixture* b);
     void destroyContact(int index, int orderPos);
@@ -143,7 +144,7 @@ private:
     std::vector<int> order_;          // live contacts, creation order
     std::vector<int> pairs_;          // fixture id x fixture id -> contact or -1
     int pairStride_ = 0;
-    std::vector<int> dynamicFixtures_;
+    std::vector<int> movedFixtures_;  // ids whose fat box changed, for the pair search
 
     // island scratch
     std::vector<Body*> islandBodies_;

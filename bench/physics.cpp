@@ -1,0 +1,389 @@
+// The project's physics engine against Box2D 2.4.1 on the same pool table:
+// the same pockets, cushions and balls, damping, restitution, bullets, step
+// and iteration counts. A ball touching a pocket is taken out of play after
+// the step on both sides. Prints the Box2D / own time ratio of each scene.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "billiard/other/PoolConfig.h"
+#include "billiard/world/PoolWorld.h"
+#include "platform/physics/DetMath.h"
+#include "platform/physics/World.h"
+
+#ifdef HAVE_BOX2D
+#include <box2d/box2d.h>
+#endif
+
+namespace {
+
+constexpr double STEP = 1.0 / 60.0;
+constexpr double R = PoolConfig::BALL_RADIUS;
+constexpr int MAX_STEPS = 60 * 60;
+
+struct XY { double x, y; };
+
+// The table as the world builds it: pocket centres and radii, cushion quads.
+struct TableGeometry {
+    std::vector<XY> pocketCentres;
+    std::vector<double> pocketRadii;
+    std::vector<std::vector<XY>> cushions;
+    TableGeometry() {
+        platform::physics::World w;
+        Table t;
+        t.initializePhysics(w);
+        for (auto& p : t.pockets()) {
+            pocketCentres.push_back({p->x(), p->y()});
+            pocketRadii.push_back(p->sensorRadius);
+        }
+        for (auto* body : t.railingBodies()) {
+            const auto& shape = body->getFixtures()[0]->getShape();
+            std::vector<XY> v;
+            for (int i = 0; i < shape.count; ++i) v.push_back({shape.vertices[i].x, shape.vertices[i].y});
+            cushions.push_back(v);
+        }
+    }
+};
+
+const TableGeometry& geometry() {
+    static TableGeometry g;
+    return g;
+}
+
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double unit() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<double>(s >> 11) * (1.0 / 9007199254740992.0);
+    }
+};
+
+// ---------------------------------------------------------------- own engine
+namespace pp = platform::physics;
+
+struct OwnEngine {
+    struct Listener : pp::ContactListener {
+        std::vector<pp::Body*>* pocketed;
+        void postSolve(pp::Contact& c, const pp::ContactImpulse&) override {
+            if (!c.isTouching()) return;
+            const bool pa = c.getFixtureA()->getUserData() != nullptr;
+            const bool pb = c.getFixtureB()->getUserData() != nullptr;
+            if (pa != pb) pocketed->push_back((pa ? c.getFixtureB() : c.getFixtureA())->getBody());
+        }
+    };
+    pp::World world;
+    std::vector<pp::Body*> balls;
+    std::vector<pp::Body*> pocketed;
+    Listener listener;
+    int marker = 1;
+
+    OwnEngine() {
+        pocketed.reserve(64);
+        listener.pocketed = &pocketed;
+        world.setContactListener(&listener);
+        const auto& g = geometry();
+        for (size_t i = 0; i < g.pocketCentres.size(); ++i) {
+            pp::BodyDef bd;
+            bd.position = {g.pocketCentres[i].x, g.pocketCentres[i].y};
+            pp::FixtureDef fd;
+            fd.shape = pp::Shape::circle(g.pocketRadii[i]);
+            fd.userData = &marker;
+            world.createBody(bd)->createFixture(fd);
+        }
+        for (const auto& c : g.cushions) {
+            pp::BodyDef bd;
+            pp::FixtureDef fd;
+            std::vector<platform::Vec2> v;
+            for (auto p : c) v.push_back({p.x, p.y});
+            pp::Shape::polygon(v.data(), static_cast<int>(v.size()), fd.shape);
+            fd.restitution = PoolConfig::EDGE_restitution;
+            fd.friction = 0;
+            world.createBody(bd)->createFixture(fd);
+        }
+        for (int i = 0; i < 16; ++i) {
+            pp::BodyDef bd;
+            bd.type = pp::BodyType::Dynamic;
+            bd.bullet = true;
+            bd.linearDamping = PoolConfig::BALL_linearDamping;
+            bd.angularDamping = PoolConfig::BALL_angularDamping;
+            pp::FixtureDef fd;
+            fd.shape = pp::Shape::circle(R);
+            fd.density = PoolConfig::BALL_density;
+            fd.friction = 0;
+            fd.restitution = PoolConfig::BALL_restitution_max;
+            balls.push_back(world.createBody(bd));
+            balls.back()->createFixture(fd);
+        }
+    }
+    void place(int i, double x, double y) {
+        balls[i]->setActive(true);
+        balls[i]->setTransform({x, y}, 0);
+        balls[i]->setAwake(false);
+    }
+    bool inPlay(int i) const { return balls[i]->isActive(); }
+    XY position(int i) const { return {balls[i]->getPosition().x, balls[i]->getPosition().y}; }
+    void hit(double fx, double fy) { balls[0]->applyLinearImpulse({fx, fy}, balls[0]->getWorldCenter()); }
+    void step() {
+        pocketed.clear();
+        world.step(STEP, 3, 20);
+        for (auto* b : pocketed) {
+            b->setActive(false);
+            b->setAwake(false);
+        }
+    }
+    bool asleep() const {
+        for (auto* b : balls)
+            if (b->isActive() && b->isAwake()) return false;
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- Box2D
+#ifdef HAVE_BOX2D
+struct Box2DEngine {
+    struct Listener : b2ContactListener {
+        std::vector<b2Body*>* pocketed;
+        void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
+            if (!c->IsTouching()) return;
+            const bool pa = c->GetFixtureA()->GetUserData().pointer != 0;
+            const bool pb = c->GetFixtureB()->GetUserData().pointer != 0;
+            if (pa != pb) pocketed->push_back((pa ? c->GetFixtureB() : c->GetFixtureA())->GetBody());
+        }
+    };
+    b2World world{b2Vec2(0, 0)};
+    std::vector<b2Body*> balls;
+    std::vector<b2Body*> pocketed;
+    Listener listener;
+
+    Box2DEngine() {
+        pocketed.reserve(64);
+        listener.pocketed = &pocketed;
+        world.SetContactListener(&listener);
+        world.SetAllowSleeping(true);
+        const auto& g = geometry();
+        for (size_t i = 0; i < g.pocketCentres.size(); ++i) {
+            b2BodyDef bd;
+            bd.position.Set(static_cast<float>(g.pocketCentres[i].x), static_cast<float>(g.pocketCentres[i].y));
+            b2CircleShape shape;
+            shape.m_radius = static_cast<float>(g.pocketRadii[i]);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.userData.pointer = 1;
+            world.CreateBody(&bd)->CreateFixture(&fd);
+        }
+        for (const auto& c : g.cushions) {
+            b2BodyDef bd;
+            b2PolygonShape shape;
+            b2Vec2 v[8];
+            for (size_t k = 0; k < c.size(); ++k) v[k].Set(static_cast<float>(c[k].x), static_cast<float>(c[k].y));
+            shape.Set(v, static_cast<int32>(c.size()));
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.restitution = static_cast<float>(PoolConfig::EDGE_restitution);
+            fd.friction = 0;
+            world.CreateBody(&bd)->CreateFixture(&fd);
+        }
+        for (int i = 0; i < 16; ++i) {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.bullet = true;
+            bd.linearDamping = static_cast<float>(PoolConfig::BALL_linearDamping);
+            bd.angularDamping = static_cast<float>(PoolConfig::BALL_angularDamping);
+            b2CircleShape shape;
+            shape.m_radius = static_cast<float>(R);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.density = static_cast<float>(PoolConfig::BALL_density);
+            fd.friction = 0;
+            fd.restitution = static_cast<float>(PoolConfig::BALL_restitution_max);
+            balls.push_back(world.CreateBody(&bd));
+            balls.back()->CreateFixture(&fd);
+        }
+    }
+    void place(int i, double x, double y) {
+        balls[i]->SetEnabled(true);
+        balls[i]->SetTransform(b2Vec2(static_cast<float>(x), static_cast<float>(y)), 0);
+        balls[i]->SetLinearVelocity(b2Vec2(0, 0));
+        balls[i]->SetAwake(false);
+    }
+    bool inPlay(int i) const { return balls[i]->IsEnabled(); }
+    XY position(int i) const { return {balls[i]->GetPosition().x, balls[i]->GetPosition().y}; }
+    void hit(double fx, double fy) {
+        balls[0]->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), true);
+    }
+    void step() {
+        pocketed.clear();
+        world.Step(static_cast<float>(STEP), 3, 20);
+        world.ClearForces();
+        for (auto* b : pocketed) {
+            b->SetEnabled(false);
+            b->SetAwake(false);
+        }
+    }
+    bool asleep() const {
+        for (auto* b : balls)
+            if (b->IsEnabled() && b->IsAwake()) return false;
+        return true;
+    }
+};
+#endif
+
+// ---------------------------------------------------------------- scenes
+template <typename E>
+void rack(E& e) {
+    PoolConfig cfg;
+    for (int i = 0; i < 16; ++i) e.place(i, cfg.getInitialPositionX(i), cfg.getInitialPositionY(i));
+}
+
+template <typename E>
+int runToRest(E& e) {
+    int n = 0;
+    do {
+        e.step();
+        ++n;
+    } while (!e.asleep() && n < MAX_STEPS);
+    return n;
+}
+
+template <typename E>
+int breakToRest(E& e) {
+    rack(e);
+    e.hit(90, 0);
+    return runToRest(e);
+}
+
+// Seeded shots from wherever the balls stopped; a new rack when three or
+// fewer object balls are left; the cue ball back at the first free spot.
+template <typename E>
+long shots(E& e, int count, uint64_t seed) {
+    Rng rng(seed);
+    rack(e);
+    long steps = 0;
+    for (int s = 0; s < count; ++s) {
+        if (!e.inPlay(0)) {
+            for (double x = -2.5;; x += 0.05) {
+                bool free = true;
+                for (int i = 1; i < 16; ++i) {
+                    const XY p = e.position(i);
+                    if (e.inPlay(i) && std::hypot(p.x - x, p.y) < 2 * R + 0.01) free = false;
+                }
+                if (free) {
+                    e.place(0, x, 0);
+                    break;
+                }
+            }
+        }
+        const double a = rng.unit() * 2 * platform::DetMath::PI;
+        const double p = 90 * (1 - rng.unit());
+        e.hit(platform::DetMath::cos(a) * p, platform::DetMath::sin(a) * p);
+        steps += runToRest(e);
+        int left = 0;
+        for (int i = 1; i < 16; ++i) left += e.inPlay(i) ? 1 : 0;
+        if (left <= 3) rack(e);
+    }
+    return steps;
+}
+
+void BM_Break_Own(benchmark::State& state) {
+    OwnEngine e;
+    int steps = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(steps = breakToRest(e));
+    state.counters["steps"] = steps;
+}
+void BM_Shots1000_Own(benchmark::State& state) {
+    long steps = 0;
+    for (auto _ : state) {
+        OwnEngine e;
+        benchmark::DoNotOptimize(steps = shots(e, 1000, 42));
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+#ifdef HAVE_BOX2D
+void BM_Break_Box2D(benchmark::State& state) {
+    Box2DEngine e;
+    int steps = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(steps = breakToRest(e));
+    state.counters["steps"] = steps;
+}
+void BM_Shots1000_Box2D(benchmark::State& state) {
+    long steps = 0;
+    for (auto _ : state) {
+        Box2DEngine e;
+        benchmark::DoNotOptimize(steps = shots(e, 1000, 42));
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+#endif
+
+// The whole table world (balls' frame updates and hooks included), own engine only.
+void BM_Break_PoolWorld(benchmark::State& state) {
+    PoolConfig cfg;
+    PoolWorld world;
+    world.initalize();
+    auto hooks = std::make_shared<PoolWorldCallbacks>();
+    bool asleep = false;
+    hooks->onBallPocketed = [](Ball& b, Pocket& p) { b.enterPocket(&p); };
+    hooks->onWorldAsleep = [&] { asleep = true; };
+    world.setCallbacks(hooks);
+    for (const auto& d : cfg.ballParams) world.addBall(d);
+    int frames = 0;
+    for (auto _ : state) {
+        for (unsigned i = 0; i < 16; ++i) world.ball(i)->enterPlay(cfg.getInitialPositionX(i), cfg.getInitialPositionY(i));
+        world.advanceTime(STEP, false);
+        asleep = false;
+        world.launchBall(*world.ball(0), 90, 0);
+        frames = 0;
+        while (!asleep && frames < MAX_STEPS) {
+            world.advanceTime(STEP, false);
+            ++frames;
+        }
+    }
+    state.counters["steps"] = frames;
+}
+
+BENCHMARK(BM_Break_Own)->Unit(benchmark::kMicrosecond);
+#ifdef HAVE_BOX2D
+BENCHMARK(BM_Break_Box2D)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(BM_Break_PoolWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Shots1000_Own)->Unit(benchmark::kMillisecond)->Iterations(3);
+#ifdef HAVE_BOX2D
+BENCHMARK(BM_Shots1000_Box2D)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+// Keeps each case's time per iteration to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* scene : {"Break", "Shots1000"}) {
+        const std::string own = std::string("BM_") + scene + "_Own";
+        const std::string box = std::string("BM_") + scene + "_Box2D";
+        const std::string ownKey = scene == std::string("Shots1000") ? own + "/iterations:3" : own;
+        const std::string boxKey = scene == std::string("Shots1000") ? box + "/iterations:3" : box;
+        if (reporter.times.count(ownKey) && reporter.times.count(boxKey)) {
+            std::printf("ratio %s: Box2D / own = %.2f\n", scene, reporter.times[boxKey] / reporter.times[ownKey]);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
