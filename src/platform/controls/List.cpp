@@ -91,6 +91,24 @@ void List::setGap(float gap) {
     invalidate();
 }
 
+void List::setTileGap(float horizontal) {
+    tileGapX_ = horizontal;
+    invalidate();
+}
+
+void List::setColumnCount(int columns) {
+    columns_ = columns < 0 ? 0 : columns;
+    invalidate();
+}
+
+float List::tileGapX() const { return tileGapX_ >= 0 ? tileGapX_ : gap_; }
+
+int List::tileColumns() const {
+    if (columns_ > 0) return columns_;
+    const float w = std::max(1.0f, itemW_), g = tileGapX();
+    return std::max(1, static_cast<int>((viewWidth() - 2 * padding_ + g) / (w + g)));
+}
+
 void List::setPadding(float padding) {
     padding_ = padding;
     invalidate();
@@ -129,8 +147,8 @@ void List::measure() {
     const std::size_t n = rows_.size();
     offsets_.assign(n, 0);
     if (layout_ == ListLayout::Tiled) {
-        const float w = std::max(1.0f, itemW_), h = std::max(1.0f, itemH_);
-        const int cols = std::max(1, static_cast<int>((viewWidth() - 2 * padding_ + gap_) / (w + gap_)));
+        const float h = std::max(1.0f, itemH_);
+        const int cols = tileColumns();
         for (std::size_t i = 0; i < n; ++i)
             offsets_[i] = padding_ + static_cast<float>(i / static_cast<std::size_t>(cols)) * (h + gap_);
         const std::size_t tileRows = (n + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols);
@@ -211,10 +229,7 @@ void List::realize() {
         }
         if (first <= last && first < rows_.size()) {
             std::size_t step = 1;
-            if (layout_ == ListLayout::Tiled)
-                step = std::max<std::size_t>(1, static_cast<std::size_t>(
-                                                    std::max(1.0f, (viewWidth() - 2 * padding_ + gap_) /
-                                                                       (std::max(1.0f, itemW_) + gap_))));
+            if (layout_ == ListLayout::Tiled) step = static_cast<std::size_t>(tileColumns());
             const std::size_t lo = first >= step ? first - step : 0;
             const std::size_t hi = std::min(rows_.size() - 1, last + step);
             for (std::size_t i = lo; i <= hi; ++i) want.insert(i);
@@ -264,14 +279,11 @@ void List::realize() {
         if (!remeasure) break;
     }
     // Place the rows.
-    const int cols = layout_ == ListLayout::Tiled
-                         ? std::max(1, static_cast<int>((viewWidth() - 2 * padding_ + gap_) /
-                                                        (std::max(1.0f, itemW_) + gap_)))
-                         : 1;
+    const int cols = layout_ == ListLayout::Tiled ? tileColumns() : 1;
     for (const auto& [row, r] : active_) {
         if (layout_ == ListLayout::Tiled) {
             const int c = static_cast<int>(row % static_cast<std::size_t>(cols));
-            r->setPosition(padding_ + c * (itemW_ + gap_), offsets_[row]);
+            r->setPosition(padding_ + c * (itemW_ + tileGapX()), offsets_[row]);
         } else if (vertical) {
             r->setPosition(padding_, offsets_[row]);
         } else {

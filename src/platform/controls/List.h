@@ -46,7 +46,12 @@ public:
     // Row size along the scrolling axis (and tile size across for tiles).
     void setItemSize(float width, float height);
     void setVariableItemSize(bool variable);
+    // Space between rows (between tiles down a tiled list).
     void setGap(float gap);
+    // Tiles: the space between tiles across (the row gap unless set), and a
+    // fixed number of tiles per row (0: as many as fit).
+    void setTileGap(float horizontal);
+    void setColumnCount(int columns);
     void setPadding(float padding);
 
     bool isSelectable() const { return selectable_; }
@@ -79,6 +84,8 @@ private:
     void measure();
     void realize();
     float rowExtent(std::size_t row);
+    float tileGapX() const;
+    int tileColumns() const;
     ListItemRendererPtr take(bool header);
     void release(std::size_t row);
     void onRowTouch(Event& e);
@@ -92,7 +99,8 @@ private:
     ListLayout layout_ = ListLayout::Vertical;
     float itemW_ = 0, itemH_ = 0;
     bool variable_ = false;
-    float gap_ = 0, padding_ = 0;
+    float gap_ = 0, padding_ = 0, tileGapX_ = -1;
+    int columns_ = 0;
     // Measured extents per row (variable sizes), else the fixed size.
     std::vector<float> extents_;
     std::vector<char> measured_;

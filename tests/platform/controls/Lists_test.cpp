@@ -138,6 +138,17 @@ TEST(List, HorizontalAndTiledLayouts) {
     EXPECT_EQ(xs, (std::set<float>{0, 110, 220}));
     t->setVerticalScrollPosition(t->maxVerticalScrollPosition());
     expectRenderersShowTheirRows(*t);
+
+    // Four to a row, 5 apart across and 15 down, whatever the width.
+    t->setColumnCount(4);
+    t->setTileGap(5);
+    t->setGap(15);
+    t->setVerticalScrollPosition(0);
+    t->validate();
+    xs.clear();
+    for (const auto& r : t->activeRenderers()) xs.insert(r->x());
+    EXPECT_EQ(xs, (std::set<float>{0, 105, 210, 315}));
+    EXPECT_FLOAT_EQ(t->maxVerticalScrollPosition(), 7 * 60 + 6 * 15 - 200);
 }
 
 TEST(List, GroupedListHeadersAndSelection) {
