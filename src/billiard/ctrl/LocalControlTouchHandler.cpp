@@ -1,6 +1,8 @@
 #include "billiard/ctrl/LocalControlTouchHandler.h"
 
 #include "billiard/ctrl/ITouchAimHost.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TouchEvent.h"
 
 using platform::TouchPhase;
 using platform::Vec2;
@@ -8,9 +10,25 @@ using platform::Vec2;
 LocalControlTouchHandler::LocalControlTouchHandler(ITouchAimHost& host, platform::EventDispatcher& game)
     : host_(host), game_(game), aim_(host) {
     turnEndedHandle_ = game_.addEventListener("onTurnEnded", [this](platform::Event&) { abort(); });
+    quad_ = platform::Quad::create(100, 100);
+    quad_->setAlpha(0);
+    quad_->addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
+        auto* te = platform::TouchEvent::from(e);
+        const auto touch = te ? te->getTouch(quad_.get()) : nullptr;
+        if (!touch) {
+            onTouch(nullptr);
+            return;
+        }
+        const TouchInput in{touch->phase, touch->globalX, touch->globalY};
+        onTouch(&in);
+    });
 }
 
-LocalControlTouchHandler::~LocalControlTouchHandler() { game_.removeEventListener(turnEndedHandle_); }
+LocalControlTouchHandler::~LocalControlTouchHandler() {
+    game_.removeEventListener(turnEndedHandle_);
+    // The quad may outlive the layer in a display list; it goes quiet.
+    quad_->removeEventListeners(platform::DisplayEvents::TOUCH);
+}
 
 void LocalControlTouchHandler::setBallDraggerCallbacks(std::function<void()> begin,
                                                        std::function<void(double, double)> move,

@@ -201,3 +201,26 @@ TEST_F(TouchAim, DisabledLayerAbortsAndRemotePowerFlowsThroughChannel) {
 }
 
 } // namespace
+
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+
+namespace {
+
+// The same aiming through the display list: touches injected on a stage hit
+// the layer's transparent quad.
+TEST_F(TouchAim, DisplayListTouchesReachTheLayer) {
+    auto stage = platform::Stage::create(1280, 720);
+    auto quad = layer.displayObject();
+    quad->setSize(1280, 720);
+    stage->addChild(quad);
+    stage->injectTouch(TouchPhase::Began, 0, 640 - 250, 360 - 100);  // straight above the cue ball
+    stage->injectTouch(TouchPhase::Ended, 0, 640 - 250, 360 - 100);
+    EXPECT_NEAR(ctrl.angleRadians(), 2 * 3.14159265 - 1.5708, 0.001);
+    quad->setTouchable(false);
+    stage->injectTouch(TouchPhase::Began, 0, 640 + 250, 360);
+    stage->injectTouch(TouchPhase::Ended, 0, 640 + 250, 360);
+    EXPECT_NEAR(ctrl.angleRadians(), 2 * 3.14159265 - 1.5708, 0.001) << "an untouchable layer hears nothing";
+}
+
+} // namespace

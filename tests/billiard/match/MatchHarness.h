@@ -18,6 +18,8 @@
 #include "data/local/FakeStorage.h"
 #include "data/local/UserPreferences.h"
 #include "data/model/PublicUserDataModel.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 #include "ui/popups/IQuickPopups.h"
 #include "ui/screen/IMatchScreens.h"
 #include "utils/PseudoRandom.h"
@@ -65,6 +67,7 @@ public:
     std::shared_ptr<SoundsDouble> sounds = std::make_shared<SoundsDouble>();
     std::shared_ptr<PopupsDouble> popups = std::make_shared<PopupsDouble>();
     std::shared_ptr<ScreensDouble> screens = std::make_shared<ScreensDouble>();
+    std::shared_ptr<platform::Stage> stage = platform::Stage::create(1280, 720);
     std::unique_ptr<PoolGame> game;
     std::vector<std::string> events;
 
@@ -93,6 +96,9 @@ public:
         game->world->x = CX;
         game->world->y = CY;
         game->world->setGraphicScaleFactor(SCALE);
+        // The touch layer over the table, sized to the stage, as the game screen lays it out.
+        game->touchHandler->displayObject()->setSize(1280, 720);
+        stage->addChild(game->touchHandler->displayObject());
         for (const char* e : {"onTurnStarted", "onTurnEnded", "matchEnded", "tutorialEnded", "onBallSpotted"})
             game->addEventListener(e, [this, e](platform::Event&) { events.push_back(e); });
         game->startGame();
@@ -117,9 +123,9 @@ public:
     }
     bool rulesPending() const { return false; }
 
+    // A finger on the stage at a table point, through the display list.
     void touch(platform::TouchPhase ph, double x, double y) {
-        TouchInput t{ph, CX + x * SCALE, CY + y * SCALE};
-        game->touchHandler->onTouch(&t);
+        stage->injectTouch(ph, 0, static_cast<float>(CX + x * SCALE), static_cast<float>(CY + y * SCALE));
     }
     // A quick tap at a table point: the cue turns toward it.
     void tapAim(double x, double y) {

@@ -218,7 +218,14 @@ TEST(Seams, OutsideIndicesAreRejected) {
     EXPECT_FALSE(m.game->updateFromSnapshot({{"bxy", bxy}, {"bip", bip}}));
     std::vector<int> spot{0, 42, -7};
     m.game->onTurnStart(&spot);
-    EXPECT_EQ(log.lines.size(), 6u);
+    auto has = [&](const std::string& text) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(has("pocket index out of range"), 2);
+    EXPECT_EQ(has("malformed world snapshot"), 1);
+    EXPECT_EQ(has("bad position"), 1);
+    EXPECT_EQ(has("ball to spot out of range"), 2);
 }
 
 } // namespace
