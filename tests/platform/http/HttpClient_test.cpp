@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/http/HttpClient.h"
+#include "platform/runtime/Runtime.h"
 
 using platform::HttpClient;
 using platform::HttpFailure;
@@ -275,4 +276,36 @@ TEST(HttpClient, LoopbackHostsAndFormEncoding) {
     EXPECT_EQ(HttpClient::encodeForm({{"a b", "c&d=e"}, {"x", "~-._"}, {"n", "\xd8\xb3"}}),
               "a%20b=c%26d%3De&x=~-._&n=%D8%B3");
     EXPECT_EQ(HttpClient::encodeForm({}), "");
+}
+
+TEST(HttpClient, AttachedClientIsPolledByTheRuntimeInForegroundAndBackground) {
+    LoopbackServer server;
+    platform::RuntimeOptions ro;
+    ro.headless = true;
+    platform::Runtime runtime(ro);
+    ASSERT_TRUE(runtime.ok());
+    HttpClient client(loopbackOptions());
+    client.attach(runtime);
+    auto runFrames = [&](Result& r) {
+        for (int i = 0; i < 4000 && !r.called; ++i) {
+            runtime.step(1.0 / 60);
+            if (!r.called) client.waitForActivity(20);
+        }
+        return r.called;
+    };
+    Result fore, back, detached;
+    client.get(server.url("/hello"), fore.sink());
+    ASSERT_TRUE(runFrames(fore));
+    runtime.setForeground(false);  // rendering stops; answers still come
+    client.get(server.url("/hello"), back.sink());
+    ASSERT_TRUE(runFrames(back));
+    runtime.setForeground(true);
+    client.detach();
+    client.get(server.url("/hello"), detached.sink());
+    for (int i = 0; i < 20; ++i) {
+        runtime.step(1.0 / 60);
+        client.waitForActivity(5);
+    }
+    EXPECT_FALSE(detached.called);  // nobody polls a detached client
+    EXPECT_TRUE(pollUntil(client, [&] { return detached.called; }));
 }
