@@ -46,6 +46,8 @@ public:
     float maxHorizontalScrollPosition();
     float maxVerticalScrollPosition();
 
+    // Stops a glide or spring where it is (no "scrollComplete").
+    void stopScrolling() { stopMotion(false); }
     bool isDragging() const { return dragging_; }
     bool isMoving() const { return moving_; }
     // Velocity of the glide in units per second.

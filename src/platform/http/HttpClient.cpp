@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 
 #include "platform/events/PlatformLog.h"
 #include "platform/runtime/Runtime.h"
@@ -292,10 +291,9 @@ void HttpClient::finish(Handle handle, HttpResponse response) {
     if (t->ownerGone() || !t->done) return;
     try {
         t->done(response);
-    } catch (const std::exception& ex) {
-        logError(std::string("http: answer handler failed: ") + ex.what());
     } catch (...) {
-        logError("http: answer handler failed");
+        // The exception's text may quote the answer, which is never logged.
+        logError("http: an answer handler failed");
     }
 }
 
