@@ -23,9 +23,9 @@ build() {  # compiler, output directory
     "$cxx" "${objs[@]}" -o "$out/physics_digest"
 }
 
-build g++ build/physics-gcc
+build g++ build/physics/digest-gcc
 build clang++ build/physics-clang
-gcc_out=$(build/physics-gcc/physics_digest 1000)
+gcc_out=$(build/physics/digest-gcc/physics_digest 1000)
 clang_out=$(build/physics-clang/physics_digest 1000)
 echo "g++:     $gcc_out"
 echo "clang++: $clang_out"

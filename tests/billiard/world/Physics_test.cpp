@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Log.h"
 #include "TableScene.h"
 
 using platform::Vec2;
@@ -182,10 +181,6 @@ TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) 
     const auto& rails = s.world.table().railingBodies();
     double worstBall = 0, worstRail = 0;  // deepest overlaps seen, in table units
     double restBall = 0, restRail = 0;    // the same, of balls at rest after a shot
-    int failsafe = 0;
-    Log::setSink([&](const std::string& line) {
-        if (line.find("Failsage pocketted") != std::string::npos) ++failsafe;
-    });
     for (int shot = 0; shot < SHOTS; ++shot) {
         const bool rested = seq.play([&] {
             for (unsigned i = 0; i < 16; ++i) {
@@ -213,7 +208,7 @@ TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) 
         ASSERT_TRUE(rested) << "shot " << shot << " did not come to rest";
         if (HasFatalFailure()) break;
     }
-    Log::setSink(nullptr);
+    const int failsafe = seq.failsafe;
     std::printf("shots %d, racks %d, pocketings %d, failsafe %d, deepest ball overlap %.6f, at rest %.6f, "
                 "deepest cushion overlap %.6f, at rest %.6f\n",
                 SHOTS, seq.racks, seq.pocketings, failsafe, worstBall, restBall, worstRail, restRail);

@@ -119,12 +119,14 @@ struct ShotSequence {
     int racks = 0;
     int pocketings = 0;
     int shots = 0;
+    int failsafe = 0;  // pocketings by the world's bounds check rather than a pocket contact
 
     ShotSequence(Scene& scene, uint64_t seed) : s(scene), rng(seed) {
         auto pocketed = s.hooks->onBallPocketed;
         s.hooks->onBallPocketed = [this, pocketed](Ball& b, Pocket& p) {
             ++reports[b.index()];
             ++pocketings;
+            if (!s.world.physicsWorld().isLocked()) ++failsafe;  // contacts are reported inside the step
             pocketed(b, p);
         };
         reRack();
