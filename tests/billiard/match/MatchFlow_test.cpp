@@ -149,3 +149,60 @@ TEST(MatchFlow, ShotWithZeroPowerChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MatchOperations, PhaseChangesChatTapToAimAndSurrenderOnTheDevice) {
+    MatchHarness m;
+    std::vector<const PoolGamePhase*> phases;
+    m.game->addEventListener("changePhase",
+                             [&](platform::Event& e) { phases.push_back(e.dataAs<const PoolGamePhase*>(nullptr)); });
+    auto& ctrl = m.game->currentPlayer().ctrl();
+    m.game->localControl->dispatchEventWith("changePower", 0.5);
+    ASSERT_EQ(ctrl.selectedPower(), 499);
+    m.game->turnTimer.advanceTime(1);
+    m.game->setPhase(PoolGamePhase::AIMING);  // again: timers stop, controller re-enabled at power 0
+    EXPECT_EQ(phases, std::vector<const PoolGamePhase*>{&PoolGamePhase::AIMING});
+    EXPECT_FALSE(m.game->turnTimer.isRunning());
+    EXPECT_TRUE(ctrl.enabled());
+    EXPECT_EQ(ctrl.selectedPower(), 0);
+    EXPECT_FALSE(m.game->draggingAllowed()) << "leaving the aiming phase disables the dragger";
+
+    int chats = 0;
+    m.game->addEventListener("chatSend", [&](platform::Event& e) { chats += e.dataAs<int>(); });
+    m.game->sendChat(7);
+    EXPECT_EQ(chats, 7);
+
+    const bool tap = m.prefs->tapToAim();
+    m.game->toggleTapToAim();
+    EXPECT_NE(m.prefs->tapToAim(), tap);
+    EXPECT_EQ(m.game->touchHandler->tapToAimEnabled(), m.prefs->tapToAim());
+
+    m.game->surrender();
+    EXPECT_EQ(m.screens->backs, 1) << "a device match just leaves";
+}
+
+TEST(MatchOperations, AnglePowerEventsCarryCrossedNames) {
+    MatchHarness m;
+    std::vector<std::string> seen;
+    for (const char* e : {"onPlayerChangePower", "onPlayerChangeAngle"})
+        m.game->addEventListener(e, [&seen, e](platform::Event&) { seen.push_back(e); });
+    m.frames(1);
+    m.tapAim(0, 1);
+    m.game->localControl->dispatchEventWith("changePower", 0.3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"onPlayerChangePower", "onPlayerChangeAngle"}));
+}
+
+TEST(MatchOperations, BreakDeflectionFollowsTheSeed) {
+    auto breakWith = [](double seed) {
+        MatchHarness m(false, seed);
+        m.tapAndShoot(2.5, 0, 1.0);
+        std::vector<double> xs;
+        for (int i = 0; i < 16; ++i) xs.push_back(m.ball(i).x());
+        return xs;
+    };
+    EXPECT_EQ(breakWith(5), breakWith(5));
+    EXPECT_NE(breakWith(5), breakWith(6));
+}
+
+} // namespace
