@@ -758,6 +758,8 @@ void PoolGame::dispose() {
         auto m = std::move(msgr);
         m->dispose();
     }
+    for (auto& p : players)
+        if (p && p->ctrlPtr() && p->ctrl().isRemote()) p->ctrl().dispose();
     if (clockHandle_) frameClock->remove(clockHandle_);
     clockHandle_ = 0;
     if (rules) rules->dispose();

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "App.h"
 #include "Log.h"
+#include "data/model/UserDataModel.h"
+#include "data/user/UserDataContext.h"
 #include "data/model/PublicUserDataModel.h"
 
 const std::array<const char*, 4> PoolGameInitParams::TABLE_TYPES = {"table_green", "table_tournament", "table_purple",
@@ -23,6 +26,7 @@ std::shared_ptr<PoolGameInitParams> PoolGameInitParams::makeDefaultForMultiplaye
     } else {
         Log::e("PoolGameInitParams: table id out of range: " + std::to_string(tableId));
     }
+    if (!ownUserModel && App::hasInstance() && App::_I_().user) ownUserModel = App::_I_().user->userData();
     if (!ownUserModel) ownUserModel = std::make_shared<PublicUserDataModel>();
     ownUserModel->updateFromVO(userData_Local);
     auto opponent = std::make_shared<PublicUserDataModel>();

@@ -31,12 +31,13 @@ public:
     PoolGameInitParams();
 
     // An online match: the local player's room data are applied to the
-    // application's own user model `ownUserModel`; a table id outside 0..3 is
-    // rejected in favour of the first table.
+    // application's own user model (`ownUserModel`, or the player context's
+    // when none is given); a table id outside 0..3 is rejected in favour of
+    // the first table.
     static std::shared_ptr<PoolGameInitParams> makeDefaultForMultiplayer(
         std::shared_ptr<MatchJoiner> remote, const nlohmann::json& userData_Local,
         const nlohmann::json& userData_Opponent, int tableId, bool localUserIsFirst,
-        std::shared_ptr<PublicUserDataModel> ownUserModel);
+        std::shared_ptr<PublicUserDataModel> ownUserModel = nullptr);
 
     void setCatchupData(std::string jsonWorld, std::string jsonTurn, std::string jsonShot, double turnTimeLeft);
     // Two values, player1's then player2's; each above 0 is kept, anything

@@ -37,6 +37,10 @@ public:
     void forcePlayShot(int angle, int power, const platform::Vec2& spin);
     void forceSetAngleRadians(double value) { setAngleFromRadians(value); }
 
+    // Releases what the controller holds on other objects (a replaying
+    // controller leaves the frame clock); the match calls it when disposed.
+    virtual void dispose() {}
+
     // Raises "playShot" when enabled; the power goes back to 0 after every
     // listener has run, enabled or not.
     void playShot();

@@ -224,3 +224,16 @@ TEST_F(TouchAim, DisplayListTouchesReachTheLayer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TouchAim, PowerPostsOfAnyNumberKind) {
+    host.channel.dispatchEventWith(PlayerControlEvent::CHANGE_POWER, 0.5f);
+    EXPECT_EQ(ctrl.selectedPower(), 499);
+    host.channel.dispatchEventWith(PlayerControlEvent::CHANGE_POWER, 1);
+    EXPECT_EQ(ctrl.selectedPower(), 999);
+    host.channel.dispatchEventWith(PlayerControlEvent::CHANGE_POWER, std::string("0.2"));
+    EXPECT_EQ(ctrl.selectedPower(), 999) << "not a number: ignored";
+}
+
+} // namespace
