@@ -30,7 +30,7 @@ void Control::validate() {
         Theme::current().apply(*this);
         initialize();
     }
-    if (invalid_) {
+    if (invalid_ || needsRedraw()) {
         invalid_ = false;
         draw();
     }

@@ -48,6 +48,9 @@ protected:
     virtual void initialize() {}
     // Lays the control out; sets the measured size with `setMeasuredSize`.
     virtual void draw() {}
+    // True when the control must lay out again although nothing marked it
+    // (its children changed size, say).
+    virtual bool needsRedraw() { return false; }
     void setMeasuredSize(float w, float h) {
         measuredW_ = w;
         measuredH_ = h;

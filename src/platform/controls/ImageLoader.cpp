@@ -64,10 +64,18 @@ void ImageLoader::draw() {
         return;
     }
     const float tw = texture_->width(), th = texture_->height();
-    setMeasuredSize(tw, th);
-    const float w = actualWidth(), h = actualHeight();
+    // One set side scales the picture to it; two fit it inside them.
     float s = 1;
-    if ((hasExplicitWidth() || hasExplicitHeight()) && tw > 0 && th > 0) s = std::min(w / tw, h / th);
+    if (tw > 0 && th > 0) {
+        if (hasExplicitWidth() && hasExplicitHeight())
+            s = std::min(explicitWidth() / tw, explicitHeight() / th);
+        else if (hasExplicitWidth())
+            s = explicitWidth() / tw;
+        else if (hasExplicitHeight())
+            s = explicitHeight() / th;
+    }
+    setMeasuredSize(tw * s, th * s);
+    const float w = actualWidth(), h = actualHeight();
     image_->setSize(tw * s, th * s);
     image_->setPosition((w - tw * s) / 2, (h - th * s) / 2);
 }

@@ -14,8 +14,9 @@ class Image;
 // client without stalling a frame and the picture appears on the main
 // thread when it arrives ("complete"); any failure (transport, status,
 // undecodable bytes) shows no picture and raises "error". A new source, or
-// disposing, drops the pending download. With a set size the picture is
-// scaled to fit inside it, centred, keeping its proportions.
+// disposing, drops the pending download. With a set width and height the
+// picture is scaled to fit inside them, centred, keeping its proportions;
+// with only one of them set it is scaled to that side.
 class ImageLoader : public Control {
 public:
     explicit ImageLoader(std::shared_ptr<HttpClient> client = nullptr);

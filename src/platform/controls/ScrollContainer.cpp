@@ -47,9 +47,33 @@ float ScrollContainer::maxVerticalScrollPosition() {
     return scrollsV_ ? std::max(0.0f, contentHeight() - viewHeight()) : 0;
 }
 
+bool ScrollContainer::needsRedraw() {
+    if (!stack_) return false;
+    const auto& kids = content_->children();
+    if (kids.size() != stackedSizes_.size() / 2) return true;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]->width() != stackedSizes_[2 * i] || kids[i]->height() != stackedSizes_[2 * i + 1]) return true;
+    return false;
+}
+
 void ScrollContainer::draw() {
-    // Without a set size, show all the content.
-    setMeasuredSize(contentWidth(), contentHeight());
+    if (stack_) {
+        stackedSizes_.clear();
+        float y = 0;
+        bool first = true;
+        for (const auto& c : content_->children()) {
+            if (!first) y += stackGap_;
+            first = false;
+            c->setPosition(0, y);
+            const float w = c->width(), h = c->height();
+            stackedSizes_.push_back(w);
+            stackedSizes_.push_back(h);
+            y += h;
+        }
+    }
+    // Without a set size, show all the content (up to the maximum height).
+    const float ch = contentHeight();
+    setMeasuredSize(contentWidth(), maxH_ > 0 ? std::min(ch, maxH_) : ch);
     maskQuad_->setSize(std::max(0.0f, actualWidth()), std::max(0.0f, actualHeight()));
     if (!moving_ && !dragging_) {
         // Limits may have moved: keep the position inside them.

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Control.h"
 #include "platform/events/LifeToken.h"
@@ -30,6 +31,12 @@ public:
 
     // What scrolls; add the content here.
     const std::shared_ptr<Container>& viewPort() const { return content_; }
+
+    // Stacks the viewport's children top-down with this gap (a vertical
+    // layout); they are placed again whenever one of them changes size.
+    void setVerticalLayout(bool on, float gap = 0) { stack_ = on, stackGap_ = gap, invalidate(); }
+    // Without a set height, the container grows with its content up to this (0: no limit).
+    void setMaxHeight(float h) { maxH_ = h, invalidate(); }
 
     void setScrollsHorizontally(bool on) { scrollsH_ = on, invalidate(); }
     void setScrollsVertically(bool on) { scrollsV_ = on, invalidate(); }
@@ -63,6 +70,7 @@ public:
 
 protected:
     void draw() override;
+    bool needsRedraw() override;
     // The size of what scrolls; by default the bounds of the viewport's children.
     virtual float contentWidth();
     virtual float contentHeight();
@@ -85,6 +93,9 @@ private:
     LifeToken life_;
     ClockHandle ticker_ = 0;
     bool scrollsH_ = false, scrollsV_ = true;
+    bool stack_ = false;
+    float stackGap_ = 0, maxH_ = 0;
+    std::vector<float> stackedSizes_;
     float posX_ = 0, posY_ = 0;
     float velX_ = 0, velY_ = 0;
     float decel_ = 0.95f, elasticity_ = 0.33f;

@@ -86,6 +86,15 @@ TEST(ImageLoader, ShowsAPictureAndFitsItToItsBox) {
     EXPECT_FLOAT_EQ(b.width, 100);
     EXPECT_FLOAT_EQ(b.height, 50);
     EXPECT_FLOAT_EQ(b.y, 25);
+    // Only a width: scaled to it, the height follows.
+    auto wide = ImageLoader::create(client);
+    wide->setWidth(820);
+    complete = false;
+    wide->addEventListener("complete", [&](Event&) { complete = true; });
+    wide->setSource(server.url("/ok.png"));
+    ASSERT_TRUE(pollUntil(*client, [&] { return complete; }));
+    EXPECT_FLOAT_EQ(wide->width(), 820);
+    EXPECT_FLOAT_EQ(wide->height(), 410);
 }
 
 TEST(ImageLoader, FailuresShowNoPicture) {

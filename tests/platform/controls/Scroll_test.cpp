@@ -110,3 +110,22 @@ TEST(ScrollContainer, SmallMovesAreTapsAndAFingerStopsAGlide) {
     EXPECT_FLOAT_EQ(f.scroll->verticalScrollPosition(), at);
     f.stage->injectTouch(TouchPhase::Ended, 1, 150, 300);
 }
+
+TEST(ScrollContainer, VerticalLayoutFollowsChildSizesUpToAMaximumHeight) {
+    FrameClock clock;
+    auto scroll = std::make_shared<ScrollContainer>(clock);
+    scroll->setWidth(850);
+    scroll->setVerticalLayout(true, 10);
+    scroll->setMaxHeight(550);
+    auto a = Quad::create(850, 100), b = Quad::create(850, 200);
+    scroll->viewPort()->addChild(a);
+    scroll->viewPort()->addChild(b);
+    EXPECT_FLOAT_EQ(scroll->height(), 310);
+    EXPECT_FLOAT_EQ(b->y(), 110);
+    EXPECT_FLOAT_EQ(scroll->maxVerticalScrollPosition(), 0);
+    // A card that grows (its picture arrived) pushes the next one down.
+    a->setSize(850, 400);
+    EXPECT_FLOAT_EQ(scroll->height(), 550);
+    EXPECT_FLOAT_EQ(b->y(), 410);
+    EXPECT_FLOAT_EQ(scroll->maxVerticalScrollPosition(), 610 - 550);
+}
