@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
 # Builds the physics engine and the table world with g++ and with clang++
 # (optimised, no fused multiply-add, no fast-math), plays the same 1,000
-# seeded shots with each and compares the digests of the final worlds.
+# seeded shots with each and compares the digests of the final worlds. Then
+# runs the table's physical checks in the optimised g++ build, where the
+# random-shot check plays its full 10,000 shots (the sanitizer build of the
+# test suite plays fewer).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-sources=(src/platform/physics/*.cpp src/billiard/world/*.cpp src/billiard/world/ball/*.cpp
-         src/billiard/other/PoolConfig.cpp src/utils/MoreMath.cpp src/utils/Rotation.cpp src/Log.cpp
-         tests/billiard/world/digest/physics_digest.cpp)
-flags=(-std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc -Itests/billiard/world)
+engine=(src/platform/physics/*.cpp src/billiard/world/*.cpp src/billiard/world/ball/*.cpp
+        src/billiard/other/PoolConfig.cpp src/utils/MoreMath.cpp src/utils/Rotation.cpp src/Log.cpp)
+flags=(-std=c++20 -O2 -ffp-contract=off -fno-fast-math -DNDEBUG -Isrc -Itests -Itests/billiard/world)
 
-build() {  # compiler, output directory
-    local cxx=$1 out=$2
+build() {  # compiler, output directory, program name, extra sources...
+    local cxx=$1 out=$2 name=$3
+    shift 3
     mkdir -p "$out"
-    local objs=()
-    for src in "${sources[@]}"; do
+    local objs=() pids=()
+    for src in "${engine[@]}" "$@"; do
         local obj="$out/$(echo "$src" | tr '/' '_').o"
         objs+=("$obj")
         "$cxx" "${flags[@]}" -c "$src" -o "$obj" &
+        pids+=($!)
     done
-    wait
-    "$cxx" "${objs[@]}" -o "$out/physics_digest"
+    for p in "${pids[@]}"; do wait "$p"; done
+    "$cxx" "${objs[@]}" "${LIBS[@]}" -o "$out/$name"
 }
 
-build g++ build/physics/digest-gcc
-build clang++ build/physics-clang
+LIBS=()
+build g++ build/physics/digest-gcc physics_digest tests/billiard/world/digest/physics_digest.cpp
+build clang++ build/physics-clang physics_digest tests/billiard/world/digest/physics_digest.cpp
 gcc_out=$(build/physics/digest-gcc/physics_digest 1000)
 clang_out=$(build/physics-clang/physics_digest 1000)
 echo "g++:     $gcc_out"
@@ -34,3 +39,7 @@ if [[ "$gcc_out" != "$clang_out" ]]; then
     exit 1
 fi
 echo "physics determinism: g++ and clang++ agree"
+
+LIBS=(-lgtest -lgtest_main -pthread)
+build g++ build/physics/checks-gcc physics_checks tests/billiard/world/Physics_test.cpp
+build/physics/checks-gcc/physics_checks --gtest_brief=1

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "TableScene.h"
 
@@ -181,33 +183,47 @@ TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) 
     const auto& rails = s.world.table().railingBodies();
     double worstBall = 0, worstRail = 0;  // deepest overlaps seen, in table units
     double restBall = 0, restRail = 0;    // the same, of balls at rest after a shot
-    for (int shot = 0; shot < SHOTS; ++shot) {
+    // Cushion boxes grown by a ball radius: only a ball inside one can touch it.
+    std::vector<platform::physics::AABB> near;
+    for (auto* rail : rails) {
+        auto box = rail->getFixtures()[0]->getFatAABB();
+        box.lower = box.lower - Vec2(R, R);
+        box.upper = box.upper + Vec2(R, R);
+        near.push_back(box);
+    }
+    std::string broken;  // the first broken invariant
+    for (int shot = 0; shot < SHOTS && broken.empty(); ++shot) {
         const bool rested = seq.play([&] {
             for (unsigned i = 0; i < 16; ++i) {
                 Ball& a = s.ball(i);
-                if (a.isInPocket) {
-                    ASSERT_EQ(seq.reports[i], 1) << "shot " << shot << " ball " << i;
-                    continue;
+                const int expected = a.isInPocket ? 1 : 0;
+                if (seq.reports[i] != expected && broken.empty()) {
+                    broken = "ball " + std::to_string(i) + " reported pocketed " + std::to_string(seq.reports[i]) +
+                             " times, shot " + std::to_string(shot);
                 }
-                ASSERT_EQ(seq.reports[i], 0) << "shot " << shot << " ball " << i;
-                ASSERT_TRUE(s.world.table().maxBounds().contains(a.x(), a.y())) << "shot " << shot;
+                if (a.isInPocket) continue;
+                if (!s.world.table().maxBounds().contains(a.x(), a.y()) && broken.empty()) {
+                    broken = "ball " + std::to_string(i) + " off the table in play, shot " + std::to_string(shot);
+                }
                 for (unsigned j = i + 1; j < 16; ++j) {
                     Ball& b = s.ball(j);
-                    if (b.isInPocket) continue;
+                    if (b.isInPocket || a.position().distanceSquaredTo(b.position()) >= 4 * R * R) continue;
                     const double overlap = 2 * R - a.position().distanceTo(b.position());
                     worstBall = std::max(worstBall, overlap);
                     if (s.asleep) restBall = std::max(restBall, overlap);
                 }
-                for (auto* rail : rails) {
-                    const double depth = R - distanceToPolygon(rail->getFixtures()[0]->getShape(), a.position());
+                for (size_t k = 0; k < rails.size(); ++k) {
+                    const auto& box = near[k];
+                    if (a.x() < box.lower.x || a.x() > box.upper.x || a.y() < box.lower.y || a.y() > box.upper.y) continue;
+                    const double depth = R - distanceToPolygon(rails[k]->getFixtures()[0]->getShape(), a.position());
                     worstRail = std::max(worstRail, depth);
                     if (s.asleep) restRail = std::max(restRail, depth);
                 }
             }
         });
-        ASSERT_TRUE(rested) << "shot " << shot << " did not come to rest";
-        if (HasFatalFailure()) break;
+        if (!rested && broken.empty()) broken = "shot " + std::to_string(shot) + " did not come to rest";
     }
+    EXPECT_EQ(broken, "");
     const int failsafe = seq.failsafe;
     std::printf("shots %d, racks %d, pocketings %d, failsafe %d, deepest ball overlap %.6f, at rest %.6f, "
                 "deepest cushion overlap %.6f, at rest %.6f\n",
