@@ -165,11 +165,12 @@ void List::measure() {
 
 float List::contentWidth() {
     if (layout_ == ListLayout::Horizontal) return total_;
-    return viewWidth();
+    // Without a set width the list is as wide as its widest row.
+    return hasExplicitWidth() ? viewWidth() : widest_ + 2 * padding_;
 }
 
 float List::contentHeight() {
-    if (layout_ == ListLayout::Horizontal) return viewHeight();
+    if (layout_ == ListLayout::Horizontal) return hasExplicitHeight() ? viewHeight() : widest_ + 2 * padding_;
     return total_;
 }
 
@@ -257,13 +258,14 @@ void List::realize() {
             if (layout_ == ListLayout::Tiled) {
                 r->setSize(itemW_, itemH_);
             } else if (vertical) {
-                r->setWidth(cross);
+                if (hasExplicitWidth()) r->setWidth(cross);
                 if (!variable_ && itemH_ > 0 && !rows_[row].header) r->setHeight(itemH_);
             } else {
-                r->setHeight(cross);
+                if (hasExplicitHeight()) r->setHeight(cross);
                 if (!variable_ && itemW_ > 0 && !rows_[row].header) r->setWidth(itemW_);
             }
             r->validate();
+            widest_ = std::max(widest_, vertical ? r->width() : r->height());
             const float ext = vertical ? r->height() : r->width();
             if (rows_[row].header && headerExtent_ < 0 && !variable_) {
                 headerExtent_ = ext;
@@ -294,9 +296,15 @@ void List::realize() {
 }
 
 void List::draw() {
-    realize();
-    ScrollContainer::draw();
-    realize();
+    // A list without a set size measures from the rows it shows, and shows
+    // rows by its size: settle the two in a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        const float w = contentWidth(), h = contentHeight();
+        realize();
+        ScrollContainer::draw();
+        realize();
+        if (contentWidth() == w && contentHeight() == h) break;
+    }
 }
 
 void List::scrolled() {

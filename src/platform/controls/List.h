@@ -24,7 +24,9 @@ struct ListGroup {
 // scroll vertically); sizes are fixed (`setItemSize`) or measured per row
 // (`setVariableItemSize`). A grouped list puts a header row before each
 // group's items. A tap on a row selects it ("change"); the selection is the
-// item's index among all items (headers not counted).
+// item's index among all items (headers not counted). Without a set width
+// (height, for horizontal lists) rows keep their own and the list is as wide
+// as the widest row shown so far.
 class List : public ScrollContainer {
 public:
     using Factory = std::function<ListItemRendererPtr()>;
@@ -107,6 +109,7 @@ private:
     std::vector<float> offsets_;
     float estimate_ = 0, headerExtent_ = -1;
     float total_ = 0;
+    float widest_ = 0;  // across the scrolling axis, of every row shown so far
     std::map<std::size_t, ListItemRendererPtr> active_;
     std::vector<ListItemRendererPtr> poolItems_, poolHeaders_;
     int created_ = 0;

@@ -27,6 +27,13 @@ void ScrollContainer::dispose() {
     Control::dispose();
 }
 
+void ScrollContainer::setBackgroundSkin(DisplayObjectPtr skin) {
+    if (background_) background_->removeFromParent();
+    background_ = std::move(skin);
+    if (background_) addChildAt(background_, 0);
+    invalidate();
+}
+
 float ScrollContainer::contentWidth() {
     const Rectangle b = content_->getBounds(content_.get());
     return std::max(0.0f, b.x + b.width);
@@ -75,6 +82,11 @@ void ScrollContainer::draw() {
     const float ch = contentHeight();
     setMeasuredSize(contentWidth(), maxH_ > 0 ? std::min(ch, maxH_) : ch);
     maskQuad_->setSize(std::max(0.0f, actualWidth()), std::max(0.0f, actualHeight()));
+    if (background_) {
+        background_->setPosition(0, 0);
+        background_->setWidth(actualWidth());
+        background_->setHeight(actualHeight());
+    }
     if (!moving_ && !dragging_) {
         // Limits may have moved: keep the position inside them.
         const float mx = scrollsH_ ? std::max(0.0f, contentWidth() - viewWidth()) : 0;

@@ -35,6 +35,8 @@ public:
     // Stacks the viewport's children top-down with this gap (a vertical
     // layout); they are placed again whenever one of them changes size.
     void setVerticalLayout(bool on, float gap = 0) { stack_ = on, stackGap_ = gap, invalidate(); }
+    // Drawn behind the content, stretched to the container (none: nothing).
+    void setBackgroundSkin(DisplayObjectPtr skin);
     // Without a set height, the container grows with its content up to this (0: no limit).
     void setMaxHeight(float h) { maxH_ = h, invalidate(); }
 
@@ -89,6 +91,7 @@ private:
     float elastic(float pos, float max) const;
     std::shared_ptr<Container> content_;
     std::shared_ptr<Quad> maskQuad_;
+    DisplayObjectPtr background_;
     FrameClock& clock_;
     LifeToken life_;
     ClockHandle ticker_ = 0;

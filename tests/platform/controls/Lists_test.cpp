@@ -192,3 +192,27 @@ TEST(List, GroupedListHeadersAndSelection) {
     list->validate();
     EXPECT_EQ(static_cast<RowRenderer&>(*active[1]).commits, before + 1);
 }
+
+TEST(List, WithoutASetSizeItTakesItsRowsUpToAMaximumHeight) {
+    FrameClock clock;
+    auto list = std::make_shared<List>(clock);
+    list->setItemRendererFactory([] {
+        auto r = std::make_shared<RowRenderer>();
+        r->setWidth(420);
+        return r;
+    });
+    list->setPadding(20);
+    list->setGap(10);
+    list->setVariableItemSize(true);
+    list->setMaxHeight(300);
+    auto background = Quad::create(1, 1, 0x222222);
+    list->setBackgroundSkin(background);
+    list->setItems(rows(3));
+    EXPECT_FLOAT_EQ(list->width(), 460);
+    EXPECT_FLOAT_EQ(list->height(), 3 * 50 + 2 * 10 + 40);
+    EXPECT_FLOAT_EQ(background->width(), 460);
+    list->setItems(rows(10));
+    EXPECT_FLOAT_EQ(list->height(), 300);
+    EXPECT_FLOAT_EQ(list->maxVerticalScrollPosition(), 10 * 50 + 9 * 10 + 40 - 300);
+    EXPECT_FLOAT_EQ(background->height(), 300);
+}
