@@ -89,3 +89,30 @@ TEST(FoulPositions, RoomOnlyCodesDecode) {
 }
 
 } // namespace
+
+namespace {
+
+// The cue ball meets a solid and a stripe in the same physics step; for the
+// player on stripes the legal one counts as the first contact.
+TEST(FirstContact, LegalBallWinsWithinOneStep) {
+    MatchHarness m;
+    stripes(m);
+    m.arrange({{0, {0, 0}}, {3, {0.1475, -1.0}}, {12, {-0.1475, -1.0}}});
+    m.tapAndShoot(0, -1, 0.3);
+    EXPECT_NE(m.foul(), Faul::FIRST_CONTACT_NOT_STRIPED);
+}
+
+TEST(DrawingQuality, ReducedQualityOnlyDuringBreaks) {
+    MatchHarness m;
+    m.prefs->setGraphicsQuality(1);
+    m.frames(1);
+    EXPECT_TRUE(m.game->world->ballsContext().useLowQuality);
+    afterBreak(m);
+    m.frames(1);
+    EXPECT_FALSE(m.game->world->ballsContext().useLowQuality);
+    m.prefs->setGraphicsQuality(2);
+    m.frames(1);
+    EXPECT_TRUE(m.game->world->ballsContext().useLowQuality);
+}
+
+} // namespace
