@@ -362,9 +362,14 @@ BENCHMARK(BM_Shots1000_Box2D)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Keeps each case's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.aggregate_name.empty() || r.aggregate_name == "mean") {
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -378,10 +383,8 @@ int main(int argc, char** argv) {
     for (const char* scene : {"Break", "Shots1000"}) {
         const std::string own = std::string("BM_") + scene + "_Own";
         const std::string box = std::string("BM_") + scene + "_Box2D";
-        const std::string ownKey = scene == std::string("Shots1000") ? own + "/iterations:3" : own;
-        const std::string boxKey = scene == std::string("Shots1000") ? box + "/iterations:3" : box;
-        if (reporter.times.count(ownKey) && reporter.times.count(boxKey)) {
-            std::printf("ratio %s: Box2D / own = %.2f\n", scene, reporter.times[boxKey] / reporter.times[ownKey]);
+        if (reporter.times.count(own) && reporter.times.count(box)) {
+            std::printf("ratio %s: Box2D / own = %.2f\n", scene, reporter.times[box] / reporter.times[own]);
         }
     }
     benchmark::Shutdown();
