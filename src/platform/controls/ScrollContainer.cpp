@@ -36,12 +36,12 @@ void ScrollContainer::setBackgroundSkin(DisplayObjectPtr skin) {
 
 float ScrollContainer::contentWidth() {
     const Rectangle b = content_->getBounds(content_.get());
-    return std::max(0.0f, b.x + b.width);
+    return std::max(0.0f, b.x + b.width + (stack_ ? stack_->paddingRight : 0));
 }
 
 float ScrollContainer::contentHeight() {
     const Rectangle b = content_->getBounds(content_.get());
-    return std::max(0.0f, b.y + b.height);
+    return std::max(0.0f, b.y + b.height + (stack_ ? stack_->paddingBottom : 0));
 }
 
 float ScrollContainer::maxHorizontalScrollPosition() {
@@ -63,19 +63,48 @@ bool ScrollContainer::needsRedraw() {
     return false;
 }
 
+void ScrollContainer::setVerticalLayout(bool on, float gap) {
+    if (!on) return setLayout(std::nullopt);
+    StackLayout l;
+    l.gap = gap;
+    setLayout(l);
+}
+
 void ScrollContainer::draw() {
     if (stack_) {
+        const StackLayout& l = *stack_;
         stackedSizes_.clear();
-        float y = 0;
-        bool first = true;
-        for (const auto& c : content_->children()) {
-            if (!first) y += stackGap_;
-            first = false;
-            c->setPosition(0, y);
+        float along = 0, across = 0;
+        const auto& kids = content_->children();
+        for (const auto& c : kids) {
             const float w = c->width(), h = c->height();
             stackedSizes_.push_back(w);
             stackedSizes_.push_back(h);
-            y += h;
+            along += (l.horizontal ? w : h);
+            across = std::max(across, l.horizontal ? h : w);
+        }
+        if (!kids.empty()) along += l.gap * static_cast<float>(kids.size() - 1);
+        // The room inside the paddings, by the set size or else the content's own.
+        const float roomW = (hasExplicitWidth() ? explicitWidth() : (l.horizontal ? along : across) + l.paddingLeft +
+                                                                       l.paddingRight) -
+                            l.paddingLeft - l.paddingRight;
+        const float roomH = (hasExplicitHeight() ? explicitHeight() : (l.horizontal ? across : along) + l.paddingTop +
+                                                                        l.paddingBottom) -
+                            l.paddingTop - l.paddingBottom;
+        auto offset = [](StackLayout::Align a, float room, float size) {
+            if (a == StackLayout::Align::Center) return std::max(0.0f, (room - size) / 2);
+            if (a == StackLayout::Align::End) return std::max(0.0f, room - size);
+            return 0.0f;
+        };
+        float at = l.horizontal ? l.paddingLeft + offset(l.horizontalAlign, roomW, along)
+                                : l.paddingTop + offset(l.verticalAlign, roomH, along);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            const float w = stackedSizes_[2 * i], h = stackedSizes_[2 * i + 1];
+            if (l.horizontal)
+                kids[i]->setPosition(at, l.paddingTop + offset(l.verticalAlign, roomH, h));
+            else
+                kids[i]->setPosition(l.paddingLeft + offset(l.horizontalAlign, roomW, w), at);
+            at += (l.horizontal ? w : h) + l.gap;
         }
     }
     // Without a set size, show all the content (up to the maximum height).

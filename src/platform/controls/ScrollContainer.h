@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/anim/FrameClock.h"
@@ -10,6 +11,18 @@ namespace platform {
 
 class Quad;
 class TouchEvent;
+
+// How a scroll container places its children: in one row or column, a gap
+// between them, paddings around them, and alignment across (and, when the
+// children take less room than the view, along) the line.
+struct StackLayout {
+    enum class Align { Start, Center, End };
+    bool horizontal = false;
+    float gap = 0;
+    float paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
+    Align horizontalAlign = Align::Start;  // Start: left
+    Align verticalAlign = Align::Start;    // Start: top
+};
 
 // A clipped view onto content larger than itself. A finger drags the
 // content (past a small threshold, along the axes that scroll); released,
@@ -32,9 +45,11 @@ public:
     // What scrolls; add the content here.
     const std::shared_ptr<Container>& viewPort() const { return content_; }
 
-    // Stacks the viewport's children top-down with this gap (a vertical
-    // layout); they are placed again whenever one of them changes size.
-    void setVerticalLayout(bool on, float gap = 0) { stack_ = on, stackGap_ = gap, invalidate(); }
+    // Places the viewport's children in a row or column; they are placed
+    // again whenever one of them changes size. None: children stay put.
+    void setLayout(std::optional<StackLayout> layout) { stack_ = std::move(layout), invalidate(); }
+    // A column with this gap.
+    void setVerticalLayout(bool on, float gap = 0);
     // Drawn behind the content, stretched to the container (none: nothing).
     void setBackgroundSkin(DisplayObjectPtr skin);
     // Without a set height, the container grows with its content up to this (0: no limit).
@@ -96,8 +111,8 @@ private:
     LifeToken life_;
     ClockHandle ticker_ = 0;
     bool scrollsH_ = false, scrollsV_ = true;
-    bool stack_ = false;
-    float stackGap_ = 0, maxH_ = 0;
+    std::optional<StackLayout> stack_;
+    float maxH_ = 0;
     std::vector<float> stackedSizes_;
     float posX_ = 0, posY_ = 0;
     float velX_ = 0, velY_ = 0;

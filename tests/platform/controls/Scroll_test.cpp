@@ -129,3 +129,35 @@ TEST(ScrollContainer, VerticalLayoutFollowsChildSizesUpToAMaximumHeight) {
     EXPECT_FLOAT_EQ(b->y(), 410);
     EXPECT_FLOAT_EQ(scroll->maxVerticalScrollPosition(), 610 - 550);
 }
+
+TEST(ScrollContainer, RowLayoutCentresAlongAndAlignsAcross) {
+    FrameClock clock;
+    auto row = std::make_shared<ScrollContainer>(clock);
+    row->setScrollsHorizontally(true);
+    row->setScrollsVertically(false);
+    row->setSize(1280, 290);
+    StackLayout l;
+    l.horizontal = true;
+    l.gap = 25;
+    l.paddingBottom = 46;
+    l.horizontalAlign = StackLayout::Align::Center;
+    l.verticalAlign = StackLayout::Align::End;
+    row->setLayout(l);
+    std::vector<std::shared_ptr<Quad>> tiles;
+    for (int i = 0; i < 5; ++i) {
+        tiles.push_back(Quad::create(100, 150 + 10.0f * i));
+        row->viewPort()->addChild(tiles.back());
+    }
+    row->validate();
+    // 5 x 100 + 4 x 25 = 600 wide, centred in 1280; bottoms 46 above the bottom edge.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(tiles[i]->x(), 340 + 125.0f * i);
+        EXPECT_FLOAT_EQ(tiles[i]->y() + tiles[i]->height(), 290 - 46);
+    }
+    EXPECT_FLOAT_EQ(row->maxHorizontalScrollPosition(), 0);
+    // Wider than the view: from the start edge on, and it scrolls to its far end.
+    for (int i = 0; i < 10; ++i) row->viewPort()->addChild(Quad::create(100, 150));
+    row->validate();
+    EXPECT_FLOAT_EQ(tiles[0]->x(), 0);
+    EXPECT_FLOAT_EQ(row->maxHorizontalScrollPosition(), 15 * 100 + 14 * 25 - 1280);
+}
