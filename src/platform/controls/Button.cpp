@@ -115,6 +115,13 @@ void Button::draw() {
     content_->setChildIndex(overlay_.get(), static_cast<int>(content_->numChildren()) - 1);
 }
 
+DisplayObject* Button::hitTest(Point local) {
+    if (DisplayObject* hit = Control::hitTest(local)) return hit;
+    if (!visible() || !touchable()) return nullptr;
+    const bool inside = local.x >= 0 && local.y >= 0 && local.x <= actualWidth() && local.y <= actualHeight();
+    return inside && hitTestMask(local) ? this : nullptr;
+}
+
 void Button::onTouch(TouchEvent& e) {
     if (!isEnabled()) return;
     auto touch = e.getTouch(this);

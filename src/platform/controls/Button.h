@@ -42,6 +42,9 @@ public:
     // Drawn above skin and label; the caller fills it.
     const std::shared_ptr<Container>& overlay() const { return overlay_; }
 
+    // The whole box takes touches (a radio's label too, not only its icon).
+    DisplayObject* hitTest(Point local) override;
+
     // Shrinks the content to this scale while pressed (1: not at all).
     void setScaleWhenDown(float s) { scaleWhenDown_ = s, invalidate(); }
 

@@ -160,7 +160,7 @@ TEST(ToggleGroup, ExactlyOneRadioIsSelected) {
     EXPECT_EQ(group->selectedIndex(), 1);
     tap(*stage, 10, 60);  // tapping the selected one keeps it
     EXPECT_EQ(group->selectedIndex(), 1);
-    tap(*stage, 10, 110);
+    tap(*stage, 80, 110);  // on the label, beside the icon
     EXPECT_EQ(group->selectedIndex(), 2);
     EXPECT_EQ(selected(), 1);
     radios[0]->setSelected(true);
