@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "FPSTracker.h"
 #include "Log.h"
@@ -159,24 +160,18 @@ void PoolGame::initialize(PoolGameInitParams& params) {
 void PoolGame::parseCatchup(const PoolGameInitParams& params) {
     const auto& c = *params.catchupData;
     auto usable = [](const std::string& s) { return s.size() > 2; };
-    if (usable(c.worldData)) {
-        auto o = nlohmann::json::parse(c.worldData, nullptr, false);
-        if (o.is_object()) {
-            Log::d("Got CHATCHUP DATA for world: " + c.worldData);
-            catchup_.worldSnapshot = o;
-        } else {
-            Log::e("PoolGame: unreadable catch-up world, ignored");
+    auto object = [&](const std::string& text, const char* what) -> std::optional<nlohmann::json> {
+        if (!usable(text)) return std::nullopt;
+        auto o = nlohmann::json::parse(text, nullptr, false);
+        if (!o.is_object()) {
+            Log::e(std::string("PoolGame: unreadable catch-up ") + what + ", ignored");
+            return std::nullopt;
         }
-    }
-    if (usable(c.turnData)) {
-        auto o = nlohmann::json::parse(c.turnData, nullptr, false);
-        if (o.is_object()) {
-            Log::d("Got CHATCHUP DATA for turn: " + c.turnData);
-            catchup_.turnData = o;
-        } else {
-            Log::e("PoolGame: unreadable catch-up turn, ignored");
-        }
-    }
+        Log::d(std::string("Got CHATCHUP DATA for ") + what + ": " + text);
+        return o;
+    };
+    catchup_.worldSnapshot = object(c.worldData, "world");
+    catchup_.turnData = object(c.turnData, "turn");
     if (usable(c.shotData)) {
         Log::d("Got CHATCHUP DATA for shot: " + c.shotData);
         catchup_.shotParams = ShotParams::fromJson(c.shotData);
@@ -778,6 +773,7 @@ void PoolGame::dispose() {
 bool PoolGame::isLocalTurn() const { return rules && players[0] && currentPlayer().ctrl().isLocal; }
 
 Ball& PoolGame::ball(int index) const { return *world->ball(static_cast<unsigned>(index)); }
+BallList& PoolGame::balls() const { return world->balls(); }
 
 void PoolGame::forEachBall(const std::function<void(Ball&)>& fn) const {
     for (int i = 0; i < 16; ++i) fn(ball(i));

@@ -28,6 +28,8 @@
 #include "platform/events/LifeToken.h"
 
 class Ball;
+class BallList;
+class IGameSoundsController;
 class IBreakShotGate;
 class IRemoteMessenger;
 class MatchEndData;
@@ -113,6 +115,9 @@ public:
     bool isFrozen() const { return frozen_; }
     bool hasHeldShot() const { return heldShot_ != 0; }
     Ball& ball(int index) const;
+    // The world's balls in ball-index order.
+    BallList& balls() const;
+    const std::shared_ptr<IGameSoundsController>& sounds() const { return services_.sounds; }
     const PoolGameServices& services() const { return services_; }
 
     // --- ITouchAimHost

@@ -113,7 +113,7 @@ protected:
     std::shared_ptr<MessengerStub> msgr = std::make_shared<MessengerStub>();
     std::vector<nlohmann::json> turns;
     std::unique_ptr<MatchHarness> m;
-    void start(const std::string& shot, double timeLeft) {
+    void start(const std::string& shot, double timeLeft, const char* worldText = nullptr) {
         OnlineMatchHooks::makeParts = [this](PoolGame& g, const std::shared_ptr<MatchJoiner>&) {
             return OnlineMatchHooks::Parts{
                 msgr, std::make_shared<PoolRulesLocal>(std::array<double, 2>{0, 0}, *g.frameClock), nullptr,
@@ -125,7 +125,7 @@ protected:
             bxy.push_back(i == 0 ? 0 : 200);
             bip.push_back(i == 7 ? 1 : 0);
         }
-        const std::string world = nlohmann::json{{"bxy", bxy}, {"bip", bip}}.dump();
+        const std::string world = worldText ? worldText : nlohmann::json{{"bxy", bxy}, {"bip", bip}}.dump();
         m = std::make_unique<MatchHarness>(false, 0, [&](PoolGameInitParams& p, PoolGameServices&) {
             p.remoteOrNull = fakeRoom();
             p.unlockHonors = false;
@@ -167,6 +167,18 @@ TEST_F(Catchup, UnusableStringsAreIgnoredAndAPowerlessShotWaitsForTheTurnEnd) {
         return l.find("PROBLEM: catchup shot hadn't finished by turn-end time") != std::string::npos;
     });
     EXPECT_TRUE(problem);
+}
+
+TEST_F(Catchup, UnreadableWorldIsIgnoredAndPlayGoesOn) {
+    ErrorLog log;
+    start(R"({"a":[10],"p":[-1]})", 0, "{\"bxy\": [1, 2");
+    EXPECT_FALSE(m->ball(7).isInPocket) << "the racked table stays";
+    EXPECT_EQ(m->ball(1).x(), 2.5);
+    EXPECT_TRUE(m->phase().isAiming());
+    const bool logged = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+        return l.find("unreadable catch-up world") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
 }
 
 } // namespace
