@@ -79,10 +79,14 @@ TEST(TablePhysics, HeadOnHitGivesTheRestitutionOfTheBallsSpeed) {
 TEST(TablePhysics, ThinCutFollowsTheLineOfCentresOnlyWithTheFineSlop) {
     // The object ball leaves along the line of centres at the moment of first
     // contact. The solver sees the contact a few slops deep, where the line of
-    // centres of a thin cut has already turned: at 0.005 the error is large,
-    // which is why the shot runs at 0.00001 until its first contact.
+    // centres of a thin cut has already turned: at 0.005 the error is degrees,
+    // and the thinnest cuts here (whose balls never come three slops deep)
+    // are missed outright. That is why a shot runs at 0.00001 until its first
+    // contact.
     struct Case { double cutDegrees; };
-    for (const Case c : {Case{45}, Case{65}, Case{78}}) {
+    // (The error grows with the tangent of the cut angle: about 0.04 degrees
+    // at 82, beyond 0.05 from about 83.)
+    for (const Case c : {Case{45}, Case{65}, Case{78}, Case{82}}) {
         double error[2];
         const double slops[2] = {PoolConfig::linearSlop_MAX, PoolConfig::linearSlop_REGULAR};
         for (int k = 0; k < 2; ++k) {
