@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/http/HttpClient.h"
+#include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
 
 using platform::HttpClient;
@@ -308,4 +310,37 @@ TEST(HttpClient, AttachedClientIsPolledByTheRuntimeInForegroundAndBackground) {
     }
     EXPECT_FALSE(detached.called);  // nobody polls a detached client
     EXPECT_TRUE(pollUntil(client, [&] { return detached.called; }));
+}
+
+// A TLS server on loopback with a certificate made for this run (by the
+// openssl tool); the client trusts it only when told to.
+TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
+    const std::string dir = platform::AppFolders::storageDir().string();
+    const std::string cert = dir + "/loopback-cert.pem", key = dir + "/loopback-key.pem";
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
+                            "' -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -days 2 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl tool is not available";
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("sealed", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+
+    HttpClient untrusting;  // the system's authorities only
+    HttpOptions trust;
+    trust.caFile = cert;
+    HttpClient trusting(trust);
+    Result refused, accepted;
+    untrusting.get(url, refused.sink());
+    trusting.get(url, accepted.sink());
+    EXPECT_TRUE(pollUntil(untrusting, [&] { return refused.called; }));
+    EXPECT_TRUE(pollUntil(trusting, [&] { return accepted.called; }));
+    server.stop();
+    thread.join();
+    EXPECT_EQ(refused.response.failure, HttpFailure::Security);
+    EXPECT_TRUE(refused.response.body.empty());
+    EXPECT_EQ(accepted.response.failure, HttpFailure::None) << accepted.response.detail;
+    EXPECT_EQ(accepted.response.body, "sealed");
 }
