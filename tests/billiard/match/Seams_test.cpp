@@ -229,3 +229,26 @@ TEST(Seams, OutsideIndicesAreRejected) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Seams, QualityQuestionYesReducesQualityAndIsNotAskedAgain) {
+    platform::FrameClock fpsClock;
+    FPSTracker fps(fpsClock);
+    for (int i = 0; i < 4; ++i) fps.addFrame(0.1);
+    MatchHarness q(false, 0, [&](PoolGameInitParams&, PoolGameServices& s) { s.fps = &fps; });
+    q.frames(1);
+    EXPECT_EQ(q.popups->confirms, 0) << "asked only while a shot runs";
+    q.tapAim(3, 0);
+    q.shoot(0.9);
+    q.frames(1);
+    ASSERT_EQ(q.popups->confirms, 1);
+    q.popups->yes();
+    EXPECT_FALSE(q.game->isFrozen());
+    EXPECT_EQ(q.prefs->graphicsQuality(), 1);
+    EXPECT_TRUE(q.prefs->skipQualityPopup());
+    q.frames(1);
+    EXPECT_TRUE(q.game->world->ballsContext().useLowQuality) << "reduced quality on the break";
+}
+
+} // namespace
