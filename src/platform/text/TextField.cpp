@@ -132,8 +132,9 @@ void TextField::render(Painter& painter) {
             }
             it->version = std::max(it->version, e.version);
             const float inv = 1.0f / GlyphAtlas::PAGE_SIZE;
-            const float x0 = g.x + e.left * unitsPerPixel;
-            const float y0 = g.y - e.top * unitsPerPixel;
+            // Whole raster pixels from the origin keep glyphs sharp on a pixel-aligned text.
+            const float x0 = (std::round(g.x / unitsPerPixel) + e.left) * unitsPerPixel;
+            const float y0 = (std::round(g.y / unitsPerPixel) - e.top) * unitsPerPixel;
             const float x1 = x0 + e.width * unitsPerPixel;
             const float y1 = y0 + e.height * unitsPerPixel;
             const float u0 = e.x * inv, v0 = e.y * inv;

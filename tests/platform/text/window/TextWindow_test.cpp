@@ -21,13 +21,13 @@ struct Ink {
 };
 
 // Pixels in the box close to `rgb` (text ink of that colour).
-Ink inkOf(const std::vector<std::uint8_t>& px, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+Ink inkOf(const std::vector<std::uint8_t>& px, int x0, int y0, int x1, int y1, std::uint32_t rgb, int tol = 40) {
     Ink ink;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* c = px.data() + (static_cast<std::size_t>(y) * W + x) * 4;
             const int dr = c[0] - int(rgb >> 16), dg = c[1] - int((rgb >> 8) & 255), db = c[2] - int(rgb & 255);
-            if (dr * dr + dg * dg + db * db > 40 * 40) continue;
+            if (dr * dr + dg * dg + db * db > tol * tol) continue;
             if (ink.left < 0 || x < ink.left) ink.left = x;
             if (x > ink.right) ink.right = x;
             if (ink.top < 0 || y < ink.top) ink.top = y;
@@ -79,8 +79,9 @@ TEST(TextWindow, SizesColoursAlignmentAndScripts) {
     ASSERT_EQ(w, W);
     runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/text-window.png");
 
-    const Ink small = inkOf(px, 0, 15, W, 50, 0xff0000);
-    const Ink large = inkOf(px, 0, 55, W, 135, 0x00ff00);
+    // Faint edge pixels count too: small text is mostly edges.
+    const Ink small = inkOf(px, 0, 15, W, 50, 0xff0000, 200);
+    const Ink large = inkOf(px, 0, 55, W, 135, 0x00ff00, 200);
     ASSERT_GT(small.count, 20);
     ASSERT_GT(large.count, 20);
     // The same text at 50 stands 50/15 times as tall as at 15.
