@@ -117,12 +117,19 @@ void World::onFixtureAdded(Fixture* f) {
     f->moved_ = false;
     markMoved(f);
     if (movedFixtures_.capacity() < fixtures_.size()) movedFixtures_.reserve(fixtures_.size() * 2);
-    if (contacts_.capacity() < fixtures_.size() * 8) {
-        contacts_.reserve(fixtures_.size() * 8);
-        freeContacts_.reserve(fixtures_.size() * 8);
-        order_.reserve(fixtures_.size() * 8);
-        islandContacts_.reserve(fixtures_.size() * 8);
-        constraints_.reserve(fixtures_.size() * 8);
+    // Room for every pair a dynamic fixture can make, so that no step has to
+    // grow a pool later on.
+    if (f->body_->type_ == BodyType::Dynamic) ++dynamicFixtureCount_;
+    const size_t pairsBound = static_cast<size_t>(dynamicFixtureCount_) * fixtures_.size();
+    if (contacts_.capacity() < pairsBound) {
+        contacts_.reserve(pairsBound);
+        freeContacts_.reserve(pairsBound);
+        order_.reserve(pairsBound);
+        islandContacts_.reserve(pairsBound);
+        constraints_.reserve(pairsBound);
+    }
+    for (auto& b : bodies_) {
+        if (b->contacts_.capacity() < fixtures_.size()) b->contacts_.reserve(fixtures_.size() * 2);
     }
 }
 

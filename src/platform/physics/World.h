@@ -144,7 +144,8 @@ private:
     std::vector<int> order_;          // live contacts, creation order
     std::vector<int> pairs_;          // fixture id x fixture id -> contact or -1
     int pairStride_ = 0;
-    std::vector<int> movedFixtures_;  // ids whose fat box changed, for the pair search
+    std::vector<int> movedFixtures_;
+    int dynamicFixtureCount_ = 0;  // ids whose fat box changed, for the pair search
 
     // island scratch
     std::vector<Body*> islandBodies_;
