@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/ScrollContainer.h"
 #include "platform/controls/Theme.h"
 #include "platform/display/TouchEvent.h"
 
@@ -122,6 +123,15 @@ DisplayObject* Button::hitTest(Point local) {
     return inside && hitTestMask(local) ? this : nullptr;
 }
 
+namespace {
+// A finger that drags a scroll container around the button is scrolling, not pressing.
+bool scrolledByAncestor(const DisplayObject& o) {
+    for (const Container* p = o.parent(); p; p = p->parent())
+        if (const auto* s = dynamic_cast<const ScrollContainer*>(p); s && s->isDragging()) return true;
+    return false;
+}
+} // namespace
+
 void Button::onTouch(TouchEvent& e) {
     if (!isEnabled()) return;
     auto touch = e.getTouch(this);
@@ -141,10 +151,10 @@ void Button::onTouch(TouchEvent& e) {
         break;
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
-        if (pressed_) setState(inside ? ButtonState::Down : ButtonState::Up);
+        if (pressed_) setState(inside && !scrolledByAncestor(*this) ? ButtonState::Down : ButtonState::Up);
         break;
     case TouchPhase::Ended: {
-        const bool fire = pressed_ && inside;
+        const bool fire = pressed_ && inside && !scrolledByAncestor(*this);
         pressed_ = false;
         setState(ButtonState::Up);
         if (fire) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/FrameClock.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/ScrollContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -160,4 +161,33 @@ TEST(ScrollContainer, RowLayoutCentresAlongAndAlignsAcross) {
     row->validate();
     EXPECT_FLOAT_EQ(tiles[0]->x(), 0);
     EXPECT_FLOAT_EQ(row->maxHorizontalScrollPosition(), 15 * 100 + 14 * 25 - 1280);
+}
+
+TEST(ScrollContainer, ADragThatScrollsPressesNoButtonInside) {
+    FrameClock clock;
+    auto stage = Stage::create(400, 600);
+    auto scroll = std::make_shared<ScrollContainer>(clock);
+    scroll->setSize(400, 300);
+    scroll->setVerticalLayout(true, 0);
+    auto button = Button::create();
+    button->setSkin(ButtonState::Up, Quad::create(400, 200, 0x2255cc));
+    scroll->viewPort()->addChild(button);
+    scroll->viewPort()->addChild(Quad::create(400, 800));
+    stage->addChild(scroll);
+    int triggered = 0;
+    button->addEventListener(Button::TRIGGERED, [&](Event&) { ++triggered; });
+    stage->injectTouch(TouchPhase::Began, 1, 200, 150);
+    stage->advanceTime(1.0 / 60);
+    stage->injectTouch(TouchPhase::Moved, 1, 200, 120);
+    stage->advanceTime(1.0 / 60);
+    stage->injectTouch(TouchPhase::Moved, 1, 200, 110);
+    EXPECT_EQ(button->state(), ButtonState::Up);
+    stage->injectTouch(TouchPhase::Ended, 1, 200, 110);  // still over the button
+    EXPECT_EQ(triggered, 0);
+    EXPECT_GT(scroll->verticalScrollPosition(), 0);
+    // A tap without scrolling still presses it.
+    scroll->setVerticalScrollPosition(0);
+    stage->injectTouch(TouchPhase::Began, 1, 200, 100);
+    stage->injectTouch(TouchPhase::Ended, 1, 200, 100);
+    EXPECT_EQ(triggered, 1);
 }
