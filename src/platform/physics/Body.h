@@ -43,6 +43,8 @@ public:
     double getAngle() const { return sweep_.a; }
     const Vec2& getWorldCenter() const { return sweep_.c; }
     const Transform& getTransform() const { return xf_; }
+    // The centre of mass in the body's own frame.
+    const Vec2& getSweepLocalCenter() const { return sweep_.localCenter; }
     // Does not wake the body.
     void setTransform(const Vec2& position, double angle);
 

@@ -517,26 +517,29 @@ void World::initConstraints(bool warm) {
 }
 
 namespace {
-// The transform of an island body at a solver position.
+// The transform of an island body at a solver position. A static body never
+// moves; a dynamic body whose fixtures are circles at its centre is placed by
+// its centre alone (its rotation moves no fixture), which spares the sine and
+// cosine; otherwise the rotation is taken from the body when the angle is the
+// one it already holds.
 inline Transform solverTransform(const Body* b, const Vec2& c, double a, bool rotationFree, bool isStatic,
-                                 const Transform& bodyXf, double cachedAngle, const Vec2& localCenter) {
+                                 double cachedAngle) {
+    if (isStatic) return b->getTransform();
     Transform xf;
-    if (isStatic) return bodyXf;
     if (rotationFree) {
         xf.p = c;
         return xf;
     }
-    (void)b;
-    if (a == cachedAngle) xf.q = bodyXf.q;
+    if (a == cachedAngle) xf.q = b->getTransform().q;
     else xf.q.set(a);
-    xf.p = c - xf.q.apply(localCenter);
+    xf.p = c - xf.q.apply(b->getSweepLocalCenter());
     return xf;
 }
 } // namespace
 
-#define SOLVER_XF(body, pos) \
-    solverTransform(body, (pos).c, (pos).a, (body)->rotationFree_, (body)->type_ == BodyType::Static, \
-                    (body)->xf_, (body)->cachedAngle_, (body)->sweep_.localCenter)
+Transform World::transformAt(const Body* b, const Position& p) const {
+    return solverTransform(b, p.c, p.a, b->rotationFree_, b->type_ == BodyType::Static, b->cachedAngle_);
+}
 
 void World::initVelocityConstraints() {
     for (Constraint& k : constraints_) {
@@ -547,8 +550,8 @@ void World::initVelocityConstraints() {
         const Position& pB = positions_[k.indexB];
         const Velocity& vA = velocities_[k.indexA];
         const Velocity& vB = velocities_[k.indexB];
-        const Transform xfA = SOLVER_XF(bA, pA);
-        const Transform xfB = SOLVER_XF(bB, pB);
+        const Transform xfA = transformAt(bA, pA);
+        const Transform xfB = transformAt(bB, pB);
         Vec2 normal{1, 0}, point;
         if (c.kind_ == Contact::Kind::Circles) {
             const Vec2 wA = xfA.apply(c.localPoint_);
@@ -669,8 +672,8 @@ bool World::solveTOIPositionConstraints(int toiIndexA, int toiIndexB) {
         }
         Position& PA = positions_[k.indexA];
         Position& PB = positions_[k.indexB];
-        const Transform xfA = SOLVER_XF(bA, PA);
-        const Transform xfB = SOLVER_XF(bB, PB);
+        const Transform xfA = transformAt(bA, PA);
+        const Transform xfB = transformAt(bB, PB);
         Vec2 normal, point;
         double separation;
         if (c.kind_ == Contact::Kind::Circles) {

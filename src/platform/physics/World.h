@@ -99,6 +99,7 @@ private:
         int pointCount;
     };
 
+    Transform transformAt(const Body* b, const Position& p) const;
     void onFixtureAdded(Fixture* f);
     void synchronizeFixtures(Body* b);
     void synchronizeFixture(Fixture* f, const Transform& xf1, const Transform& xf2);
