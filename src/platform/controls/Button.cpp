@@ -123,15 +123,6 @@ DisplayObject* Button::hitTest(Point local) {
     return inside && hitTestMask(local) ? this : nullptr;
 }
 
-namespace {
-// A finger that drags a scroll container around the button is scrolling, not pressing.
-bool scrolledByAncestor(const DisplayObject& o) {
-    for (const Container* p = o.parent(); p; p = p->parent())
-        if (const auto* s = dynamic_cast<const ScrollContainer*>(p); s && s->isDragging()) return true;
-    return false;
-}
-} // namespace
-
 void Button::onTouch(TouchEvent& e) {
     if (!isEnabled()) return;
     auto touch = e.getTouch(this);
@@ -151,10 +142,10 @@ void Button::onTouch(TouchEvent& e) {
         break;
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
-        if (pressed_) setState(inside && !scrolledByAncestor(*this) ? ButtonState::Down : ButtonState::Up);
+        if (pressed_) setState(inside && !ScrollContainer::draggedAround(*this) ? ButtonState::Down : ButtonState::Up);
         break;
     case TouchPhase::Ended: {
-        const bool fire = pressed_ && inside && !scrolledByAncestor(*this);
+        const bool fire = pressed_ && inside && !ScrollContainer::draggedAround(*this);
         pressed_ = false;
         setState(ButtonState::Up);
         if (fire) {

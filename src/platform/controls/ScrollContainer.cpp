@@ -22,6 +22,12 @@ ScrollContainer::~ScrollContainer() {
     if (ticker_) clock_.remove(ticker_);
 }
 
+bool ScrollContainer::draggedAround(const DisplayObject& object) {
+    for (const Container* p = object.parent(); p; p = p->parent())
+        if (const auto* s = dynamic_cast<const ScrollContainer*>(p); s && s->isDragging()) return true;
+    return false;
+}
+
 void ScrollContainer::dispose() {
     stopMotion(false);
     Control::dispose();

@@ -73,6 +73,9 @@ public:
     // Stops a glide or spring where it is (no "scrollComplete").
     void stopScrolling() { stopMotion(false); }
     bool isDragging() const { return dragging_; }
+    // True while a scroll container around `object` is being dragged: the
+    // finger scrolls, so controls inside it take no press.
+    static bool draggedAround(const DisplayObject& object);
     bool isMoving() const { return moving_; }
     // Velocity of the glide in units per second.
     float velocityX() const { return velX_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/controls/ScrollContainer.h"
 #include "platform/controls/Theme.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
@@ -110,6 +111,7 @@ void ToggleSwitch::onTouch(TouchEvent& e) {
         if (std::fabs(p.x - downX_) > 10) dragged_ = true;
     } else if (t->phase == TouchPhase::Ended && pressed_) {
         pressed_ = false;
+        if (ScrollContainer::draggedAround(*this)) return;
         const float w = actualWidth();
         if (dragged_) {
             setSelected((p.x > w / 2) != rtl_);

@@ -2,6 +2,7 @@
 
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ToggleSwitch.h"
 #include "platform/controls/ScrollContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -190,4 +191,21 @@ TEST(ScrollContainer, ADragThatScrollsPressesNoButtonInside) {
     stage->injectTouch(TouchPhase::Began, 1, 200, 100);
     stage->injectTouch(TouchPhase::Ended, 1, 200, 100);
     EXPECT_EQ(triggered, 1);
+
+    // The same for a switch in a scrolling row.
+    auto sw = ToggleSwitch::create();
+    sw->setSize(400, 100);
+    scroll->viewPort()->addChildAt(sw, 0);
+    scroll->validate();
+    stage->injectTouch(TouchPhase::Began, 1, 200, 50);
+    stage->advanceTime(1.0 / 60);
+    stage->injectTouch(TouchPhase::Moved, 1, 200, 30);
+    stage->advanceTime(1.0 / 60);
+    stage->injectTouch(TouchPhase::Moved, 1, 202, 20);
+    stage->injectTouch(TouchPhase::Ended, 1, 202, 20);
+    EXPECT_FALSE(sw->isSelected());
+    scroll->setVerticalScrollPosition(0);
+    stage->injectTouch(TouchPhase::Began, 1, 200, 50);
+    stage->injectTouch(TouchPhase::Ended, 1, 200, 50);
+    EXPECT_TRUE(sw->isSelected());
 }
