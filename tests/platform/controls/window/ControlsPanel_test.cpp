@@ -1,13 +1,20 @@
 // A panel of every control drawn by the GL renderer in a real window
 // (Xvfb with Mesa in scripts/test), in English and in Farsi mirrored for
 // right to left. The frames are kept as PNGs and checked by pixel probes.
+#include <httplib.h>
+
 #include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include <thread>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ImageButton.h"
+#include "platform/controls/ImageLoader.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/List.h"
 #include "platform/controls/Radio.h"
@@ -25,6 +32,7 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 constexpr std::uint32_t BACKGROUND = 0x101820;
+constexpr std::uint32_t PICTURE = 0xd04070;
 constexpr std::uint32_t BUTTON = 0x2255cc, DISABLED = 0x555555, IMAGE_BUTTON = 0xcc8800, FIELD = 0x2a2a2a,
                         ROW_A = 0x1f4f3f, ROW_B = 0x3f2f5f, SWITCH_ON = 0x3cb043;
 
@@ -66,6 +74,9 @@ const Probe PROBES[] = {
     {"radio 2 selected", 55, 525, 0xffffff},
     {"list row 1", 706, 226, ROW_A},
     {"list row 2", 706, 290, ROW_B},
+    {"web picture", 705, 115, PICTURE},
+    {"web picture's far edge", 825, 170, PICTURE},
+    {"beside the picture", 835, 140, BACKGROUND},
     {"background", 640, 690, BACKGROUND},
 };
 
@@ -99,7 +110,43 @@ protected:
 
 // Builds the panel; every element is placed by its left-to-right x and
 // mirrored about the panel's centre line for right to left.
-std::shared_ptr<Container> buildPanel(const Texts& t, bool rtl) {
+// Serves one picture (a 64 x 32 PNG of the picture colour) on loopback.
+class PictureServer {
+public:
+    PictureServer() {
+        std::vector<unsigned char> rgba(64 * 32 * 4);
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = PICTURE >> 16;
+            rgba[i + 1] = (PICTURE >> 8) & 255;
+            rgba[i + 2] = PICTURE & 255;
+            rgba[i + 3] = 255;
+        }
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) {
+                static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<std::size_t>(size));
+            },
+            &png_, 64, 32, 4, rgba.data(), 64 * 4);
+        server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png_, "image/png");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~PictureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/picture.png"; }
+
+private:
+    std::string png_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+std::shared_ptr<Container> buildPanel(const Texts& t, bool rtl, const std::shared_ptr<ImageLoader>& picture) {
     auto panel = Container::create();
     auto place = [&](const DisplayObjectPtr& o, float x, float y, float w) {
         o->setPosition(rtl ? W - x - w : x, y);
@@ -176,6 +223,10 @@ std::shared_ptr<Container> buildPanel(const Texts& t, bool rtl) {
     std::vector<std::any> items(20, std::any(t.row));
     list->setItems(items);
     place(list, 700, 220, 500);
+
+    // A web picture, fitted into 128 x 64.
+    picture->setSize(128, 64);
+    place(picture, 700, 110, 128);
     return panel;
 }
 
@@ -214,7 +265,20 @@ void shoot(bool rtl) {
     auto stage = Stage::create(W, H, BACKGROUND);
     stage->attach(runtime);
     ASSERT_EQ(stage->headless(), nullptr);
-    stage->addChild(buildPanel(rtl ? FARSI : ENGLISH, rtl));
+    PictureServer server;
+    HttpOptions ho;
+    ho.allowLoopbackHttp = true;
+    auto http = std::make_shared<HttpClient>(ho);
+    http->attach(runtime);
+    auto picture = ImageLoader::create(http);
+    stage->addChild(buildPanel(rtl ? FARSI : ENGLISH, rtl, picture));
+    picture->setSource(server.url());
+    // Frames run until the picture arrives (answers come in frames).
+    for (int i = 0; i < 2000 && picture->isLoading(); ++i) {
+        runtime.step(1.0 / 60);
+        http->waitForActivity(10);
+    }
+    ASSERT_NE(picture->texture(), nullptr);
     runtime.step(1.0 / 60);
     runtime.step(1.0 / 60);
     int w = 0, h = 0;
@@ -241,6 +305,7 @@ void shoot(bool rtl) {
     auto stars = rtl ? inkColumns(px, W - 440, 310, W - 40, 350) : inkColumns(px, 40, 310, 440, 350);
     ASSERT_GE(stars.first, 0);
     EXPECT_LT(stars.second - stars.first, 130);
+    http->detach();
     stage->detach();
 }
 
