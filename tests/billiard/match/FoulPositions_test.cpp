@@ -82,7 +82,32 @@ TEST(FoulPositions, TimerRunOut) {
 }
 
 // Codes 9 and 11 are the room's own rulings; the device rules never give
-// them, and the room-driven rules read them as codes.
+// them, and the room-driven rules read them as codes. Their positions play on
+// the device as follows: an early eight loses with the device's own uncoded
+// foul, and the called pocket decides nothing.
+TEST(FoulPositions, EarlyEightOnTheDeviceHasNoCode) {
+    MatchHarness m;
+    solids(m);
+    m.arrange({{0, {0, 0}}, {8, {0, -1.6}}, {4, {-0.8, -1.0}}});
+    m.tapAndShoot(0, -1, 0.45);  // the eight, first and alone: a group foul too
+    m.frames(5);
+    ASSERT_TRUE(m.phase().isGameOver());
+    EXPECT_EQ(m.rules().winnerIndex(), 0);
+    EXPECT_EQ(m.foul(), Faul::FIRST_CONTACT_NOT_SOLID) << "the device rules, not the room's early-eight code";
+}
+
+TEST(FoulPositions, WrongPocketStillWinsOnTheDevice) {
+    MatchHarness m;
+    onTheEight(m);  // pocket 1 called
+    m.game->onPocketSelected(4);  // and then the bottom middle one
+    m.arrange({{0, {0, 0}}, {8, {0, -1.6}}});
+    m.tapAndShoot(0, -1, 0.45);  // into the top middle pocket
+    m.frames(5);
+    ASSERT_TRUE(m.phase().isGameOver());
+    EXPECT_EQ(m.rules().lastFaul(), nullptr);
+    EXPECT_EQ(m.rules().winnerIndex(), 1);
+}
+
 TEST(FoulPositions, RoomOnlyCodesDecode) {
     EXPECT_EQ(Faul::fromInt(Faul::POCKETED_8BALL_PREMATURELY)->text, "Pocketed 8 ball prematurely");
     EXPECT_EQ(Faul::fromInt(Faul::WRONG_POCKET)->text, "Failed to pocket ball in selected pocket");
