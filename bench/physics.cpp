@@ -292,36 +292,23 @@ long shots(E& e, int count, uint64_t seed) {
     return steps;
 }
 
-void BM_Break_Own(benchmark::State& state) {
-    OwnEngine e;
+template <typename E>
+void BM_Break(benchmark::State& state) {
+    E e;
     int steps = 0;
     for (auto _ : state) benchmark::DoNotOptimize(steps = breakToRest(e));
     state.counters["steps"] = steps;
 }
-void BM_Shots1000_Own(benchmark::State& state) {
+
+template <typename E>
+void BM_Shots1000(benchmark::State& state) {
     long steps = 0;
     for (auto _ : state) {
-        OwnEngine e;
+        E e;
         benchmark::DoNotOptimize(steps = shots(e, 1000, 42));
     }
     state.counters["steps"] = static_cast<double>(steps);
 }
-#ifdef HAVE_BOX2D
-void BM_Break_Box2D(benchmark::State& state) {
-    Box2DEngine e;
-    int steps = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(steps = breakToRest(e));
-    state.counters["steps"] = steps;
-}
-void BM_Shots1000_Box2D(benchmark::State& state) {
-    long steps = 0;
-    for (auto _ : state) {
-        Box2DEngine e;
-        benchmark::DoNotOptimize(steps = shots(e, 1000, 42));
-    }
-    state.counters["steps"] = static_cast<double>(steps);
-}
-#endif
 
 // The whole table world (balls' frame updates and hooks included), own engine only.
 void BM_Break_PoolWorld(benchmark::State& state) {
@@ -349,16 +336,6 @@ void BM_Break_PoolWorld(benchmark::State& state) {
     state.counters["steps"] = frames;
 }
 
-BENCHMARK(BM_Break_Own)->Unit(benchmark::kMicrosecond);
-#ifdef HAVE_BOX2D
-BENCHMARK(BM_Break_Box2D)->Unit(benchmark::kMicrosecond);
-#endif
-BENCHMARK(BM_Break_PoolWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Shots1000_Own)->Unit(benchmark::kMillisecond)->Iterations(3);
-#ifdef HAVE_BOX2D
-BENCHMARK(BM_Shots1000_Box2D)->Unit(benchmark::kMillisecond)->Iterations(3);
-#endif
-
 // Keeps each case's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -377,6 +354,19 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_Break_Own", BM_Break<OwnEngine>)->Unit(benchmark::kMicrosecond);
+#ifdef HAVE_BOX2D
+    benchmark::RegisterBenchmark("BM_Break_Box2D", BM_Break<Box2DEngine>)->Unit(benchmark::kMicrosecond);
+#endif
+    benchmark::RegisterBenchmark("BM_Break_PoolWorld", BM_Break_PoolWorld)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Shots1000_Own", BM_Shots1000<OwnEngine>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+#ifdef HAVE_BOX2D
+    benchmark::RegisterBenchmark("BM_Shots1000_Box2D", BM_Shots1000<Box2DEngine>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+#endif
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -608,6 +608,12 @@ void World::solveVelocityConstraints() {
         double wA = A.w, wB = B.w;
         const Vec2 normal = k.normal;
         const Vec2 tangent = crossVS(normal, 1.0);
+        auto apply = [&](const Vec2& P) {
+            vA -= P * k.invMassA;
+            wA -= k.invIA * k.rA.cross(P);
+            vB += P * k.invMassB;
+            wB += k.invIB * k.rB.cross(P);
+        };
         // friction first, bounded by the normal impulse
         {
             const Vec2 dv = vB + crossSV(wB, k.rB) - vA - crossSV(wA, k.rA);
@@ -617,11 +623,7 @@ void World::solveVelocityConstraints() {
             const double newImpulse = std::clamp(k.tangentImpulse + lambda, -maxFriction, maxFriction);
             lambda = newImpulse - k.tangentImpulse;
             k.tangentImpulse = newImpulse;
-            const Vec2 P = tangent * lambda;
-            vA -= P * k.invMassA;
-            wA -= k.invIA * k.rA.cross(P);
-            vB += P * k.invMassB;
-            wB += k.invIB * k.rB.cross(P);
+            apply(tangent * lambda);
         }
         // then the normal, never pulling
         {
@@ -631,11 +633,7 @@ void World::solveVelocityConstraints() {
             const double newImpulse = std::max(k.normalImpulse + lambda, 0.0);
             lambda = newImpulse - k.normalImpulse;
             k.normalImpulse = newImpulse;
-            const Vec2 P = normal * lambda;
-            vA -= P * k.invMassA;
-            wA -= k.invIA * k.rA.cross(P);
-            vB += P * k.invMassB;
-            wB += k.invIB * k.rB.cross(P);
+            apply(normal * lambda);
         }
         A.v = vA;
         A.w = wA;
