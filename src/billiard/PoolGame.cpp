@@ -135,8 +135,10 @@ void PoolGame::initialize(PoolGameInitParams& params) {
     }
     if (!rules) {
         Log::e("PoolGame: an online match without the room-driven rules installed; the match stays idle");
+        // A referee that is never started: no turn is ever given.
         rules = std::make_shared<PoolRulesLocal>(std::array<double, 2>{0, 0}, *frameClock);
         online_ = false;
+        withoutReferee_ = true;
     }
     // 11
     PoolRulesCallbacks cb;
@@ -739,7 +741,7 @@ void PoolGame::startGame() {
         catchup_.turnData.reset();
         if (onCatchupTurn_) onCatchupTurn_(turn);
     }
-    rules->onReadyToStart();
+    if (!withoutReferee_) rules->onReadyToStart();
     if (players[0]->totalTimeout() && players[1]->totalTimeout()) dispatchEventWith(PoolGameEvents::TOTAL_TIME_LEFT);
 }
 

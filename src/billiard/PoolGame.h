@@ -172,6 +172,7 @@ private:
     bool pocketHintPending_ = true;
     bool online_ = false;
     bool initialized_ = false;
+    bool withoutReferee_ = false;
     platform::ClockHandle clockHandle_ = 0;
     platform::ClockHandle heldShot_ = 0;
     platform::LifeToken life_;

@@ -182,3 +182,16 @@ TEST_F(Catchup, UnreadableWorldIsIgnoredAndPlayGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OnlineRecord, WithoutTheRoomPartsTheMatchStaysIdle) {
+    ErrorLog log;
+    MatchHarness m(false, 0, [](PoolGameInitParams& p, PoolGameServices&) { p.remoteOrNull = fakeRoom(); });
+    m.frames(10);
+    EXPECT_TRUE(m.phase().isIdle());
+    EXPECT_EQ(m.rules().turnNumber(), 0u);
+    EXPECT_FALSE(log.lines.empty());
+}
+
+} // namespace
