@@ -322,6 +322,8 @@ TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl tool is not available";
     httplib::SSLServer server(cert.c_str(), key.c_str());
     ASSERT_TRUE(server.is_valid());
+    server.set_read_timeout(0, 300000);  // a refused handshake frees the server soon
+    server.set_keep_alive_timeout(0);
     server.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("sealed", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
