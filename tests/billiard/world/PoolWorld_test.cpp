@@ -99,3 +99,30 @@ TEST(PoolWorld, BallsAreListedInIndexOrderAsleepAndDisposedWhole) {
     EXPECT_EQ(s.world.balls().head, nullptr);
     s.world.advanceTime(PoolWorld::STEP_TIME, false);  // harmless after dispose
 }
+
+TEST(PoolWorld, RayCastsTellBallsPocketsAndCushionsApartByUserData) {
+    Scene s;
+    struct Case { platform::Vec2 to; const char* first; };
+    // from the cue ball at (-2.5, 0): along +x the apex ball, up the cushion,
+    // toward the top-left corner the pocket
+    const Case cases[] = {{{4, 0}, "b1"}, {{-2.5, -4}, "railing_topLeft"}, {{-4.936, -2.546}, "topLeftPocket"}};
+    for (const Case& c : cases) {
+        std::string nearest;
+        double best = 2;
+        const platform::Vec2 from(-2.5, 0.0001);
+        s.world.physicsWorld().rayCastFn(
+            [&](platform::physics::Fixture* f, const platform::Vec2&, const platform::Vec2&, double fraction) {
+                ICollidable* owner = asCollidable(f->getUserData());
+                if (owner == &s.ball(0)) return -1.0;  // the cue ball itself is ignored
+                if (fraction < best) {
+                    best = fraction;
+                    if (auto* b = dynamic_cast<Ball*>(owner)) nearest = b->toString();
+                    else if (auto* r = dynamic_cast<Railing*>(owner)) nearest = r->toString();
+                    else if (auto* p = dynamic_cast<Pocket*>(owner)) nearest = p->toString();
+                }
+                return fraction;  // clips the rest of the ray, as the aim guide does
+            },
+            from, c.to);
+        EXPECT_EQ(nearest, c.first);
+    }
+}
