@@ -2,7 +2,9 @@
 #include <array>
 #include <initializer_list>
 
-#include "platform/physics/Geometry.h"
+#include "platform/physics/AABB.h"
+#include "platform/physics/Sweep.h"
+#include "platform/physics/Transform.h"
 
 namespace platform::physics {
 

@@ -5,6 +5,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/ContactListener.h"
+#include "platform/physics/RayCastCallback.h"
 
 namespace platform::physics {
 
