@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "platform/physics/DetMath.h"
+
 double MoreMath::lerp(double from, double to, double portion) { return from + portion * (to - from); }
 
 double MoreMath::unlerp(double from, double to, double target) { return (target - from) / (to - from); }
@@ -52,8 +54,10 @@ platform::Vec2 MoreMath::fromPolarCoordinates(double radius, double azimuth) {
 }
 
 platform::Vec2& MoreMath::fromPolarCoordinates(double radius, double azimuth, platform::Vec2& result) {
-    result.x = radius * std::cos(azimuth);
-    result.y = radius * std::sin(azimuth);
+    // Vectors built here can feed the simulation: the project's own trigonometry
+    // gives every device the same bits.
+    result.x = radius * platform::DetMath::cos(azimuth);
+    result.y = radius * platform::DetMath::sin(azimuth);
     return result;
 }
 
@@ -68,7 +72,7 @@ bool MoreMath::isInSquareRange(double range, double xa, double ya, double xb, do
 
 double MoreMath::anglesDifferenceSigned(double targetAngle, double sourceAngle) {
     const double d = targetAngle - sourceAngle;
-    return std::atan2(std::sin(d), std::cos(d));
+    return platform::DetMath::atan2(platform::DetMath::sin(d), platform::DetMath::cos(d));
 }
 
 double MoreMath::anglesDifferenceUnsigned(double targetAngle, double sourceAngle) {
