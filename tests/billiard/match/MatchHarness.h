@@ -180,7 +180,9 @@ public:
     std::vector<std::string> lines;
     ErrorLog() {
         Log::setSink([this](const std::string& l) {
-            if (l.find("3:") != std::string::npos) lines.push_back(l);
+            // Error lines start with "3:", or carry it right after the time stamp
+            // (a time of day such as 03:05 must not count).
+            if (l.rfind("3:", 0) == 0 || l.find("] 3:") != std::string::npos) lines.push_back(l);
         });
     }
     ~ErrorLog() { Log::setSink(nullptr); }
