@@ -39,9 +39,9 @@ void RestoreEnergyManager::raise(const char* type, std::any data) {
 }
 
 void RestoreEnergyManager::setData(const nlohmann::json& d) {
-    if (JsonReader::has(d, "fet")) {
-        double fet = 0;
-        if (!JsonReader::read(d, "fet", fet)) return; // unreadable: as if it were absent, logged
+    double fet = 0;
+    // A "fet" of the wrong kind is logged by the reader and read as absent.
+    if (JsonReader::read(d, "fet", fet)) {
         if (fet == 0) {
             phase_ = TIME_OVER;
             raise(EnergyEvents::ON_FREE_ENERGY_TIMER, phase_);

@@ -152,9 +152,11 @@ TEST_F(UserDataContextTest, PhasesFromFetAndFromItsAbsence) {
     user().updateFromVO(json::array({1, 2}));
     EXPECT_TRUE(take().empty());
     // No countdown and not phase 2: phase 0, raised again for every such object.
+    // A "fet" that is not a number counts as no "fet".
     user().updateFromVO(json{{"g", 5}});
     user().updateFromVO(json::object());
-    EXPECT_EQ(take(), (std::vector<std::string>{"phase 0", "phase 0"}));
+    user().updateFromVO(json{{"fet", "soon"}});
+    EXPECT_EQ(take(), (std::vector<std::string>{"phase 0", "phase 0", "phase 0"}));
     user().updateFromVO(json{{"fet", 0}});
     EXPECT_EQ(take(), std::vector<std::string>{"phase 2"});
 }
