@@ -17,10 +17,47 @@ void checkLength(Codes& out, const std::string& text, std::size_t min, std::size
     }
 }
 
-bool isAsciiSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// The code point of the UTF-8 sequence at `i`, moving `i` past it; a byte that
+// does not start a valid sequence stands for itself.
+char32_t nextCodePoint(const std::string& s, std::size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = 1;
+    char32_t cp = c;
+    if (c >= 0xF0 && c < 0xF8) {
+        len = 4;
+        cp = c & 0x07;
+    } else if (c >= 0xE0 && c < 0xF0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xC0 && c < 0xE0) {
+        len = 2;
+        cp = c & 0x1F;
+    }
+    bool valid = len > 1 && i + len <= s.size();
+    for (std::size_t k = 1; valid && k < len; ++k) {
+        const unsigned char cont = static_cast<unsigned char>(s[i + k]);
+        valid = (cont & 0xC0) == 0x80;
+        cp = cp << 6 | (cont & 0x3F);
+    }
+    if (!valid) {
+        ++i;
+        return c;
+    }
+    i += len;
+    return cp;
+}
 
-bool isAtomChar(unsigned char c) {
-    if (isAsciiSpace(c)) return false;
+// White space as Unicode defines it, so a no-break or ideographic space from a
+// phone keyboard is refused like a blank.
+bool isWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool isAtomChar(char32_t c) {
+    if (isWhiteSpace(c)) return false;
     switch (c) {
     case '<': case '>': case '(': case ')': case '[': case ']': case '\\': case '.': case ',': case ';': case ':':
     case '@': case '"':
@@ -33,7 +70,8 @@ bool isAtomChar(unsigned char c) {
 bool isDotAtoms(const std::string& s) {
     if (s.empty()) return false;
     bool atomStarted = false;
-    for (unsigned char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = nextCodePoint(s, i);
         if (c == '.') {
             if (!atomStarted) return false;
             atomStarted = false;
@@ -48,8 +86,9 @@ bool isDotAtoms(const std::string& s) {
 
 bool isQuoted(const std::string& s) {
     if (s.size() < 3 || s.front() != '"' || s.back() != '"') return false;
-    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
-        if (s[i] == '\n' || s[i] == '\r') return false;
+    const std::string inner = s.substr(1, s.size() - 2);
+    for (std::size_t i = 0; i < inner.size();) {
+        if (isLineBreak(nextCodePoint(inner, i))) return false;
     }
     return true;
 }
@@ -102,22 +141,8 @@ bool isHostName(const std::string& s) {
 
 std::size_t Validation::length16(const std::string& text) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 1;
-        if (c >= 0xF0 && c < 0xF8) {
-            len = 4;
-        } else if (c >= 0xE0) {
-            len = 3;
-        } else if (c >= 0xC0) {
-            len = 2;
-        }
-        bool valid = len > 1 && i + len <= text.size();
-        for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) len = 1;
-        n += len == 4 ? 2 : 1; // four-byte sequences are surrogate pairs in 16-bit characters
-        i += len;
-    }
+    // Code points beyond the basic plane are surrogate pairs in 16-bit characters.
+    for (std::size_t i = 0; i < text.size();) n += nextCodePoint(text, i) > 0xFFFF ? 2 : 1;
     return n;
 }
 

@@ -77,6 +77,14 @@ TEST(Validation, EmailAddresses) {
         {"a@", false},
         {"", false},
         {" a@example.com", false},
+        // Other white space than a blank, as phone keyboards type it, and line breaks inside quotes.
+        {"a\tb@example.com", false},
+        {"a\u00a0b@example.com", false},
+        {"a\u3000b@example.com", false},
+        {"a\u2028b@example.com", false},
+        {"\"a\u2028b\"@example.com", false},
+        {"\"a\nb\"@example.com", false},
+        {"\u0639\u0644\u06cc@example.com", true},
     };
     for (const auto& [email, valid] : rows) EXPECT_EQ(Validation::isEmailValid(email), valid) << email;
 }
