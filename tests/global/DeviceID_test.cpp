@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Log.h"
 #include "global/DeviceID.h"
 #include "platform/runtime/AppFolders.h"
 #include "platform/runtime/DeviceIdentity.h"
@@ -64,4 +65,19 @@ TEST_F(DeviceIDTest, WithoutAMachineIdARandomIdIsKept) {
     EXPECT_TRUE(isHex32(*fresh));
     EXPECT_NE(fresh, kept);
     EXPECT_EQ(DeviceID::getDeviceID(), fresh);
+}
+
+TEST_F(DeviceIDTest, WithNeitherAMachineIdNorStorageTheAnswerIsNoneAndLogged) {
+    const fs::path home = platform::AppFolders::storageDir();
+    std::ofstream(home / "plain-file") << "x";
+    platform::AppFolders::setStorageDir(home / "plain-file" / "storage");
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    const auto id = DeviceID::getDeviceID();
+    Log::setSink(nullptr);
+    platform::AppFolders::setStorageDir(home);
+    fs::remove(home / "plain-file");
+    EXPECT_FALSE(id.has_value());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("[ERROR] GET DEVICE ID: "), std::string::npos) << lines.back();
 }

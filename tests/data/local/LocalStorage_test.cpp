@@ -86,3 +86,19 @@ TEST(FakeStorage, KeepsNothing) {
     EXPECT_FALSE(fake.load("a").has_value());
     EXPECT_FALSE(fake.del("a"));
 }
+
+TEST(LocalStorageFallback, AnUnusableFolderRunsOnDefaultsAndKeepsNothing) {
+    const fs::path home = platform::AppFolders::storageDir();
+    std::ofstream(home / "plain-file") << "x";
+    // A folder below a plain file can never be created.
+    platform::AppFolders::setStorageDir(home / "plain-file" / "storage");
+    auto store = LocalStorage::create();
+    EXPECT_NE(std::dynamic_pointer_cast<FakeStorage>(store), nullptr);
+    // A store made directly fails quietly as well.
+    LocalStorage direct;
+    direct.save(json(1), "a");
+    EXPECT_FALSE(direct.load("a").has_value());
+    EXPECT_FALSE(direct.del("a"));
+    platform::AppFolders::setStorageDir(home);
+    fs::remove(home / "plain-file");
+}
