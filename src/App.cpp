@@ -114,7 +114,9 @@ void App::reload() {
 void App::redirectSignupScr() {
     if (api) api->setToken(std::nullopt);
     TokenMaster::deleteToken();
-    if (preferences->isUserGuest()) preferences->deleteGuestFile();
+    // Also when the flag reads false: a "guest" file left beside a lost "p.r"
+    // must not mark the next account as a guest.
+    preferences->deleteGuestFile();
     if (screens) screens->purge();
     if (popups) popups->purge();
     if (overlay) overlay->purge();

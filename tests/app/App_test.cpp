@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,24 @@ TEST_F(AppTest, TeardownsRunTheirStepsInOrder) {
     const auto& s = app.languages->STRINGS();
     EXPECT_EQ(j.steps, (V{"token:none", "screens.purge", "popups.purge", "overlay.purge", "rooms.removeAll",
                           "signup(with continuation)", "notify:" + s.notLeegedInTitle + "|" + s.notLeegedInMsg}));
+}
+
+TEST_F(AppTest, SignOutDropsTheGuestFileEvenWhenTheFlagWasNotRead) {
+    App& app = App::_I_();
+    const auto guest = platform::AppFolders::storageDir() / "guest";
+    app.preferences->setIsUserGuest(true);
+    ASSERT_TRUE(std::filesystem::exists(guest));
+    app.redirectSignupScr();
+    EXPECT_FALSE(app.preferences->isUserGuest());  // cleared in memory too
+    EXPECT_FALSE(std::filesystem::exists(guest));
+    // A "guest" file beside a lost "p.r" loads as no guest; signing out still removes it.
+    std::ofstream(guest) << R"({"isUserGuest":true})";
+    App::destroyInstance();
+    App& again = App::_I_();
+    again.loadLocalStorageData();
+    ASSERT_FALSE(again.preferences->isUserGuest());
+    again.redirectSignupScr();
+    EXPECT_FALSE(std::filesystem::exists(guest));
 }
 
 TEST_F(AppTest, ForceUpdatePushesExitAlertUntilThePopupCloses) {
