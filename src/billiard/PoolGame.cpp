@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 #include "FPSTracker.h"
@@ -174,10 +175,7 @@ void PoolGame::parseCatchup(const PoolGameInitParams& params) {
     };
     catchup_.worldSnapshot = object(c.worldData, "world");
     catchup_.turnData = object(c.turnData, "turn");
-    if (usable(c.shotData)) {
-        Log::d("Got CHATCHUP DATA for shot: " + c.shotData);
-        catchup_.shotParams = ShotParams::fromJson(c.shotData);
-    }
+    if (object(c.shotData, "shot")) catchup_.shotParams = ShotParams::fromJson(c.shotData);
     if (!std::isnan(c.turnTimeLeft) && std::isfinite(c.turnTimeLeft)) {
         Log::d("Got CHATCHUP DATA for turn-time-left: " + std::to_string(c.turnTimeLeft));
         catchup_.turnTimeLeft = c.turnTimeLeft;
@@ -298,7 +296,11 @@ void PoolGame::runCatchupShot() {
     const ShotParams s = *catchup_.shotParams;
     catchup_.shotParams.reset();
     catchup_.ongoingChathupShot = true;
-    currentPlayer().ctrl().forcePlayShot(s.angle, s.power, s.spin);
+    try {
+        currentPlayer().ctrl().forcePlayShot(s.angle, s.power, s.spin);
+    } catch (const std::exception& e) {
+        Log::e(std::string("PoolGame: replaying the catch-up shot failed: ") + e.what());
+    }
 }
 
 void PoolGame::onTurnEnd() {
@@ -732,14 +734,24 @@ void PoolGame::startGame() {
     }
     rackBalls();
     setPhase(PoolGamePhase::IDLE);
+    // A failing catch-up piece is logged and the match goes on without it.
     if (catchup_.hasWorldSnapshot()) {
-        updateFromSnapshot(*catchup_.worldSnapshot);
+        const auto world = std::move(*catchup_.worldSnapshot);
         catchup_.worldSnapshot.reset();
+        try {
+            updateFromSnapshot(world);
+        } catch (const std::exception& e) {
+            Log::e(std::string("PoolGame: applying the catch-up world failed: ") + e.what());
+        }
     }
     if (catchup_.hasTurnData()) {
-        const auto turn = *catchup_.turnData;
+        const auto turn = std::move(*catchup_.turnData);
         catchup_.turnData.reset();
-        if (onCatchupTurn_) onCatchupTurn_(turn);
+        try {
+            if (onCatchupTurn_) onCatchupTurn_(turn);
+        } catch (const std::exception& e) {
+            Log::e(std::string("PoolGame: handing over the catch-up turn failed: ") + e.what());
+        }
     }
     if (!withoutReferee_) rules->onReadyToStart();
     if (players[0]->totalTimeout() && players[1]->totalTimeout()) dispatchEventWith(PoolGameEvents::TOTAL_TIME_LEFT);

@@ -122,8 +122,15 @@ namespace {
 TEST(FirstContact, LegalBallWinsWithinOneStep) {
     MatchHarness m;
     stripes(m);
+    std::vector<int> hits;
+    int first = -2;
+    m.game->callbacks.onCueBallHitBall.add([&](int b) { hits.push_back(b); });
+    m.game->callbacks.onShotEnded.add([&] { first = m.game->ongoingShotReport.firstContact(); });
     m.arrange({{0, {0, 0}}, {3, {0.1475, -1.0}}, {12, {-0.1475, -1.0}}});
     m.tapAndShoot(0, -1, 0.3);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ((std::vector<int>{hits[0], hits[1]}), (std::vector<int>{3, 12})) << "the solid is reported first";
+    EXPECT_EQ(first, 12);
     EXPECT_NE(m.foul(), Faul::FIRST_CONTACT_NOT_STRIPED);
 }
 

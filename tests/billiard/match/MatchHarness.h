@@ -117,11 +117,10 @@ public:
     int settle(int max = 6000) {
         for (int i = 0; i < max; ++i) {
             clock.advanceTime(FRAME);
-            if (phase().isGameOver() || (waitingForPlayer() && !rulesPending())) return i + 1;
+            if (phase().isGameOver() || waitingForPlayer()) return i + 1;
         }
         return -1;
     }
-    bool rulesPending() const { return false; }
 
     // A finger on the stage at a table point, through the display list.
     void touch(platform::TouchPhase ph, double x, double y) {

@@ -1,5 +1,7 @@
 #include "MatchHarness.h"
 
+#include <stdexcept>
+
 #include "billiard/ShotParams.h"
 #include "billiard/multi/IRemoteMessenger.h"
 #include "billiard/multi/OnlineMatchHooks.h"
@@ -113,11 +115,16 @@ protected:
     std::shared_ptr<MessengerStub> msgr = std::make_shared<MessengerStub>();
     std::vector<nlohmann::json> turns;
     std::unique_ptr<MatchHarness> m;
+    bool turnHandOverThrows = false;
+    std::shared_ptr<IGameSoundsController> sounds;  // replaces the harness's double when set
     void start(const std::string& shot, double timeLeft, const char* worldText = nullptr) {
         OnlineMatchHooks::makeParts = [this](PoolGame& g, const std::shared_ptr<MatchJoiner>&) {
             return OnlineMatchHooks::Parts{
                 msgr, std::make_shared<PoolRulesLocal>(std::array<double, 2>{0, 0}, *g.frameClock), nullptr,
-                [this](const nlohmann::json& t) { turns.push_back(t); }};
+                [this](const nlohmann::json& t) {
+                    if (turnHandOverThrows) throw std::runtime_error("turn record without its turn");
+                    turns.push_back(t);
+                }};
         };
         nlohmann::json bxy = nlohmann::json::array(), bip = nlohmann::json::array();
         for (int i = 0; i < 16; ++i) {
@@ -126,7 +133,8 @@ protected:
             bip.push_back(i == 7 ? 1 : 0);
         }
         const std::string world = worldText ? worldText : nlohmann::json{{"bxy", bxy}, {"bip", bip}}.dump();
-        m = std::make_unique<MatchHarness>(false, 0, [&](PoolGameInitParams& p, PoolGameServices&) {
+        m = std::make_unique<MatchHarness>(false, 0, [&](PoolGameInitParams& p, PoolGameServices& s) {
+            if (sounds) s.sounds = sounds;
             p.remoteOrNull = fakeRoom();
             p.unlockHonors = false;
             p.setCatchupData(world, R"({"t":1})", shot, timeLeft);
@@ -179,6 +187,48 @@ TEST_F(Catchup, UnreadableWorldIsIgnoredAndPlayGoesOn) {
         return l.find("unreadable catch-up world") != std::string::npos;
     });
     EXPECT_TRUE(logged);
+}
+
+TEST_F(Catchup, UnreadableShotIsIgnoredAndLeavesTheAimAlone) {
+    ErrorLog log;
+    start("{\"a\": [10", 0);
+    EXPECT_FALSE(m->game->catchup().hasShotParams());
+    EXPECT_FALSE(m->game->catchup().ongoingChathupShot) << "no shot is replayed";
+    EXPECT_EQ(m->game->currentPlayer().ctrl().selectedAngle(), 0) << "the cue does not jump";
+    EXPECT_TRUE(m->phase().isAiming());
+    const bool logged = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+        return l.find("unreadable catch-up shot") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+}
+
+// A sound layer that fails on the shot, standing in for any failure while the
+// interrupted shot is replayed.
+struct ThrowingShotSounds : IGameSoundsController {
+    void playBallCollision(double) override {}
+    void playBallCollisionCushion(double) override {}
+    void playBallInPocket(double) override {}
+    void playCueBallShot(double) override { throw std::runtime_error("no shot sound"); }
+    void playYourTurn() override {}
+    void playFaul() override {}
+};
+
+TEST_F(Catchup, FailuresOfTheTurnRecordAndTheShotAreCaughtAndPlayGoesOn) {
+    ErrorLog log;
+    turnHandOverThrows = true;
+    sounds = std::make_shared<ThrowingShotSounds>();
+    ASSERT_NO_THROW(start(R"({"a":[2500],"p":[600]})", 0));
+    auto logged = [&](const std::string& text) {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("turn record without its turn"));
+    EXPECT_TRUE(logged("no shot sound"));
+    EXPECT_TRUE(turns.empty());
+    EXPECT_FALSE(m->game->catchup().hasTurnData());
+    EXPECT_FALSE(m->game->catchup().hasShotParams());
+    EXPECT_EQ(m->rules().turnNumber(), 1u) << "the rules were still told the match is ready";
+    EXPECT_GT(m->settle(), 0) << "the match goes on";
 }
 
 } // namespace
