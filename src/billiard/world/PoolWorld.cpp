@@ -8,6 +8,8 @@
 PoolWorld::~PoolWorld() { dispose(); }
 
 void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& tableAssetName) {
+    dispose();  // a second call starts a new table: nothing of the old one stays reachable
+    recordedAsleep_ = false;
     listener_ = std::make_unique<PoolCollisionsHandler>();
     physicsWorld_ = std::make_unique<platform::physics::World>(platform::Vec2(0, 0));
     physicsWorld_->setAllowSleeping(true);
@@ -25,7 +27,8 @@ void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& ta
 }
 
 void PoolWorld::setCallbacks(std::shared_ptr<PoolWorldCallbacks> callbacks) {
-    callbacks_ = std::move(callbacks);
+    // none given: the hooks that do nothing
+    callbacks_ = callbacks ? std::move(callbacks) : std::make_shared<PoolWorldCallbacks>();
     if (listener_) listener_->setCallbacks(callbacks_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,4 +127,52 @@ TEST(PoolWorld, RayCastsTellBallsPocketsAndCushionsApartByUserData) {
             from, c.to);
         EXPECT_EQ(nearest, c.first);
     }
+}
+
+TEST(PoolWorld, BallsOutliveTheirConfigurationAndASecondInitialisationStartsAfresh) {
+    PoolWorld world;
+    world.initalize();
+    auto config = std::make_unique<PoolConfig>();
+    for (const auto& d : config->ballParams) world.addBall(d);
+    config.reset();  // the match's configuration may go before its world
+    EXPECT_EQ(world.ball(8)->toString(), "b8");
+    EXPECT_EQ(world.ball(8)->radius(), 0.147);
+    EXPECT_EQ(world.ball(15)->definition().toString(), "[name=b15]");
+    world.initalize();  // a new table: none of the old balls is reachable
+    EXPECT_EQ(world.ball(0), nullptr);
+    EXPECT_EQ(world.balls().head, nullptr);
+    PoolConfig again;
+    for (const auto& d : again.ballParams) world.addBall(d);
+    EXPECT_EQ(world.ball(0)->index(), 0u);
+    EXPECT_EQ(world.balls().tail.get(), world.ball(15));
+    EXPECT_EQ(world.physicsWorld().getBodies().size(), 6u + 6u + 16u);
+}
+
+TEST(PoolWorld, AFailingOrMissingHookLeavesTheWorldPlaying) {
+    Scene s;
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& l) { lines.push_back(l); });
+    int hits = 0;
+    s.hooks->onBallHitBall = [&](Ball&, Ball&, double) {
+        ++hits;
+        throw std::runtime_error("hook failed");
+    };
+    s.shoot(0, 40);  // into the rack
+    for (int f = 0; f < 120 && hits == 0; ++f) EXPECT_NO_THROW(s.frame());
+    ASSERT_GT(hits, 0);
+    EXPECT_FALSE(s.world.physicsWorld().isLocked());
+    EXPECT_NO_THROW(s.runToRest());
+    EXPECT_TRUE(s.asleep);
+    if (Log::ON) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("3:PoolCollisionsHandler: a contact hook failed: hook failed"), std::string::npos)
+            << lines[0];
+    }
+    // no hooks at all: the ones that do nothing
+    s.world.setCallbacks(nullptr);
+    s.ball(5).setPosition(9, 0);  // off the table: the failsafe's hook runs
+    s.world.launchBall(s.ball(0), 10, 0);
+    for (int f = 0; f < 60; ++f) s.world.advanceTime(PoolWorld::STEP_TIME, false);
+    EXPECT_FALSE(s.ball(5).isInPocket);  // the hook that does nothing leaves it there
+    Log::setSink(nullptr);
 }

@@ -16,7 +16,7 @@ constexpr double RAD2DEG = 57.2957795131;
 
 void Ball::initialize(WorldBallsContext& context, const BallDefinition& def) {
     context_ = &context;
-    def_ = &def;
+    def_.emplace(def);
     physics_ = std::make_unique<BallPhysic>(def.radius, *context.physicsWorld, this);
     if (!context.isHeadless()) {
         graphicLowQ_ = context.drawings->createLowQuality(context, def.textureIndex);

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "billiard/other/BallDefinition.h"
@@ -80,7 +81,8 @@ private:
     void updateDrawing(platform::Vec2& p);
 
     WorldBallsContext* context_ = nullptr;
-    const BallDefinition* def_ = nullptr;
+    // A copy: the ball may outlive the configuration it was made from.
+    std::optional<BallDefinition> def_;
     std::unique_ptr<BallPhysic> physics_;
     std::unique_ptr<IBallDrawing> graphic_;
     std::unique_ptr<IBallDrawing> graphicLowQ_;
