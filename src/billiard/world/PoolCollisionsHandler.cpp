@@ -1,13 +1,25 @@
 #include "billiard/world/PoolCollisionsHandler.h"
 
+#include <exception>
+#include <string>
+
+#include "Log.h"
 #include "billiard/world/Pocket.h"
 #include "billiard/world/Railing.h"
 #include "billiard/world/ball/Ball.h"
 
 void PoolCollisionsHandler::postSolve(platform::physics::Contact& contact,
                                       const platform::physics::ContactImpulse& impulse) {
-    onContact(&contact, contact.isTouching(), contact.getFixtureA()->getUserData(),
-              contact.getFixtureB()->getUserData(), impulse);
+    // The hooks run inside the engine's step: a failure in one must not
+    // unwind through the engine, which would be left locked mid-step.
+    try {
+        onContact(&contact, contact.isTouching(), contact.getFixtureA()->getUserData(),
+                  contact.getFixtureB()->getUserData(), impulse);
+    } catch (const std::exception& e) {
+        Log::e(std::string("PoolCollisionsHandler: a contact hook failed: ") + e.what());
+    } catch (...) {
+        Log::e("PoolCollisionsHandler: a contact hook failed");
+    }
 }
 
 void PoolCollisionsHandler::onContact(platform::physics::Contact* contact, bool touching, void* userDataA,
