@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Log.h"
+
 PoolConfig::Rectangle PoolConfig::boundsToRectangle(double xLeft, double xRight, double yTop, double yBottom) {
     Rectangle r;
     r.x = xLeft;
@@ -51,4 +53,12 @@ PoolConfig::PoolConfig()
         rack_[2 * i] = xy[i][0];
         rack_[2 * i + 1] = xy[i][1];
     }
+}
+
+double PoolConfig::rackValue(unsigned ballIndex, unsigned axis) const {
+    if (ballIndex >= 16) {
+        Log::e("PoolConfig: no rack position for ball " + std::to_string(ballIndex));
+        return 0;
+    }
+    return rack_[2 * ballIndex + axis];
 }

@@ -55,11 +55,13 @@ public:
     const Rectangle dragBounds_EVERYWHERE;
     const Rectangle dragBounds_KITCHEN;
 
-    // The rack; only indices 0 to 15 are valid.
-    double getInitialPositionX(unsigned ballIndex) const { return rack_[2 * ballIndex]; }
-    double getInitialPositionY(unsigned ballIndex) const { return rack_[2 * ballIndex + 1]; }
+    // The rack; only indices 0 to 15 have a position: any other index is
+    // logged as an error and reads as the table centre.
+    double getInitialPositionX(unsigned ballIndex) const { return rackValue(ballIndex, 0); }
+    double getInitialPositionY(unsigned ballIndex) const { return rackValue(ballIndex, 1); }
 
 private:
     static Rectangle boundsToRectangle(double xLeft, double xRight, double yTop, double yBottom);
+    double rackValue(unsigned ballIndex, unsigned axis) const;
     std::array<double, 32> rack_{};
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "Log.h"
 #include "billiard/other/PoolConfig.h"
 
 TEST(PoolConfig, BallDefinitionsAndRack) {
@@ -51,4 +55,20 @@ TEST(PoolConfig, DragBoundsInPlayAreaFractions) {
     const double kitchenRight = c.dragBounds_KITCHEN.right() * 9.57 - PoolConfig::BALL_RADIUS;
     EXPECT_NEAR(kitchenRight, -2.5395, 1e-12);
     EXPECT_LT(kitchenRight, c.getInitialPositionX(0));
+}
+
+TEST(PoolConfig, ThereIsNoRackPositionBeyondTheSixteenBalls) {
+    PoolConfig c;
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& l) { lines.push_back(l); });
+    for (unsigned i : {16u, 17u, 1000u, UINT_MAX}) {
+        EXPECT_EQ(c.getInitialPositionX(i), 0) << i;
+        EXPECT_EQ(c.getInitialPositionY(i), 0) << i;
+    }
+    EXPECT_EQ(c.getInitialPositionY(15), 0.588);
+    Log::setSink(nullptr);
+    if (Log::ON) {
+        ASSERT_EQ(lines.size(), 8u);
+        EXPECT_NE(lines[0].find("3:PoolConfig: no rack position for ball 16"), std::string::npos) << lines[0];
+    }
 }
