@@ -90,7 +90,19 @@ TEST(PoolWorld, BallsAreListedInIndexOrderAsleepAndDisposedWhole) {
     for (Ball* b = s.world.balls().head.get(); b; b = b->next.get(), ++i) {
         EXPECT_EQ(b->index(), i);
         EXPECT_FALSE(b->isAwake());
-        EXPECT_TRUE(b->physics().body->isBullet());
+        const auto* body = b->physics().body;
+        const auto* fixture = b->physics().fixture;
+        EXPECT_TRUE(body->isBullet());
+        EXPECT_FALSE(body->isFixedRotation());
+        EXPECT_EQ(body->getLinearDamping(), 0.9);
+        EXPECT_EQ(body->getAngularDamping(), 0.9);
+        EXPECT_EQ(fixture->getRestitution(), 0.95);
+        EXPECT_EQ(fixture->getFriction(), 0);
+        EXPECT_EQ(fixture->getDensity(), 30);
+        EXPECT_FALSE(fixture->isSensor());
+        EXPECT_NEAR(body->getMass(), 2.0366, 1e-4);
+        EXPECT_EQ(asCollidable(fixture->getUserData()), b);
+        EXPECT_EQ(asCollidable(body->getUserData()), b);
     }
     EXPECT_EQ(i, 16u);
     EXPECT_EQ(s.world.balls().tail.get(), &s.ball(15));

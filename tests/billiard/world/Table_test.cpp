@@ -49,6 +49,8 @@ TEST_F(TableFixture, CushionsSizesAndFailsafeBounds) {
     struct Case { int rail; Vec2 v[4]; };
     const Case cases[] = {
         {0, {{-4.63985, -2.61}, {-0.24402, -2.61}, {-0.309165, -2.395}, {-4.42485, -2.395}}},
+        {1, {{0.24402, -2.61}, {4.63985, -2.61}, {4.42485, -2.395}, {0.309165, -2.395}}},
+        {2, {{-4.42485, 2.395}, {-0.309165, 2.395}, {-0.24402, 2.61}, {-4.63985, 2.61}}},
         {3, {{0.309165, 2.395}, {4.42485, 2.395}, {4.63985, 2.61}, {0.24402, 2.61}}},
         {4, {{-5, -2.24985}, {-4.785, -2.03485}, {-4.785, 2.03485}, {-5, 2.24985}}},
         {5, {{4.785, -2.03485}, {5, -2.24985}, {5, 2.24985}, {4.785, 2.03485}}},
@@ -56,10 +58,17 @@ TEST_F(TableFixture, CushionsSizesAndFailsafeBounds) {
     for (const Case& c : cases) {
         const auto* f = table.railingBodies()[c.rail]->getFixtures()[0];
         ASSERT_EQ(f->getShape().count, 4) << c.rail;
+        double area = 0;  // positive in the order given
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(f->getShape().vertices[k].x, c.v[k].x, 1e-9) << c.rail << " " << k;
             EXPECT_NEAR(f->getShape().vertices[k].y, c.v[k].y, 1e-9) << c.rail << " " << k;
+            area += f->getShape().vertices[k].cross(f->getShape().vertices[(k + 1) % 4]);
         }
+        EXPECT_GT(area, 0) << c.rail;
+        EXPECT_EQ(asCollidable(f->getUserData()), table.railings()[c.rail].get());
+        EXPECT_EQ(asCollidable(table.railingBodies()[c.rail]->getUserData()), table.railings()[c.rail].get());
+        EXPECT_EQ(f->getDensity(), 0);
+        EXPECT_FALSE(f->isSensor());
         EXPECT_EQ(f->getRestitution(), 0.7);
         EXPECT_EQ(f->getFriction(), 0);
     }
