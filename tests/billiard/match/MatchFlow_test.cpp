@@ -203,6 +203,20 @@ TEST(MatchOperations, BreakDeflectionFollowsTheSeed) {
     };
     EXPECT_EQ(breakWith(5), breakWith(5));
     EXPECT_NE(breakWith(5), breakWith(6));
+
+    // After the break the seed no longer turns any contact.
+    auto laterShotWith = [](double seed) {
+        MatchHarness m(false, seed);
+        m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+        m.tapAndShoot(3, 0, 0.9);
+        EXPECT_FALSE(m.game->rules->turnType().isBreaking());
+        m.arrange({{0, {-2, 0.3}}, {3, {0, 0}}, {4, {0.3, 0.2}}, {12, {0.3, -0.2}}, {13, {0.6, 0}}});
+        m.tapAndShoot(0, 0.05, 0.8);
+        std::vector<platform::Vec2> onTable;
+        for (int i : {0, 3, 4, 12, 13}) onTable.push_back(m.ball(i).isInPocket ? platform::Vec2(99, 99) : m.ball(i).position());
+        return onTable;
+    };
+    EXPECT_EQ(laterShotWith(5), laterShotWith(6));
 }
 
 } // namespace
