@@ -137,6 +137,30 @@ TEST(MatchFlow, LaunchPlacesTheCueBallOnTheGridAndAppliesTheImpulse) {
     EXPECT_EQ(m.sounds->count("cue"), 2);
 }
 
+// The default cue (spin 0) gives a spin factor of 0.3; top spin takes 0.06 of
+// the impulse, back spin 0.04.
+TEST(MatchFlow, LaunchSpinFollowsTheCueAndTheChosenSpin) {
+    struct Case {
+        double sx, sy, verticalShare;
+    };
+    for (const Case c : {Case{0, 1, 0.3 * 0.06}, Case{0, -1, -0.3 * 0.04}, Case{0, 0.5, 0.3 * 0.5 * 0.06},
+                         Case{0.5, 0, 0}}) {
+        MatchHarness m;
+        m.frames(1);
+        m.tapAim(3, 0);  // straight along +x from the break spot
+        m.game->currentPlayer().ctrl().setSpin(c.sx, c.sy);
+        m.shoot(1.0);
+        ASSERT_TRUE(m.phase().isOngoingShot());
+        EXPECT_NEAR(m.ball(0).verticalSpin.x, c.verticalShare * 45, 1e-9) << c.sx << "," << c.sy;
+        EXPECT_NEAR(m.ball(0).verticalSpin.y, 0, 1e-9);
+        m.frames(1);
+        if (c.sx > 0)
+            EXPECT_GT(m.ball(0).angularVelocity(), 0) << "side spin turns the ball";
+        else
+            EXPECT_EQ(m.ball(0).angularVelocity(), 0);
+    }
+}
+
 TEST(MatchFlow, ShotWithZeroPowerChangesNothing) {
     MatchHarness m;
     ErrorLog log;
