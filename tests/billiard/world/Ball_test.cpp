@@ -35,6 +35,14 @@ TEST(Ball, CueSpinGripsOnlyBelowTheSpeedLimit) {
     cue.advanceTime(PoolWorld::STEP_TIME);
     EXPECT_TRUE(cue.physics().body->isAwake());
     EXPECT_GT(cue.velocity().x, 0);
+    // in a pocket the spin is dropped, with no push
+    cue.enterPocket(nullptr);
+    cue.verticalSpin = {0.2, 0};
+    EXPECT_TRUE(cue.isAwake());
+    cue.advanceTime(PoolWorld::STEP_TIME);
+    EXPECT_EQ(cue.verticalSpin, Vec2(0, 0));
+    EXPECT_EQ(cue.velocity(), Vec2(0, 0));
+    EXPECT_FALSE(cue.isAwake());
     // another ball never grips nor loses spin
     Ball& b = s.ball(3);
     setSpeed(b, 150);
