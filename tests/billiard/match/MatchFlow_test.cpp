@@ -154,10 +154,37 @@ TEST(MatchFlow, LaunchSpinFollowsTheCueAndTheChosenSpin) {
         EXPECT_NEAR(m.ball(0).verticalSpin.x, c.verticalShare * 45, 1e-9) << c.sx << "," << c.sy;
         EXPECT_NEAR(m.ball(0).verticalSpin.y, 0, 1e-9);
         m.frames(1);
-        if (c.sx > 0)
+        if (c.sx > 0) {
             EXPECT_GT(m.ball(0).angularVelocity(), 0) << "side spin turns the ball";
-        else
+        } else {
             EXPECT_EQ(m.ball(0).angularVelocity(), 0);
+        }
+    }
+}
+
+// A full-face hit passes the whole side-spin turn: the cue ball leaves the
+// contact turned by 0.01 times its angular velocity, in the sense of the spin.
+TEST(MatchFlow, FullFaceHitTurnsTheCueBallBySideSpin) {
+    for (double sx : {0.0, 1.0, -1.0}) {
+        MatchHarness m;
+        m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+        m.tapAndShoot(3, 0, 0.9);
+        m.arrange({{0, {-2, 0}}, {3, {-1, 0}}});
+        int hits = 0;
+        m.game->callbacks.onCueBallHitBall.add([&](int) { ++hits; });
+        m.frames(1);
+        m.tapAim(3, 0);
+        m.game->currentPlayer().ctrl().setSpin(sx, 0);
+        m.shoot(0.5);
+        for (int i = 0; i < 200 && hits == 0; ++i) m.frames(1);
+        ASSERT_EQ(hits, 1) << sx;
+        const auto v = m.ball(0).velocity();
+        const double w = m.ball(0).angularVelocity();
+        ASSERT_GT(v.x, 0);
+        EXPECT_NEAR(std::atan2(v.y, v.x), PoolGame::HSPIN_MUL * w, 1e-9) << sx;
+        if (sx != 0) {
+            EXPECT_GT(sx * v.y, 0) << "turned toward the spin";
+        }
     }
 }
 
