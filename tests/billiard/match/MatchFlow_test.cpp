@@ -188,6 +188,26 @@ TEST(MatchFlow, FullFaceHitTurnsTheCueBallBySideSpin) {
     }
 }
 
+// A ball left overlapping the cue ball when the table comes to rest is pushed
+// out along the line between the centres; the cue ball stays.
+TEST(MatchFlow, RestingOverlapWithTheCueBallIsUndone) {
+    MatchHarness m;
+    m.frames(1);
+    m.tapAim(3, 0);
+    m.shoot(0.5);
+    ASSERT_TRUE(m.phase().isOngoingShot());
+    platform::Vec2 cue(NAN, NAN), five(NAN, NAN);
+    m.game->callbacks.onShotEnded.add([&] {
+        cue = m.ball(0).position();
+        five = m.ball(5).position();
+    });
+    m.arrange({{0, {0, 0}}, {5, {0.2, 0}}, {9, {-3, 1}}});  // at rest, overlapping
+    m.frames(2);
+    EXPECT_EQ(cue, platform::Vec2(0, 0));
+    EXPECT_NEAR(five.x, 0.294, 1e-12);
+    EXPECT_NEAR(five.y, 0, 1e-12);
+}
+
 TEST(MatchFlow, ShotWithZeroPowerChangesNothing) {
     MatchHarness m;
     ErrorLog log;
