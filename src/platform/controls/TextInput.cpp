@@ -25,6 +25,9 @@ TextInput::TextInput() {
     addEventListener(DisplayEvents::TOUCH, [this](Event& e) {
         if (auto* t = TouchEvent::from(e)) onTouch(*t);
     });
+    // An input that leaves the stage (its popup closed, say) stops editing,
+    // so keystrokes never reach a field nobody sees.
+    addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { clearFocus(); });
 }
 
 TextInput::~TextInput() {

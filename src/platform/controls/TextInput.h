@@ -16,7 +16,8 @@ class TouchEvent;
 
 // A one-line text input. A tap focuses it: keyboard focus moves here, the
 // system's text input (with input methods) starts and typed text reaches
-// the editor; a tap elsewhere on the stage, Return, or `clearFocus` ends it.
+// the editor; a tap elsewhere on the stage, Return, leaving the stage, or
+// `clearFocus` ends it.
 // What may be typed is limited by `restrict` and `maxChars` (in UTF-16
 // units, 0 for no limit); line breaks are never taken. The prompt shows
 // while the input is empty and unfocused. Events: "change" after each edit,

@@ -159,6 +159,16 @@ TEST_F(CustomTextInputTest, ViewerOpensOnlyBelowTheMiddleAndStartsEmpty) {
     EXPECT_FALSE(lower->input()->hasFocus());
     EXPECT_FALSE(CustomTextInput::current_input_viewer->visible());
     EXPECT_EQ(outs, 1);
+    // A field that leaves the stage while edited (its popup closed) ends the
+    // editing: the viewer hides and later keystrokes go nowhere.
+    lower->input()->setFocus();
+    ASSERT_TRUE(CustomTextInput::current_input_viewer->visible());
+    lower->removeFromParent();
+    EXPECT_FALSE(lower->input()->hasFocus());
+    EXPECT_FALSE(CustomTextInput::current_input_viewer->visible());
+    EXPECT_EQ(outs, 2);
+    type(*lower, "?");
+    EXPECT_EQ(lower->text(), "already here!");
 }
 
 TEST_F(CustomTextInputTest, PromptHidesAtFocusAndFollowsTheText) {
