@@ -2,9 +2,24 @@
 
 #include <algorithm>
 
+#include <stb/stb_image.h>
+
 #include "platform/display/Image.h"
 
 namespace platform {
+
+namespace {
+// The size of a picture as its header states it, before anything is decoded:
+// a small download can claim a picture of gigabytes once decoded.
+bool sizeAcceptable(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > 0x7fffffff) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &n))
+        return false;
+    return w > 0 && h > 0 && w <= ImageLoader::MAX_SIDE && h <= ImageLoader::MAX_SIDE;
+}
+} // namespace
 
 ImageLoader::ImageLoader(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {
     if (!client_) client_ = HttpClient::shared();
@@ -41,7 +56,7 @@ void ImageLoader::setSource(const std::string& url) {
             if (!self || isDisposed()) return;
             pending_ = 0;
             TexturePtr tex;
-            if (r.ok() && r.status >= 200 && r.status < 300 && !r.body.empty())
+            if (r.ok() && r.status >= 200 && r.status < 300 && sizeAcceptable(r.body))
                 tex = Texture::fromEncoded(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size(), 1,
                                            "web picture");
             if (!tex) {

@@ -13,7 +13,8 @@ class Image;
 // Shows a picture from a web address. The download runs through the HTTP
 // client without stalling a frame and the picture appears on the main
 // thread when it arrives ("complete"); any failure (transport, status,
-// undecodable bytes) shows no picture and raises "error". A new source, or
+// undecodable bytes, a picture wider or higher than `MAX_SIDE`) shows no
+// picture and raises "error". A new source, or
 // disposing, drops the pending download. With a set width and height the
 // picture is scaled to fit inside them, centred, keeping its proportions;
 // with only one of them set it is scaled to that side.
@@ -25,6 +26,8 @@ public:
         return std::make_shared<ImageLoader>(std::move(client));
     }
     std::string kind() const override { return "ImageLoader"; }
+    // The largest side of a picture that is decoded (what every phone's GPU takes).
+    static constexpr int MAX_SIDE = 4096;
 
     const std::string& source() const { return source_; }
     void setSource(const std::string& url);

@@ -30,6 +30,9 @@ public:
         server_.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");
         });
+        server_.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(pngBytes(ImageLoader::MAX_SIDE + 1, 2), "image/png");
+        });
         server_.Get("/gone.png", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content(pngBytes(4, 4), "image/png");
@@ -100,7 +103,8 @@ TEST(ImageLoader, ShowsAPictureAndFitsItToItsBox) {
 TEST(ImageLoader, FailuresShowNoPicture) {
     PictureServer server;
     auto client = loopbackClient();
-    for (const char* path : {"/garbage.png", "/gone.png", "/missing.png"}) {
+    // A picture too large to decode is refused like an unreadable one.
+    for (const char* path : {"/garbage.png", "/gone.png", "/missing.png", "/huge.png"}) {
         auto loader = ImageLoader::create(client);
         bool failed = false;
         loader->addEventListener("error", [&](Event&) { failed = true; });
