@@ -262,7 +262,9 @@ void TextLayout::layoutParagraph(int first, int end) {
         }
 
         // Trailing white space sits at the base level (and is not measured).
-        std::vector<FriBidiLevel> lv(levels);
+        // Lines only move forward, so the levels are changed in place: a copy
+        // per line would make long wrapped paragraphs quadratic.
+        std::vector<FriBidiLevel>& lv = levels;
         int trail = e;
         while (trail > s && isSpace(t[trail - 1])) --trail;
         for (int k = trail; k < e; ++k) lv[k] = 0;
