@@ -15,6 +15,7 @@ void List::setItems(std::vector<std::any> items) {
     groups_.clear();
     grouped_ = false;
     rebuildRows();
+    clearSelectionForNewItems();
 }
 
 void List::setGroups(std::vector<ListGroup> groups) {
@@ -22,6 +23,15 @@ void List::setGroups(std::vector<ListGroup> groups) {
     items_.clear();
     grouped_ = true;
     rebuildRows();
+    clearSelectionForNewItems();
+}
+
+void List::clearSelectionForNewItems() {
+    // An index into the old items means nothing for the new ones; selecting
+    // a row of the new items afterwards always raises "change".
+    if (selected_ < 0) return;
+    selected_ = -1;
+    dispatchEventWith("change");
 }
 
 const std::any* List::itemAt(int itemIndex) const {
@@ -49,7 +59,6 @@ void List::rebuildRows() {
         for (const std::any& it : items_) rows_.push_back({false, flat++, &it});
     }
     itemCount_ = static_cast<std::size_t>(flat);
-    if (selected_ >= flat) selected_ = -1;
     extents_.assign(rows_.size(), 0);
     measured_.assign(rows_.size(), 0);
     invalidate();

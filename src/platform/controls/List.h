@@ -24,7 +24,8 @@ struct ListGroup {
 // scroll vertically); sizes are fixed (`setItemSize`) or measured per row
 // (`setVariableItemSize`). A grouped list puts a header row before each
 // group's items. A tap on a row selects it ("change"); the selection is the
-// item's index among all items (headers not counted). Without a set width
+// item's index among all items (headers not counted), and new items clear
+// it ("change" when there was one). Without a set width
 // (height, for horizontal lists) rows keep their own and the list is as wide
 // as the widest row shown so far.
 class List : public ScrollContainer {
@@ -83,6 +84,7 @@ private:
         const std::any* data;
     };
     void rebuildRows();
+    void clearSelectionForNewItems();
     void measure();
     void realize();
     float rowExtent(std::size_t row);

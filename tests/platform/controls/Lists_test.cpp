@@ -191,6 +191,17 @@ TEST(List, GroupedListHeadersAndSelection) {
     list->refreshRenderers();
     list->validate();
     EXPECT_EQ(static_cast<RowRenderer&>(*active[1]).commits, before + 1);
+    // New items clear the selection, so selecting the same index among them
+    // is a change again.
+    list->setItems(rows(3));
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_EQ(changes, 2);
+    list->setSelectedIndex(1);
+    EXPECT_EQ(changes, 3);
+    list->validate();
+    int shownSelected = 0;
+    for (const auto& r : list->activeRenderers()) shownSelected += r->isSelected() && r->index() == 1;
+    EXPECT_EQ(shownSelected, 1);
 }
 
 TEST(List, WithoutASetSizeItTakesItsRowsUpToAMaximumHeight) {
