@@ -10,6 +10,7 @@ DelayedCall::DelayedCall(std::function<void()> call, double delay, int repeatCou
 void DelayedCall::advanceTime(double seconds) {
     if (complete_) return;
     currentTime_ += seconds;
+    const unsigned attached = detached_;
     while (!complete_ && currentTime_ >= delay_) {
         if (repeatCount_ == 1) {
             complete_ = true;
@@ -22,6 +23,7 @@ void DelayedCall::advanceTime(double seconds) {
         currentTime_ -= delay_;
         auto fn = call_;
         if (fn) fn();
+        if (detached_ != attached) return;  // cancelled from inside the call
         if (delay_ <= 0.0) break;  // a zero interval fires once per frame
     }
 }

@@ -14,6 +14,7 @@ public:
     void advanceTime(double seconds) override;
     bool isComplete() const override { return complete_; }
     void cancel() { complete_ = true; call_ = nullptr; }
+    void removedFromClock() override { ++detached_; }
 
     double totalTime() const { return delay_; }
     double currentTime() const { return currentTime_; }
@@ -24,6 +25,7 @@ private:
     double currentTime_ = 0;
     int repeatCount_;
     bool complete_ = false;
+    unsigned detached_ = 0;
 };
 
 } // namespace platform

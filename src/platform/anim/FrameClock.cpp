@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/events/PlatformLog.h"
+
 namespace platform {
 
 ClockHandle FrameClock::nextHandle_ = 1;
@@ -53,25 +55,34 @@ void FrameClock::compact() {
     dirty_ = false;
 }
 
+void FrameClock::drop(Member& m, std::vector<std::shared_ptr<IAnimatable>>& removed) {
+    if (!m.alive) return;
+    if (auto target = m.strong ? m.strong : m.weak.lock()) removed.push_back(std::move(target));
+    m.alive = false;
+    m.strong.reset();
+    m.fn = nullptr;
+}
+
+void FrameClock::notifyRemoved(const std::vector<std::shared_ptr<IAnimatable>>& removed) {
+    for (const auto& r : removed) r->removedFromClock();
+}
+
 void FrameClock::remove(ClockHandle handle) {
     if (handle == 0) return;
+    std::vector<std::shared_ptr<IAnimatable>> removed;
     for (auto& m : members_)
-        if (m.handle == handle && m.alive) {
-            m.alive = false;
-            m.strong.reset();
-            m.fn = nullptr;
-        }
+        if (m.handle == handle) drop(m, removed);
     compact();
+    notifyRemoved(removed);
 }
 
 void FrameClock::remove(const IAnimatable* member) {
     if (!member) return;
+    std::vector<std::shared_ptr<IAnimatable>> removed;
     for (auto& m : members_)
-        if (m.raw == member && m.alive) {
-            m.alive = false;
-            m.strong.reset();
-        }
+        if (m.raw == member) drop(m, removed);
     compact();
+    notifyRemoved(removed);
 }
 
 bool FrameClock::contains(ClockHandle handle) const {
@@ -115,14 +126,13 @@ std::shared_ptr<Tween> FrameClock::tween(const void* target, double time, const 
 
 void FrameClock::removeTweens(const void* target) {
     if (!target) return;
+    std::vector<std::shared_ptr<IAnimatable>> removed;
     for (auto& m : members_) {
         if (!m.alive || !m.strong) continue;
-        if (auto* t = dynamic_cast<Tween*>(m.strong.get()); t && t->target() == target) {
-            m.alive = false;
-            m.strong.reset();
-        }
+        if (auto* t = dynamic_cast<Tween*>(m.strong.get()); t && t->target() == target) drop(m, removed);
     }
     compact();
+    notifyRemoved(removed);
 }
 
 bool FrameClock::containsTweens(const void* target) const {
@@ -134,12 +144,10 @@ bool FrameClock::containsTweens(const void* target) const {
 }
 
 void FrameClock::purge() {
-    for (auto& m : members_) {
-        m.alive = false;
-        m.strong.reset();
-        m.fn = nullptr;
-    }
+    std::vector<std::shared_ptr<IAnimatable>> removed;
+    for (auto& m : members_) drop(m, removed);
     compact();
+    notifyRemoved(removed);
 }
 
 std::size_t FrameClock::size() const {
@@ -162,21 +170,30 @@ void FrameClock::advanceTime(double seconds) {
             dirty_ = true;
             continue;
         }
-        if (m.fn) {
-            auto fn = m.fn;  // the call may remove itself or add members
-            fn(seconds);
-            continue;
-        }
-        std::shared_ptr<IAnimatable> target = m.strong ? m.strong : m.weak.lock();
-        if (!target) {
-            members_[i].alive = false;
-            dirty_ = true;
-            continue;
-        }
-        target->advanceTime(seconds);
-        if (target->isComplete() && members_[i].alive) {
+        try {
+            if (m.fn) {
+                auto fn = m.fn;  // the call may remove itself or add members
+                fn(seconds);
+                continue;
+            }
+            std::shared_ptr<IAnimatable> target = m.strong ? m.strong : m.weak.lock();
+            if (!target) {
+                members_[i].alive = false;
+                dirty_ = true;
+                continue;
+            }
+            target->advanceTime(seconds);
+            if (target->isComplete() && members_[i].alive) {
+                members_[i].alive = false;
+                members_[i].strong.reset();
+                dirty_ = true;
+            }
+        } catch (...) {
+            // Its state is unknown: it leaves rather than failing every frame.
+            platform::logError("frame clock: a member threw and was removed");
             members_[i].alive = false;
             members_[i].strong.reset();
+            members_[i].fn = nullptr;
             dirty_ = true;
         }
     }

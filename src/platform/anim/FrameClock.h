@@ -18,6 +18,7 @@ using ClockHandle = std::uint64_t;
 // advance first runs on the next one; a member removed during an advance is
 // skipped from that moment on. Members given an owner are dropped as soon as
 // the owner is gone. Finished tweens and delayed calls leave by themselves.
+// A member that throws is logged and dropped; the advance goes on.
 class FrameClock : public IAnimatable {
 public:
     FrameClock() = default;
@@ -74,6 +75,9 @@ private:
     };
     ClockHandle push(Member m);
     void compact();
+    // Marks the member gone and keeps its object for `notifyRemoved`.
+    static void drop(Member& m, std::vector<std::shared_ptr<IAnimatable>>& removed);
+    static void notifyRemoved(const std::vector<std::shared_ptr<IAnimatable>>& removed);
 
     std::vector<Member> members_;
     double elapsed_ = 0;

@@ -37,6 +37,8 @@ bool Tween::isComplete() const { return complete_; }
 void Tween::advanceTime(double seconds) {
     if (complete_ || seconds == 0.0 || (repeatCount_ == 1 && currentTime_ == totalTime_)) return;
 
+    // A callback that removes this tween from its clock ends the advance there.
+    const unsigned attached = detached_;
     const double previousTime = currentTime_;
     const double restTime = totalTime_ - currentTime_;
     const double carryOver = seconds > restTime ? seconds - restTime : 0.0;
@@ -50,6 +52,7 @@ void Tween::advanceTime(double seconds) {
         if (pass_ == 0)
             for (auto& p : properties_) p.start = p.get();
         if (pass_ == 0 && onStart_) onStart_();
+        if (detached_ != attached) return;
     }
 
     const double ratio = currentTime_ / totalTime_;
@@ -61,6 +64,7 @@ void Tween::advanceTime(double seconds) {
         p.set(v);
     }
     if (onUpdate_) onUpdate_();
+    if (detached_ != attached) return;
 
     if (previousTime < totalTime_ && currentTime_ >= totalTime_) {
         if (repeatCount_ == 0 || repeatCount_ > 1) {
@@ -68,6 +72,7 @@ void Tween::advanceTime(double seconds) {
             ++pass_;
             if (repeatCount_ > 1) --repeatCount_;
             if (onRepeat_) onRepeat_();
+            if (detached_ != attached) return;
         } else {
             complete_ = true;
             Callback done = onComplete_;  // the callback may drop this tween
@@ -76,10 +81,15 @@ void Tween::advanceTime(double seconds) {
         }
     }
     if (carryOver > 0.0 && !complete_) {
-        // An endless tween only needs the remainder of whole periods.
+        // An endless tween only needs the remainder of whole periods; the
+        // periods skipped still count, so a reversing tween keeps its direction.
         const double period = totalTime_ + repeatDelay_;
         double rest = carryOver;
-        if (repeatCount_ == 0 && rest > period) rest = std::fmod(rest, period);
+        if (repeatCount_ == 0 && rest > period) {
+            const double whole = std::floor(rest / period);
+            rest -= whole * period;
+            pass_ += static_cast<int>(std::fmod(whole, 2.0));
+        }
         advanceTime(rest);
     }
 }

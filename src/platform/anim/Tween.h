@@ -38,6 +38,7 @@ public:
 
     void advanceTime(double seconds) override;
     bool isComplete() const override;
+    void removedFromClock() override { ++detached_; }
 
     const void* target() const { return target_; }
     double totalTime() const { return totalTime_; }
@@ -69,6 +70,7 @@ private:
     bool roundToInt_ = false;
     int pass_ = 0;
     bool complete_ = false;
+    unsigned detached_ = 0;
     std::vector<Property> properties_;
     Callback onStart_, onUpdate_, onRepeat_, onComplete_;
 };

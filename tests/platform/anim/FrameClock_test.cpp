@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/anim/FrameClock.h"
+#include "platform/events/PlatformLog.h"
 
 using platform::ClockHandle;
 using platform::FrameClock;
@@ -139,4 +141,58 @@ TEST(Tween, RepeatReverseAndRemoveTweens) {
     EXPECT_TRUE(clock.containsTweens(&y));  // endless
     clock.removeTweens(&y);
     EXPECT_FALSE(clock.containsTweens(&y));
+}
+
+TEST(FrameClock, RemovalFromInsideAMembersOwnAdvanceStopsItThere) {
+    FrameClock clock;
+    // A repeating call that cancels itself does not fire again in the same long frame.
+    int fired = 0;
+    ClockHandle repeat = 0;
+    repeat = clock.repeatCall([&] { ++fired; clock.remove(repeat); }, 0.1, 0);
+    // A tween removed by its own repeat or update callback neither carries on
+    // into further passes nor reports completion.
+    double x = 0, y = 0;
+    int repeats = 0, doneX = 0, doneY = 0;
+    clock.tween(&x, 1.0)->animate(&x, 10).setRepeatCount(3)
+        .onRepeat([&] { ++repeats; clock.removeTweens(&x); })
+        .onComplete([&] { ++doneX; });
+    clock.tween(&y, 1.0)->animate(&y, 10)
+        .onUpdate([&] { clock.removeTweens(&y); })
+        .onComplete([&] { ++doneY; });
+    clock.advanceTime(3.5);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(doneX, 0);
+    EXPECT_EQ(doneY, 0);
+    EXPECT_EQ(clock.size(), 0u);
+}
+
+TEST(FrameClock, AThrowingMemberIsLoggedAndDroppedAndTheOthersRun) {
+    FrameClock clock;
+    std::vector<std::string> errors;
+    platform::setErrorSink([&](const std::string& l) { errors.push_back(l); });
+    int before = 0, after = 0;
+    clock.addFunction([&](double) { ++before; });
+    clock.addFunction([](double) { throw std::runtime_error("bad"); });
+    clock.addFunction([&](double) { ++after; });
+    EXPECT_NO_THROW(clock.advanceTime(0.1));
+    EXPECT_NO_THROW(clock.advanceTime(0.1));
+    platform::setErrorSink(nullptr);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(clock.size(), 2u);
+}
+
+TEST(Tween, EndlessReversingTweenKeepsItsDirectionOverLongFrames) {
+    struct Case { double step; double expected; };
+    // Passes alternate forward, backward, forward...; 1 s each.
+    const Case cases[] = {{2.25, 2.5}, {3.25, 7.5}, {4.25, 2.5}, {6.75, 7.5}};
+    for (const auto& c : cases) {
+        FrameClock clock;
+        double x = 0;
+        clock.tween(&x, 1.0)->animate(&x, 10).setRepeatCount(0).setReverse(true);
+        clock.advanceTime(c.step);
+        EXPECT_NEAR(x, c.expected, 1e-9) << c.step;
+    }
 }
