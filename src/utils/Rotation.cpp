@@ -55,7 +55,10 @@ void Rotation::update() {
     };
     const platform::Vec3 x = unit(aX_), y = unit(aY_), z = unit(aZ_);
     if (x.z == 1.0 || x.z == -1.0) {
-        euler_ = {std::atan2(y.x, y.y), std::asin(-x.z), 0};
+        // Straight up or down only the sum or difference of the x and z turns
+        // is known; z is taken as 0. At y = -pi/2 the y axis sits at
+        // (-sin x, cos x, 0), at y = +pi/2 at (sin x, cos x, 0).
+        euler_ = {std::atan2(x.z == 1.0 ? -y.x : y.x, y.y), std::asin(-x.z), 0};
     } else {
         euler_ = {std::atan2(y.z, z.z), std::asin(std::fmax(-1.0, std::fmin(1.0, -x.z))), std::atan2(x.y, x.x)};
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/anim/FrameClock.h"
 #include "utils/Callbacks.h"
@@ -96,9 +97,24 @@ TEST(Rotation, EulerAnglesRebuildTheMatrix) {
     EXPECT_NEAR(check.aY().z, r.aY().z, 1e-9);
     EXPECT_NEAR(check.aZ().y, r.aZ().y, 1e-9);
     EXPECT_EQ(r.toString(), "[30, 20, 10] ");
-    Rotation gimbal;
-    gimbal.rotate(0, -90, 0);  // aX.z becomes 1: z is set to 0
-    EXPECT_DOUBLE_EQ(gimbal.eulerAngles().z, 0);
+    // Straight up and straight down (aX.z exactly -1 or 1): z is set to 0 and
+    // the angles still rebuild the matrix.
+    for (double dy : {-90.0, 90.0}) {
+        Rotation gimbal;
+        gimbal.rotate(0, dy, 0);
+        gimbal.rotate(30, 0, 0);
+        ASSERT_EQ(std::abs(gimbal.aX().z), 1.0) << dy;
+        const auto g = gimbal.eulerAngles();
+        EXPECT_DOUBLE_EQ(g.z, 0) << dy;
+        Rotation rebuilt;
+        rebuilt.rotateLocal(g.x * MoreMath::RAD2DEG, 0, 0);
+        rebuilt.rotateLocal(0, g.y * MoreMath::RAD2DEG, 0);
+        for (auto [a, b] : {std::pair{rebuilt.aX(), gimbal.aX()}, {rebuilt.aY(), gimbal.aY()}, {rebuilt.aZ(), gimbal.aZ()}}) {
+            EXPECT_NEAR(a.x, b.x, 1e-9) << dy;
+            EXPECT_NEAR(a.y, b.y, 1e-9) << dy;
+            EXPECT_NEAR(a.z, b.z, 1e-9) << dy;
+        }
+    }
 }
 
 TEST(Callbacks, DelayUntilRunsOnceFromTheNextFrameAndCanBeCancelled) {
