@@ -10,10 +10,15 @@
 #include "engine/friends/IFriendsManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
+#include "platform/anim/FrameClock.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
 std::unique_ptr<App>& instance() {
+    // The frame clock must outlive the application object: the frame-rate
+    // tracker leaves it when the object ends at process exit, and statics end
+    // in the reverse order of their construction.
+    platform::FrameClock::main();
     static std::unique_ptr<App> app;
     return app;
 }
@@ -142,13 +147,16 @@ void App::forceUpdate() {
     if (popups) popups->purge();
     if (overlay) overlay->purge();
     user->purge();
+    // Each update popup removes only the back-key handler pushed with it, also
+    // when an earlier popup reports its closing after a later one was shown.
+    auto backHandle = std::make_shared<IScreenController::Handle>(0);
     if (popups) {
-        popups->showUpdate([this] {
-            if (screens && updateBackHandle_) screens->removeOnBackPressCallback(updateBackHandle_);
-            updateBackHandle_ = 0;
+        popups->showUpdate([this, backHandle] {
+            if (screens && *backHandle) screens->removeOnBackPressCallback(*backHandle);
+            *backHandle = 0;
         });
     }
-    if (screens) updateBackHandle_ = screens->addOnBackPressCallback([this] { exitAlert(); });
+    if (screens) *backHandle = screens->addOnBackPressCallback([this] { exitAlert(); });
 }
 
 void App::exitAlert() {

@@ -99,5 +99,4 @@ private:
     std::function<void()> reloadCallback_;
     std::function<void(double)> appInitCallback_;
     std::function<void()> quit_;
-    IScreenController::Handle updateBackHandle_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -194,6 +195,16 @@ TEST_F(AppTest, ForceUpdatePushesExitAlertUntilThePopupCloses) {
                                   app.languages->STRINGS().exitGameMsg);
     popups->updateClosed();
     EXPECT_TRUE(screens->handlers.empty());
+    // A second forced update while the first popup's closing is still to come:
+    // that late closing removes its own handler, not the new one.
+    app.forceUpdate();
+    auto firstClosed = popups->updateClosed;
+    app.forceUpdate();
+    ASSERT_EQ(screens->handlers.size(), 2u);
+    const auto latest = screens->handlers.back().first;
+    firstClosed();
+    ASSERT_EQ(screens->handlers.size(), 1u);
+    EXPECT_EQ(screens->handlers.back().first, latest);
 }
 
 TEST_F(AppTest, ExitAlertQuitsOnYesOnly) {
@@ -234,4 +245,16 @@ TEST(AppStage, DesignSizeFollowsTheStage) {
     EXPECT_DOUBLE_EQ(App::DRAW_SCALE_FACTOR(), 1.5);
     App::onStageResized(0, 0);  // ignored
     EXPECT_DOUBLE_EQ(App::DESIGN_W(), 1440);
+}
+
+// The application object lives to the end of the process and ends after the
+// frame clock its frame-rate tracker is registered on.
+TEST(AppLifetime, EndsCleanlyAtProcessExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no clock made yet
+    EXPECT_EXIT(
+        {
+            App::_I_();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
