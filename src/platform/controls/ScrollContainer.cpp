@@ -156,7 +156,22 @@ float ScrollContainer::elastic(float pos, float max) const {
 }
 
 void ScrollContainer::onTouch(TouchEvent& e) {
-    if (!isEnabled()) return;
+    if (!isEnabled()) {
+        // Turned off under a finger (a screen opening, say): it no longer
+        // scrolls, but still hears the finger lift, or it would stay
+        // "dragging" and controls inside would miss the next tap.
+        for (const auto& touch : e.touches()) {
+            if (touch->id != touchId_ || touch->phase != TouchPhase::Ended) continue;
+            touchId_ = -1;
+            pressed_ = false;
+            if (dragging_) {
+                dragging_ = false;
+                velX_ = velY_ = 0;
+                startMotion();  // back inside the limits
+            }
+        }
+        return;
+    }
     std::shared_ptr<Touch> t = touchId_ >= 0 ? nullptr : e.getTouch(this, TouchPhase::Began);
     if (t) {
         touchId_ = t->id;

@@ -208,4 +208,25 @@ TEST(ScrollContainer, ADragThatScrollsPressesNoButtonInside) {
     stage->injectTouch(TouchPhase::Began, 1, 200, 50);
     stage->injectTouch(TouchPhase::Ended, 1, 200, 50);
     EXPECT_TRUE(sw->isSelected());
+
+    // Turned off in the middle of a drag (a screen opening, say), the
+    // container still hears the finger lift: the lifting presses nothing and,
+    // turned on again, the next tap presses the button.
+    sw->removeFromParent();
+    scroll->validate();
+    stage->injectTouch(TouchPhase::Began, 1, 200, 150);
+    stage->advanceTime(1.0 / 60);
+    stage->injectTouch(TouchPhase::Moved, 1, 200, 100);
+    ASSERT_TRUE(scroll->isDragging());
+    scroll->setEnabled(false);
+    stage->injectTouch(TouchPhase::Ended, 1, 200, 100);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_EQ(triggered, 1);
+    scroll->setEnabled(true);
+    for (int i = 0; i < 600 && scroll->isMoving(); ++i) clock.advanceTime(1.0 / 60);
+    EXPECT_FALSE(scroll->isMoving());
+    scroll->setVerticalScrollPosition(0);
+    stage->injectTouch(TouchPhase::Began, 1, 200, 100);
+    stage->injectTouch(TouchPhase::Ended, 1, 200, 100);
+    EXPECT_EQ(triggered, 2);
 }
