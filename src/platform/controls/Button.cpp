@@ -17,6 +17,8 @@ Button::Button() {
 }
 
 void Button::setEnabled(bool enabled) {
+    // The same state again keeps a press under way.
+    if (enabled == isEnabled()) return;
     Control::setEnabled(enabled);
     pressed_ = false;
     setState(enabled ? ButtonState::Up : ButtonState::Disabled);

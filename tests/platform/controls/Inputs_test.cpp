@@ -194,9 +194,16 @@ TEST(Button, TriggersOnACompletedTapOnly) {
     EXPECT_EQ(b->state(), ButtonState::Up);
     stage->injectTouch(TouchPhase::Ended, 1, 400, 300);
     EXPECT_EQ(triggered, 1);
+    // Turned on again while already on (a view refreshing its buttons) in
+    // the middle of a tap: the tap still counts.
+    stage->injectTouch(TouchPhase::Began, 1, 100, 30);
+    b->setEnabled(true);
+    EXPECT_EQ(b->state(), ButtonState::Down);
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 30);
+    EXPECT_EQ(triggered, 2);
     b->setEnabled(false);
     tap(*stage, 100, 30);
-    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(triggered, 2);
     EXPECT_EQ(b->state(), ButtonState::Disabled);
 }
 
