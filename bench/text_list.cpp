@@ -1,6 +1,6 @@
 // Layout and drawing cost of text: 200 rows of mixed Farsi, Latin and digits,
 // as plain layouts, as labels drawn each frame, and as a recycling list
-// scrolled from top to bottom.
+// scrolled from top to bottom; and one long wrapped paragraph.
 #include <benchmark/benchmark.h>
 
 #include <any>
@@ -57,6 +57,21 @@ static void BM_LayoutMixedRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_LayoutMixedRows)->Arg(0)->Arg(300);
+
+// One long paragraph wrapped at a row's width (a legal text in a popup): the
+// cost must grow with the length, not with its square.
+static void BM_LayoutLongParagraph(benchmark::State& state) {
+    std::string paragraph;
+    for (const auto& r : mixedRows()) paragraph += r + " ";
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0))) text += paragraph;
+    TextStyle style;
+    style.format = TextFormat(18, 0xffffff);
+    style.wrapWidth = 1000;
+    for (auto _ : state) benchmark::DoNotOptimize(TextLayout::build(text, style).height());
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(BM_LayoutLongParagraph)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawTwoHundredLabels(benchmark::State& state) {
     const auto rows = mixedRows();
