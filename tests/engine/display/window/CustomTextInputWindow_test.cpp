@@ -2,6 +2,8 @@
 // the field, showing its end in its own direction; the frame is kept as PNG.
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -31,12 +33,8 @@ std::pair<int, int> ink(const std::vector<std::uint8_t>& px, int y0, int y1) {
 } // namespace
 
 TEST(CustomTextInputWindow, LongTextsAreClippedToTheField) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
-    RuntimeOptions o;
-    o.width = W;
-    o.height = H;
-    o.paced = false;
-    Runtime runtime(o);
+    SKIP_WITHOUT_DISPLAY();
+    Runtime runtime(testWindowOptions(W, H));
     ASSERT_TRUE(runtime.ok()) << runtime.error();
     CustomTextInput::forgetViewer();
     auto stage = Stage::create(W, H, 0x000000);

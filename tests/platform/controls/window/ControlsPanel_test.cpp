@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <stb/stb_image_write.h>
 
 #include <thread>
@@ -255,12 +257,8 @@ std::pair<int, int> inkColumns(const std::vector<std::uint8_t>& px, int x0, int 
 }
 
 void shoot(bool rtl) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
-    RuntimeOptions o;
-    o.width = W;
-    o.height = H;
-    o.paced = false;
-    Runtime runtime(o);
+    SKIP_WITHOUT_DISPLAY();
+    Runtime runtime(testWindowOptions(W, H));
     ASSERT_TRUE(runtime.ok()) << runtime.error();
     auto stage = Stage::create(W, H, BACKGROUND);
     stage->attach(runtime);

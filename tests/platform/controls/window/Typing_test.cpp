@@ -2,6 +2,8 @@
 // the runtime's input handlers to the focused input.
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -26,12 +28,8 @@ void push(Uint32 type, const char* utf8) {
 } // namespace
 
 TEST(Typing, ReachesTheFocusedInputThroughTheRuntime) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
-    RuntimeOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.paced = false;
-    Runtime runtime(o);
+    SKIP_WITHOUT_DISPLAY();
+    Runtime runtime(testWindowOptions(640, 360));
     ASSERT_TRUE(runtime.ok()) << runtime.error();
     auto stage = Stage::create(640, 360);
     stage->attach(runtime);

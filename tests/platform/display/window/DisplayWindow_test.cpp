@@ -2,6 +2,8 @@
 // demo scene read back and probed, and draw-call counts.
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,16 +21,8 @@
 using namespace platform;
 
 namespace {
-bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
 struct Window {
-    Runtime runtime{[] {
-        RuntimeOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.paced = false;
-        return o;
-    }()};
+    Runtime runtime{testWindowOptions(1280, 720)};
     std::shared_ptr<Stage> stage;
     Window() {
         if (!runtime.ok()) return;
@@ -64,7 +58,7 @@ std::shared_ptr<TextureAtlas> atlas(std::uint32_t rgb) {
 } // namespace
 
 TEST(DisplayWindow, DemoSceneProbesMatch) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
     ASSERT_EQ(win.stage->headless(), nullptr) << "GL renderer expected";
@@ -80,7 +74,7 @@ TEST(DisplayWindow, DemoSceneProbesMatch) {
 }
 
 TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-display-demo.png";
     std::filesystem::remove(out);
     const std::string cmd =
@@ -95,7 +89,7 @@ TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
 }
 
 TEST(DisplayWindow, FiveHundredImagesOfOneAtlasTakeOneDrawCall) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
     auto a = atlas(0x3366ff);
@@ -113,7 +107,7 @@ TEST(DisplayWindow, FiveHundredImagesOfOneAtlasTakeOneDrawCall) {
 }
 
 TEST(DisplayWindow, AlternatingAtlasesTakeOneCallPerRun) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
     auto a = atlas(0xff0000), b = atlas(0x00ff00);
@@ -137,7 +131,7 @@ TEST(DisplayWindow, AlternatingAtlasesTakeOneCallPerRun) {
 }
 
 TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
     // A filtered group (an off-screen target with its own stencil) holding a
@@ -181,7 +175,7 @@ TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
 }
 
 TEST(DisplayWindow, FilterProgramThatDoesNotCompileIsLoggedAndDrawsTheObjectPlain) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
     std::vector<std::string> errors;

@@ -2,6 +2,8 @@
 // checks that it quits after the asked frames and writes a PNG of its size.
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,7 @@ bool pngSize(const std::string& path, unsigned& w, unsigned& h) {
 } // namespace
 
 TEST(ClientRun, QuitsAfterFramesAndWritesScreenshotOfWindowSize) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-120-frames.png";
     std::filesystem::remove(out);
     const std::string cmd = std::string("\"") + CLIENT_BINARY + "\" --frames 120 --screenshot \"" + out + "\"";

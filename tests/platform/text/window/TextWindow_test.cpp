@@ -3,6 +3,8 @@
 // beside Latin. The frame is kept as a PNG; ink is probed per box.
 #include <gtest/gtest.h>
 
+#include "support/TestWindow.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -52,12 +54,8 @@ std::shared_ptr<TextField> text(Stage& stage, const std::string& s, float x, flo
 } // namespace
 
 TEST(TextWindow, SizesColoursAlignmentAndScripts) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs Xvfb)";
-    RuntimeOptions o;
-    o.width = W;
-    o.height = H;
-    o.paced = false;
-    Runtime runtime(o);
+    SKIP_WITHOUT_DISPLAY();
+    Runtime runtime(testWindowOptions(W, H));
     ASSERT_TRUE(runtime.ok()) << runtime.error();
     auto stage = Stage::create(W, H, 0x000000);
     stage->attach(runtime);
