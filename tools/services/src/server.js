@@ -12,6 +12,8 @@ async function main() {
     console.error(`services: ${e.message}`);
     process.exit(2);
   }
+  // The database holds account data: readable by this user only.
+  process.umask(0o077);
   const services = createServices(settings);
   const port = await listen(services, settings);
   if (settings.portFile) {
