@@ -72,6 +72,28 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     assert.equal(after.g, before.g + 40);
   });
 
+  await t.test('honors earned elsewhere are told once in the application data', async () => {
+    const other = await api.register('honored1');
+    await api.admin('/honor', { username: 'honored1', honor: 3 });
+    await api.admin('/honor', { username: 'honored1', honor: 2 });
+    assert.deepEqual((await api.post('/getAppInit', { tkn: other })).d.h, [2, 3]);
+    assert.equal((await api.post('/getAppInit', { tkn: other })).d.h, undefined);
+    assert.equal((await api.admin('/honor', { username: 'honored1', honor: 77 })).status, 400);
+  });
+
+  await t.test('a match entry without enough energy is refused with 21', () => {
+    const { store } = api.services.backend;
+    const user = store.userByName('player1');
+    store.update(user.id, { energy: 2 });
+    assert.throws(() => store.spendEnergy(store.fresh(user), 3), (e) => e.entries[0].id === 21);
+    store.spendEnergy(store.fresh(user), 2);
+    assert.equal(store.fresh(user).energy, 0);
+    store.update(user.id, { unlimited_energy_until: store.now() + 60 });
+    store.spendEnergy(store.fresh(user), 5);
+    assert.equal(store.fresh(user).energy, 0);
+    store.update(user.id, { unlimited_energy_until: 0, energy: 20 });
+  });
+
   await t.test('profiles: public of another player, 24 for nobody; private with the name price', async () => {
     const other = await api.register('viewed1');
     const id = (await api.me(other)).id;

@@ -53,11 +53,8 @@ function register(backend) {
   });
 
   backend.op('/setAchievement', { token: true }, ({ fields, user }) => {
-    const honor = catalog.honor(Number(fields.achId));
-    if (!honor || !/^\d{1,9}$/.test(fields.achId || '')) fail(codes.SOMETHING_WENT_WRONG);
-    db.prepare('INSERT INTO user_honors (user_id, honor_id, count, announced) VALUES (?, ?, 1, 1) ' +
-      'ON CONFLICT(user_id, honor_id) DO UPDATE SET count = count + 1').run(user.id, honor.id);
-    store.update(user.id, { gold: user.gold + (honor.g || 0), energy: user.energy + (honor.e || 0) });
+    if (!/^\d{1,9}$/.test(fields.achId || '')) fail(codes.SOMETHING_WENT_WRONG);
+    store.grantHonor(user.id, Number(fields.achId), { announced: true });
     return {};
   });
 
