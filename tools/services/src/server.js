@@ -4,6 +4,10 @@ const fs = require('node:fs');
 const { parseArgs } = require('./settings');
 const { createServices, listen, close } = require('./app');
 
+// A parent may stop reading once it has the first line; later output must not end the service.
+process.stdout.on('error', () => {});
+process.stderr.on('error', () => {});
+
 async function main() {
   let settings;
   try {
