@@ -107,12 +107,14 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     assert.equal((await api.post('/getUserPrivateProfile', { tkn })).d.ucp, 0);
   });
 
-  await t.test('search: by part of the name, guests left out, patterns taken literally', async () => {
+  await t.test('search: by part of the name, the exact name first, patterns taken literally', async () => {
     await api.register('findme1');
     await api.register('findme2');
-    await api.guest();
+    await api.register('xfindme2x');
     const found = (await api.post('/searchUser', { tkn, s: 'FINDME', page: '0' })).d.usrs.map((u) => u.u).sort();
-    assert.deepEqual(found, ['findme1', 'findme2']);
+    assert.deepEqual(found, ['findme1', 'findme2', 'xfindme2x']);
+    const exact = (await api.post('/searchUser', { tkn, s: 'findme2', page: '0' })).d.usrs.map((u) => u.u);
+    assert.deepEqual(exact, ['findme2', 'xfindme2x']);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: '%', page: '0' })).d.usrs, []);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: '_', page: '0' })).d.usrs, []);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: 'player1', page: '0' })).d.usrs, [], 'not oneself');

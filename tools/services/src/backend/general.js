@@ -78,7 +78,7 @@ function register(backend) {
     if (keyword.length === 0 || keyword.length > 40) return { usrs: [] };
     const pattern = `%${keyword.replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
     const page = pageField(fields, 0);
-    const rows = db.prepare("SELECT * FROM users WHERE username LIKE ? ESCAPE '\\' AND id <> ? AND guest = 0 " +
+    const rows = db.prepare("SELECT * FROM users WHERE username LIKE ? ESCAPE '\\' AND id <> ? " +
       'ORDER BY (username = ? COLLATE NOCASE) DESC, cups DESC, id LIMIT ? OFFSET ?')
       .all(pattern, user.id, keyword, pageSize, page * pageSize);
     return { usrs: rows.map((r) => withStatus(user, r)) };
