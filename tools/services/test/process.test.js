@@ -22,7 +22,10 @@ function firstLine(stream) {
   });
 }
 
-test('started as a process it announces its port and stops with its input', async (t) => {
+// The time-outs only keep a broken build from hanging the run; nothing waits on them.
+const FAILSAFE = { timeout: 300000 };
+
+test('started as a process it announces its port and stops with its input', FAILSAFE, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'services-proc-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const portFile = path.join(dir, 'port');
@@ -30,6 +33,7 @@ test('started as a process it announces its port and stops with its input', asyn
   const child = spawn(process.execPath, [SERVER, '--port', '0', '--db', db, '--port-file', portFile, '--exit-with-stdin'],
     { stdio: ['pipe', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => child.once('exit', (code) => resolve(code)));
+  t.after(() => child.kill());
   const line = await firstLine(child.stdout);
   const m = /^services listening on http:\/\/127\.0\.0\.1:(\d+)\/$/.exec(line);
   assert.ok(m, line);
@@ -43,7 +47,7 @@ test('started as a process it announces its port and stops with its input', asyn
   assert.equal(await exited, 0);
 });
 
-test('bad arguments stop it with a reason', async () => {
+test('bad arguments stop it with a reason', FAILSAFE, async () => {
   for (const args of [['--port', 'x'], ['--nope'], ['--db']]) {
     const child = spawn(process.execPath, [SERVER, ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
     let err = '';
