@@ -199,14 +199,26 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   assert.equal(all.wot, 60);
   // Matches against an empty seat are won at once; the one real pairing waits for its round.
   const real = all.td[0].filter((m) => m.lid > 0 && m.rid > 0);
+  assert.equal(real.length, 2);
   assert.ok(real.every((m) => m.w === -1));
   assert.equal(all.ml, real.length);
+
+  // A result reported by the match room stands over the cups rule.
+  const record = api.services.backend.backend.tournaments.recordResult;
+  const upset = real[0];
+  const weaker = [upset.lid, upset.rid].sort((a, b) => players.find((p) => p.id === a).cups - players.find((p) => p.id === b).cups)[0];
+  assert.equal(record(upset.id, 424242), false, 'not seated');
+  assert.equal(record(upset.id + 100000, weaker), false, 'no such match');
+  assert.equal(record(upset.id, weaker, { rightOffline: true }), true);
+  assert.equal(record(upset.id, weaker), false, 'decided already');
+  const reported = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d.td[0][all.td[0].indexOf(upset)];
+  assert.deepEqual(reported, { ...upset, w: weaker, ro: true });
 
   await api.admin('/time', { now: day + 420 + 1 });
   const crr = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(crr.cr, 2);
   assert.ok(crr.td[0].every((m) => m.w !== -1));
-  for (const m of real) {
+  for (const m of real.slice(1)) {
     const decided = crr.td[0][all.td[0].indexOf(m)];
     const byCups = Math.max(...[m.lid, m.rid].map((id) => players.find((p) => p.id === id).cups));
     assert.equal(players.find((p) => p.id === decided.w).cups, byCups);
@@ -217,5 +229,7 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   assert.equal(over.td, undefined);
   assert.equal(over.cr, undefined);
   const final = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td[7][0];
-  assert.equal(final.w, players[4].id, 'the most cups wins when nobody reports a result');
+  const cupsOf = (id) => players.find((p) => p.id === id).cups;
+  const best = cupsOf(final.lid) > cupsOf(final.rid) ? final.lid : final.rid;
+  assert.equal(final.w, best, 'the one with more cups wins when nobody reports a result');
 });
