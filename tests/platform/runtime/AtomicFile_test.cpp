@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/runtime/AppFolders.h"
 #include "platform/runtime/AtomicFile.h"
@@ -72,6 +74,27 @@ TEST_F(AtomicFileTest, TwoWritersOfOneFileNeverMixTheirContents) {
     EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
     const std::string last = read(file);
     EXPECT_TRUE(last == a || last == b);
+    EXPECT_TRUE(temporariesOf(file).empty());
+}
+
+TEST_F(AtomicFileTest, TwoProcessesSavingOneFileLeaveOneWholeContent) {
+    const fs::path file = dir / "shared";
+    const std::string a(256 * 1024, 'a'), b(384 * 1024, 'b');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = true;
+        for (int i = 0; i < 40; ++i) ok = AtomicFile::write(file, b) && ok;
+        ::_exit(ok ? 0 : 1);
+    }
+    bool ok = true;
+    for (int i = 0; i < 40; ++i) ok = AtomicFile::write(file, a) && ok;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(ok);
+    const std::string last = read(file);
+    EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
     EXPECT_TRUE(temporariesOf(file).empty());
 }
 
