@@ -24,6 +24,7 @@
 #include "engine/rejoin/IRejoinRecord.h"
 #include "global/Config.h"
 #include "lang/Strings.h"
+#include "platform/json/JsonParse.h"
 #include "platform/physics/DetMath.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/notifications/IHonorCards.h"
@@ -171,8 +172,8 @@ void PoolGame::parseCatchup(const PoolGameInitParams& params) {
     auto unreadable = [](const char* what) { Log::e(std::string("PoolGame: unreadable catch-up ") + what + ", ignored"); };
     auto object = [&](const std::string& text, const char* what) -> std::optional<nlohmann::json> {
         if (!present(text)) return std::nullopt;
-        auto o = nlohmann::json::parse(text, nullptr, false);
-        if (!o.is_object()) {
+        auto o = platform::parseJson(text);
+        if (!o || !o->is_object()) {
             unreadable(what);
             return std::nullopt;
         }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonParse.h"
+
 namespace {
 // The last entry of the array that is not below 0 (entries below 0 count
 // frames without a change) into `out`, -1 when there is none. False when the
@@ -33,7 +35,7 @@ bool spinPart(const nlohmann::json& v, double& out) {
 } // namespace
 
 std::optional<ShotParams> ShotParams::fromJson(const std::string& json) {
-    const auto o = nlohmann::json::parse(json, nullptr, false);
+    const auto o = platform::parseJson(json).value_or(nlohmann::json());
     if (!o.is_object()) return std::nullopt;
     ShotParams p;
     if (!lastSet(o, "a", 9999, p.angle) || !lastSet(o, "p", 999, p.power)) return std::nullopt;

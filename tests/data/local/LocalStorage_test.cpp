@@ -8,6 +8,7 @@
 #include "data/local/FakeStorage.h"
 #include "data/local/LocalStorage.h"
 #include "platform/runtime/AppFolders.h"
+#include "platform/runtime/AtomicFile.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -42,7 +43,8 @@ TEST_F(LocalStorageTest, ValuesComeBackWithTheirTypes) {
     storage.save(json("replaced"), "a");
     EXPECT_EQ(storage.load("a"), json("replaced"));
     // No temporary file stays behind.
-    EXPECT_FALSE(fs::exists(platform::AppFolders::storageDir() / "a.tmp"));
+    for (const auto& e : fs::directory_iterator(platform::AppFolders::storageDir()))
+        EXPECT_FALSE(platform::AtomicFile::isTemporaryOf("a", e.path().filename().string())) << e.path();
 }
 
 TEST_F(LocalStorageTest, AnUnreadableFileReadsAsMissingAndIsKeptUntilTheNextSave) {
@@ -101,4 +103,15 @@ TEST(LocalStorageFallback, AnUnusableFolderRunsOnDefaultsAndKeepsNothing) {
     EXPECT_FALSE(direct.del("a"));
     platform::AppFolders::setStorageDir(home);
     fs::remove(home / "plain-file");
+}
+
+TEST_F(LocalStorageTest, DeeplyNestedValuesAreNeitherReadNorWritten) {
+    for (int depth : {10'000, 80'000}) {
+        const std::string text = std::string(depth, '[') + std::string(depth, ']');
+        writeRaw("a", text);
+        EXPECT_FALSE(storage.load("a").has_value()) << depth;
+        // The library reads it without recursion; writing it would recurse once per level.
+        storage.save(json::parse(text), "a");
+        EXPECT_EQ(readRaw("a"), text) << depth;
+    }
 }
