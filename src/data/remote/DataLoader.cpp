@@ -52,7 +52,10 @@ void DataLoader::load(const std::string& path, const platform::HttpFields& field
     onData_ = std::move(onData);
     onFail_ = std::move(onFail);
     auto self = shared_from_this();
-    DataLoaderRequest request(root_, token_, transport_);
+    // The transport keeps this loader until it answers; the loader lets go of
+    // the transport, so no cycle outlives a request that never ends.
+    DataLoaderRequest request(root_, token_, std::move(transport_));
+    transport_ = nullptr;
     request.load(
         path, fields, [self](const std::string& text) { self->deliver(read(text)); },
         [self](const platform::HttpResponse& failure) {

@@ -306,7 +306,15 @@ void ServerDataController::checkDiscount(const std::string& code, OnData onResul
 }
 
 std::string ServerDataController::telegramUrl() const {
-    return base_ + "jointelegram/" + platform::HttpClient::encodeComponent(token_.value_or(""));
+    // The token is one path segment: slashes, query and fragment marks are
+    // escaped, and so are dots, so that a token such as ".." cannot move the
+    // address to another page of the back end.
+    std::string segment;
+    for (char c : platform::HttpClient::encodeComponent(token_.value_or(""))) {
+        if (c == '.') segment += "%2E";
+        else segment += c;
+    }
+    return base_ + "jointelegram/" + segment;
 }
 
 void ServerDataController::joinTelegram() {
