@@ -10,6 +10,12 @@ function createAdmin({ control, clock, store }) {
   const router = express.Router();
   router.use('/admin', (req, res, next) => {
     if (!isLoopback(req.socket.remoteAddress)) return res.status(403).json({ error: 'loopback only' });
+    // Only JSON posts to a loopback host name: a web page cannot send those across origins,
+    // and a rebound DNS name is not taken.
+    if (!['127.0.0.1', 'localhost', '[::1]'].includes(String(req.headers.host || '').replace(/:\d+$/, ''))) {
+      return res.status(403).json({ error: 'loopback host only' });
+    }
+    if (!req.is('application/json')) return res.status(415).json({ error: 'JSON only' });
     next();
   });
   router.use('/admin', express.json({ limit: '64kb' }));
@@ -78,6 +84,11 @@ function createAdmin({ control, clock, store }) {
     else if (Number.isInteger(b.advance)) clock.advance(b.advance);
     else throw new Error('give "now" or "advance" in whole seconds');
     return { now: clock.now() };
+  });
+  route('/honor', (b) => {
+    const user = findUser(b);
+    if (!Number.isInteger(b.honor)) throw new Error('"honor" must be an honor id');
+    store.grantHonor(user.id, b.honor, { announced: false });
   });
   route('/state', () => ({ held: control.held.length, faults: control.faults.length, now: clock.now() }));
   return router;

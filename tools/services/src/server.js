@@ -4,6 +4,10 @@ const fs = require('node:fs');
 const { parseArgs } = require('./settings');
 const { createServices, listen, close } = require('./app');
 
+// A parent may stop reading once it has the first line; later output must not end the service.
+process.stdout.on('error', () => {});
+process.stderr.on('error', () => {});
+
 async function main() {
   let settings;
   try {
@@ -12,6 +16,8 @@ async function main() {
     console.error(`services: ${e.message}`);
     process.exit(2);
   }
+  // The database holds account data: readable by this user only.
+  process.umask(0o077);
   const services = createServices(settings);
   const port = await listen(services, settings);
   if (settings.portFile) {

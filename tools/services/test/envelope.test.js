@@ -115,6 +115,24 @@ test('envelope, token rule and test switches', async (t) => {
   });
 });
 
+test('admin routes take JSON for a loopback host name only', async (t) => {
+  const api = await start();
+  t.after(() => api.close());
+  const form = await fetch(`${api.base}admin/release`, {
+    method: 'POST', headers: { 'content-type': 'text/plain' }, body: '{}',
+  });
+  assert.equal(form.status, 415);
+  const http = require('node:http');
+  const status = await new Promise((resolve, reject) => {
+    const req = http.request({ host: '127.0.0.1', port: api.port, path: '/admin/release', method: 'POST',
+      headers: { host: 'rebound.example:80', 'content-type': 'application/json' } }, (res) => { res.resume(); resolve(res.statusCode); });
+    req.on('error', reject);
+    req.end('{}');
+  });
+  assert.equal(status, 403);
+  assert.equal((await api.admin('/release')).status, 200);
+});
+
 test('without the admin switch there are no admin routes', async (t) => {
   const api = await start({ admin: false });
   t.after(() => api.close());

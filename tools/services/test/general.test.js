@@ -72,6 +72,28 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     assert.equal(after.g, before.g + 40);
   });
 
+  await t.test('honors earned elsewhere are told once in the application data', async () => {
+    const other = await api.register('honored1');
+    await api.admin('/honor', { username: 'honored1', honor: 3 });
+    await api.admin('/honor', { username: 'honored1', honor: 2 });
+    assert.deepEqual((await api.post('/getAppInit', { tkn: other })).d.h, [2, 3]);
+    assert.equal((await api.post('/getAppInit', { tkn: other })).d.h, undefined);
+    assert.equal((await api.admin('/honor', { username: 'honored1', honor: 77 })).status, 400);
+  });
+
+  await t.test('a match entry without enough energy is refused with 21', () => {
+    const { store } = api.services.backend;
+    const user = store.userByName('player1');
+    store.update(user.id, { energy: 2 });
+    assert.throws(() => store.spendEnergy(store.fresh(user), 3), (e) => e.entries[0].id === 21);
+    store.spendEnergy(store.fresh(user), 2);
+    assert.equal(store.fresh(user).energy, 0);
+    store.update(user.id, { unlimited_energy_until: store.now() + 60 });
+    store.spendEnergy(store.fresh(user), 5);
+    assert.equal(store.fresh(user).energy, 0);
+    store.update(user.id, { unlimited_energy_until: 0, energy: 20 });
+  });
+
   await t.test('profiles: public of another player, 24 for nobody; private with the name price', async () => {
     const other = await api.register('viewed1');
     const id = (await api.me(other)).id;
@@ -85,12 +107,14 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     assert.equal((await api.post('/getUserPrivateProfile', { tkn })).d.ucp, 0);
   });
 
-  await t.test('search: by part of the name, guests left out, patterns taken literally', async () => {
+  await t.test('search: by part of the name, the exact name first, patterns taken literally', async () => {
     await api.register('findme1');
     await api.register('findme2');
-    await api.guest();
+    await api.register('xfindme2x');
     const found = (await api.post('/searchUser', { tkn, s: 'FINDME', page: '0' })).d.usrs.map((u) => u.u).sort();
-    assert.deepEqual(found, ['findme1', 'findme2']);
+    assert.deepEqual(found, ['findme1', 'findme2', 'xfindme2x']);
+    const exact = (await api.post('/searchUser', { tkn, s: 'findme2', page: '0' })).d.usrs.map((u) => u.u);
+    assert.deepEqual(exact, ['findme2', 'xfindme2x']);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: '%', page: '0' })).d.usrs, []);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: '_', page: '0' })).d.usrs, []);
     assert.deepEqual((await api.post('/searchUser', { tkn, s: 'player1', page: '0' })).d.usrs, [], 'not oneself');
@@ -175,14 +199,26 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   assert.equal(all.wot, 60);
   // Matches against an empty seat are won at once; the one real pairing waits for its round.
   const real = all.td[0].filter((m) => m.lid > 0 && m.rid > 0);
+  assert.equal(real.length, 2);
   assert.ok(real.every((m) => m.w === -1));
   assert.equal(all.ml, real.length);
+
+  // A result reported by the match room stands over the cups rule.
+  const record = api.services.backend.backend.tournaments.recordResult;
+  const upset = real[0];
+  const weaker = [upset.lid, upset.rid].sort((a, b) => players.find((p) => p.id === a).cups - players.find((p) => p.id === b).cups)[0];
+  assert.equal(record(upset.id, 424242), false, 'not seated');
+  assert.equal(record(upset.id + 100000, weaker), false, 'no such match');
+  assert.equal(record(upset.id, weaker, { rightOffline: true }), true);
+  assert.equal(record(upset.id, weaker), false, 'decided already');
+  const reported = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d.td[0][all.td[0].indexOf(upset)];
+  assert.deepEqual(reported, { ...upset, w: weaker, ro: true });
 
   await api.admin('/time', { now: day + 420 + 1 });
   const crr = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(crr.cr, 2);
   assert.ok(crr.td[0].every((m) => m.w !== -1));
-  for (const m of real) {
+  for (const m of real.slice(1)) {
     const decided = crr.td[0][all.td[0].indexOf(m)];
     const byCups = Math.max(...[m.lid, m.rid].map((id) => players.find((p) => p.id === id).cups));
     assert.equal(players.find((p) => p.id === decided.w).cups, byCups);
@@ -193,5 +229,7 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   assert.equal(over.td, undefined);
   assert.equal(over.cr, undefined);
   const final = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td[7][0];
-  assert.equal(final.w, players[4].id, 'the most cups wins when nobody reports a result');
+  const cupsOf = (id) => players.find((p) => p.id === id).cups;
+  const best = cupsOf(final.lid) > cupsOf(final.rid) ? final.lid : final.rid;
+  assert.equal(final.w, best, 'the one with more cups wins when nobody reports a result');
 });

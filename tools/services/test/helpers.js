@@ -20,7 +20,11 @@ async function start(extra = {}) {
         body: new URLSearchParams(fields).toString(),
       });
       const text = await res.text();
-      try { return JSON.parse(text); } catch { return { status: res.status, text }; }
+      let body;
+      try { body = JSON.parse(text); } catch { return { status: res.status, text }; }
+      // The HTTP status rides along without taking part in comparisons.
+      if (body && typeof body === 'object') Object.defineProperty(body, 'httpStatus', { value: res.status });
+      return body;
     },
     async admin(path, body = {}) {
       const res = await fetch(`${base}admin${path}`, {

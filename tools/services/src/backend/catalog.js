@@ -24,6 +24,13 @@ function requireList(seed, key) {
   return seed[key];
 }
 
+function requireNumbers(seed, key, names) {
+  const o = seed[key];
+  if (!o || typeof o !== 'object') throw new Error(`seed: "${key}" must be an object`);
+  for (const n of names) if (!Number.isFinite(o[n])) throw new Error(`seed: "${key}.${n}" must be a number`);
+  return o;
+}
+
 class Catalog {
   constructor(seed) {
     if (!seed || typeof seed !== 'object') throw new Error('seed: not an object');
@@ -43,14 +50,27 @@ class Catalog {
     this.goldPacks = requireList(seed, 'goldPacks');
     this.honors = requireList(seed, 'honors');
     this.friendSlots = requireList(seed, 'friendSlots');
-    this.news = requireList(seed, 'news').slice().sort((a, b) => b.ts - a.ts);
+    this.news = requireList(seed, 'news').slice();
     this.discountCodes = requireList(seed, 'discountCodes');
-    this.newAccount = seed.newAccount;
-    this.rules = seed.rules;
-    this.tournament = seed.tournament;
-    for (const [key, v] of Object.entries(this.rules)) {
-      if (!Number.isFinite(v)) throw new Error(`seed: rule "${key}" must be a number`);
+    this.newAccount = requireNumbers(seed, 'newAccount', ['gold', 'energy', 'avatar', 'cue', 'chatPack', 'friendSlotPack']);
+    this.rules = requireNumbers(seed, 'rules', ['freeEnergyAmount', 'freeEnergyIntervalSeconds', 'personalInfoEnergy',
+      'usernameChangePrice', 'deviceAccountCooldownSeconds', 'telegramReward', 'xpPerLevel', 'pageSize']);
+    this.tournament = requireNumbers(seed, 'tournament', ['anchor', 'period', 'leagueOffset', 'roundLength',
+      'waitForOpponent', 'breakDuration', 'breakRound', 'maxPlayerTimeForMatch']);
+    if (!Array.isArray(this.tournament.leagueCups) || this.tournament.leagueCups.length !== 3 ||
+        !this.tournament.leagueCups.every(Number.isInteger)) {
+      throw new Error('seed: "tournament.leagueCups" must be three whole numbers');
     }
+    if (this.rules.pageSize < 1 || this.tournament.period <= 0) throw new Error('seed: page size and period must be positive');
+    for (const list of [this.standCues, this.premCues, this.avatars, this.chats, this.chatPacks, this.energyPacks,
+      this.goldPacks, this.honors, this.friendSlots]) {
+      for (const item of list) {
+        if (!item || !Number.isInteger(item.id)) throw new Error('seed: every catalogue entry needs a whole-number "id"');
+      }
+    }
+    for (const p of this.chatPacks) if (!Array.isArray(p.cs)) throw new Error(`seed: chat pack ${p.id} needs "cs"`);
+    for (const n of this.news) if (!n || !Number.isInteger(n.ts)) throw new Error('seed: every news item needs "ts"');
+    this.news.sort((a, b) => b.ts - a.ts);
     this.cache = new Map();
   }
 

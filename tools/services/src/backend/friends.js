@@ -59,6 +59,12 @@ function register(backend) {
     return other;
   };
 
+  const pending = (fromId, toId) => {
+    const request = q.request.get(fromId, toId);
+    if (!request || !request.pending) fail(codes.DOES_NOT_HAVE_REQUEST);
+    return request;
+  };
+
   backend.op('/getFriendsClub', { token: true }, ({ fields, user }) => {
     // The client sends the time stamp it holds; an unchanged club answers nothing new.
     if (fields.ft !== undefined && Number(fields.ft) === user.friends_ts) return {};
@@ -68,8 +74,8 @@ function register(backend) {
   backend.op('/addFriend', { token: true }, ({ fields, user }) => {
     const other = otherUser(fields, user);
     const status = friends.status(user.id, other.id);
-    if (status === 1 || status === 2) fail(codes.SOMETHING_WENT_WRONG);
-    if (status === 3) fail(codes.SOMETHING_WENT_WRONG);
+    // Already friends, or a request is waiting either way.
+    if (status !== 0) fail(codes.SOMETHING_WENT_WRONG);
     const previous = q.request.get(user.id, other.id);
     if (previous && previous.declines >= MAX_DECLINES) fail(codes.DECLINED_THREE_TIMES);
     if (friends.used(user.id) >= friends.capacity(user)) fail(codes.NO_FREE_FR_SLOTS);
@@ -80,8 +86,7 @@ function register(backend) {
 
   backend.op('/respondFriendRequest', { token: true }, ({ fields, user }) => {
     const other = otherUser(fields, user);
-    const request = q.request.get(other.id, user.id);
-    if (!request || !request.pending) fail(codes.DOES_NOT_HAVE_REQUEST);
+    const request = pending(other.id, user.id);
     if (fields.s === '1') {
       if (friends.used(user.id) >= friends.capacity(user)) fail(codes.NO_FREE_FR_SLOTS);
       const now = store.now();
@@ -110,8 +115,7 @@ function register(backend) {
 
   backend.op('/cancelFriendRequest', { token: true }, ({ fields, user }) => {
     const other = otherUser(fields, user);
-    const request = q.request.get(user.id, other.id);
-    if (!request || !request.pending) fail(codes.DOES_NOT_HAVE_REQUEST);
+    const request = pending(user.id, other.id);
     q.putRequest.run({ from: user.id, to: other.id, pending: 0, declines: request.declines, seq: request.seq });
     friends.touch(user.id, other.id);
     return friends.club(user);

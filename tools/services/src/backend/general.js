@@ -53,11 +53,8 @@ function register(backend) {
   });
 
   backend.op('/setAchievement', { token: true }, ({ fields, user }) => {
-    const honor = catalog.honor(Number(fields.achId));
-    if (!honor || !/^\d{1,9}$/.test(fields.achId || '')) fail(codes.SOMETHING_WENT_WRONG);
-    db.prepare('INSERT INTO user_honors (user_id, honor_id, count, announced) VALUES (?, ?, 1, 1) ' +
-      'ON CONFLICT(user_id, honor_id) DO UPDATE SET count = count + 1').run(user.id, honor.id);
-    store.update(user.id, { gold: user.gold + (honor.g || 0), energy: user.energy + (honor.e || 0) });
+    if (!/^\d{1,9}$/.test(fields.achId || '')) fail(codes.SOMETHING_WENT_WRONG);
+    store.grantHonor(user.id, Number(fields.achId), { announced: true });
     return {};
   });
 
@@ -81,7 +78,7 @@ function register(backend) {
     if (keyword.length === 0 || keyword.length > 40) return { usrs: [] };
     const pattern = `%${keyword.replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
     const page = pageField(fields, 0);
-    const rows = db.prepare("SELECT * FROM users WHERE username LIKE ? ESCAPE '\\' AND id <> ? AND guest = 0 " +
+    const rows = db.prepare("SELECT * FROM users WHERE username LIKE ? ESCAPE '\\' AND id <> ? " +
       'ORDER BY (username = ? COLLATE NOCASE) DESC, cups DESC, id LIMIT ? OFFSET ?')
       .all(pattern, user.id, keyword, pageSize, page * pageSize);
     return { usrs: rows.map((r) => withStatus(user, r)) };

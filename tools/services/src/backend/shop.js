@@ -33,11 +33,17 @@ function register(backend) {
     return cueAnswer(user);
   });
 
-  backend.op('/rechargeCue', { token: true }, ({ fields, user }) => {
+  // The catalogue cue the form names and the player's record of it, which must be owned.
+  const ownedCue = (fields, user) => {
     const cue = catalog.cue(intField(fields, 'id'));
     if (!cue) fail(codes.NOT_EXISTING_CUE);
     const owned = store.userCue(user.id, cue.id);
     if (!owned || !owned.owned) fail(codes.NOT_OWNS_CUE);
+    return { cue, owned };
+  };
+
+  backend.op('/rechargeCue', { token: true }, ({ fields, user }) => {
+    const { cue, owned } = ownedCue(fields, user);
     if (owned.charge > 0 || catalog.isFirstCue(cue.id)) fail(codes.CHARGE_IS_NOT_ZERO);
     store.spendGold(user, cue.rc || 0);
     store.putCue(user.id, cue.id, { owned: true, charge: cue.c || 0, shards: owned.shards });
@@ -45,10 +51,7 @@ function register(backend) {
   });
 
   backend.op('/equipCue', { token: true }, ({ fields, user }) => {
-    const cue = catalog.cue(intField(fields, 'id'));
-    if (!cue) fail(codes.NOT_EXISTING_CUE);
-    const owned = store.userCue(user.id, cue.id);
-    if (!owned || !owned.owned) fail(codes.NOT_OWNS_CUE);
+    const { cue, owned } = ownedCue(fields, user);
     // The first cue never runs out.
     if (owned.charge <= 0 && !catalog.isFirstCue(cue.id)) fail(codes.CHARGE_IS_ZERO);
     store.update(user.id, { cue_current: cue.id });

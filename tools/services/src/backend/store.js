@@ -160,6 +160,26 @@ class Store {
 
   fresh(user) { return this.user(user.id); }
 
+  // An honor earned: counted, its gold and energy given. One the client did not see being
+  // earned (announced false) is told in the next application data.
+  grantHonor(userId, honorId, { announced }) {
+    const honor = this.catalog.honor(honorId);
+    if (!honor) fail(codes.SOMETHING_WENT_WRONG);
+    this.db.prepare('INSERT INTO user_honors (user_id, honor_id, count, announced) VALUES (?, ?, 1, ?) ' +
+      'ON CONFLICT(user_id, honor_id) DO UPDATE SET count = count + 1, announced = MIN(announced, excluded.announced)')
+      .run(userId, honor.id, announced ? 1 : 0);
+    const user = this.user(userId);
+    this.update(userId, { gold: user.gold + (honor.g || 0), energy: user.energy + (honor.e || 0) });
+  }
+
+  // The energy a match costs; refused with its code when there is not enough, unless the
+  // account has unlimited energy.
+  spendEnergy(user, amount) {
+    if (user.unlimited_energy_until > this.now()) return;
+    if (user.energy < amount) fail(codes.NOT_ENOUGH_ENERGY);
+    this.update(user.id, { energy: user.energy - amount });
+  }
+
   spendGold(user, amount, code = codes.NOT_ENOUGH_GOLD) {
     if (amount > 0 && user.gold < amount) fail(code);
     if (amount > 0) this.update(user.id, { gold: user.gold - amount });

@@ -120,6 +120,29 @@ function register(backend) {
     return out;
   }
 
+  // A match room's result: the winner (one of the two seats) and who stayed away. Answers
+  // false for an unknown match, a decided one or a winner not seated in it.
+  function recordResult(id, winnerId, { leftOffline = false, rightOffline = false } = {}) {
+    if (!Number.isSafeInteger(id) || id <= 0) return false;
+    const edition = Math.floor(id / 10000);
+    const league = Math.floor((id % 10000) / 1000);
+    const slot = (id % 1000) - 1;
+    let round = 0;
+    while (round < ROUNDS - 1 && slot >= SEATS - (SEATS >> (round + 1))) round++;
+    const idx = slot - (SEATS - (SEATS >> round));
+    const m = q.matches.all(league, edition).find((x) => x.round === round && x.idx === idx);
+    if (!m || m.w !== -1 || m.lid <= 0 || m.rid <= 0 || (winnerId !== m.lid && winnerId !== m.rid)) return false;
+    q.setMatch.run({ ...m, league, edition, w: winnerId, lo: leftOffline ? 1 : 0, ro: rightOffline ? 1 : 0 });
+    settle(edition, league, store.now());
+    const next = q.matches.all(league, edition).find((x) => x.round === round + 1 && x.idx === idx >> 1);
+    if (next) {
+      if (idx % 2 === 0) next.lid = winnerId; else next.rid = winnerId;
+      q.setMatch.run({ ...next, league, edition });
+    }
+    return true;
+  }
+  backend.tournaments = { recordResult, leagueOf };
+
   backend.op('/getTournamentCrrData', { token: true }, ({ fields, user }) => answer(user, fields, false));
   backend.op('/getTournamentAllData', { token: true }, ({ fields, user }) => answer(user, fields, true));
 
