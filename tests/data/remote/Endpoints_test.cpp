@@ -28,6 +28,9 @@ struct Operation {
     bool needsToken;
 };
 
+// Failure messages name the operation, not its bytes.
+void PrintTo(const Operation& op, std::ostream* os) { *os << op.name; }
+
 Fields account(Fields f) {
     f.emplace_back("d", "0");
     f.emplace_back("i", DeviceID::getDeviceID().value_or(""));

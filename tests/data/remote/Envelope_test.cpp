@@ -31,6 +31,9 @@ struct Answer {
     std::string ban;                 // Ban: the popup's journal line
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+
 platform::HttpResponse body(std::string text, long status = 200) {
     platform::HttpResponse r;
     r.status = status;
