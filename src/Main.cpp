@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
     platform::RuntimeOptions options;
     std::string error;
     if (!platform::RuntimeOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "client: %s\n", error.c_str());
+        return 2;
+    }
+    // --backend URL: a loopback back end (debug and local test builds only).
+    if (!BackendAddress::applyArguments(options.extra, error)) {
         std::fprintf(stderr, "client: %s\n", error.c_str());
         return 2;
     }
