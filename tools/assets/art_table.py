@@ -116,7 +116,7 @@ def table(felt, felt_dark, wood=("#7a4a24", "#4a2a12"), mark=None):
     liner = d.radial([(0, "#3a3a3a"), (1, "#111111")], 0.5, 0.35, 0.6)
     for x, y, corner in POCKETS:
         cx, cy = _p(x, y)
-        outer = (0.30 if corner else 0.26) * PX
+        outer = (0.27 if corner else 0.235) * PX
         inner = (0.205 if corner else 0.175) * PX
         body += circle(cx, cy, outer, liner, 'stroke="#000000" stroke-opacity="0.6" stroke-width="1.5"')
         body += circle(cx, cy, inner, hole)
@@ -177,9 +177,9 @@ def rack():
 def ball_diffuse(i):
     """The flat colour map wrapped around the sphere by the rolling shader (64 x 64).
 
-    The shader shows this square four times around the equator and once more
-    at each pole, so the number disc sits at the centre and stripes run across
-    the middle rows.
+    The shader shows this square four times around the equator, and its middle
+    rows again around both poles: the number disc sits at the centre (the
+    front of the ball at rest) and stripes run across the middle rows.
     """
     s = 64
     color = ball_color(i)

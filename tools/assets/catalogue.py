@@ -245,11 +245,14 @@ def energy_pack(n):
     d = Defs()
     w, h = 200, 160
     body = circle(100, 80, 70, d.radial([(0, ("#c8ffd0", 0.7)), (1, ("#3fd15a", 0))]))
-    cnt = min(n, 4)
+    # One battery more per pack size, fuller as the pack grows, under a bolt.
+    cnt = min(n, 3)
     for c in range(cnt):
-        x = 100 + (c - (cnt - 1) / 2) * 38
-        body += U.icon_battery(x - 6, 96 - (c % 2) * 10, 22, 0.4 + 0.6 * n / 6)
-    body += U.icon_bolt(100, 46, 16 + n * 3)
+        x = 100 + (c - (cnt - 1) / 2) * 56
+        body += U.icon_battery(x - 3, 112 - (c % 2) * 8, 26, min(1.0, 0.35 + 0.13 * n))
+    body += U.icon_bolt(100, 50, 20 + n * 3)
+    if n >= 4:
+        body += U.icon_star(38, 36, 7, "#ffffff", "#ffffff") + U.icon_star(164, 44, 5, "#ffffff", "#ffffff")
     return svg(w, h, body, d)
 
 
