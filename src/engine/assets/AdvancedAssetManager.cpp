@@ -275,6 +275,20 @@ std::shared_ptr<platform::Image> AdvancedAssetManager::generateImage(const std::
     return image;
 }
 
+platform::TexturePtr AdvancedAssetManager::textureAt(const std::vector<platform::TexturePtr>& textures, int index) {
+    if (textures.empty()) return nullptr;
+    const auto length = static_cast<int>(textures.size());
+    if (index >= length) {
+        Log::ee("invalid texture index or textures array length ($$, $$)", index, length);
+        return textures.back();
+    }
+    if (index < 0) {
+        Log::ee("invalid texture index ($$)", index);
+        return textures.front();
+    }
+    return textures[static_cast<std::size_t>(index)];
+}
+
 const std::vector<std::uint8_t>* AdvancedAssetManager::getByteArray(const std::string& name) const {
     auto it = data_.find(name);
     return it == data_.end() ? nullptr : &it->second;

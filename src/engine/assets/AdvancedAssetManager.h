@@ -73,6 +73,10 @@ public:
     platform::TexturePtr getNonNullableTexture(const std::string& name);
     std::shared_ptr<platform::Image> generateImage(const std::string& name, bool touchable = false,
                                                    bool centerPivots = false);
+    // The texture at `index` of a prefix lookup's answer (ball pictures by ball
+    // index): an index past the end logs and takes the last one, a negative
+    // index logs and takes the first; an empty list gives null.
+    static platform::TexturePtr textureAt(const std::vector<platform::TexturePtr>& textures, int index);
     // The bytes of a loaded data file that is neither a picture nor an atlas.
     const std::vector<std::uint8_t>* getByteArray(const std::string& name) const;
 

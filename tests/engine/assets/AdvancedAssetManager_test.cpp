@@ -341,3 +341,23 @@ TEST_F(AssetManagerTest, TheSizeTestCatchesAChangedFileOnlyWhenQueuedAsPackagedF
     load(quiet);
     EXPECT_EQ(incorrect, 2);
 }
+
+TEST_F(AssetManagerTest, TextureIndicesOutOfRangeAreClampedAndLogged) {
+    std::vector<platform::TexturePtr> list;
+    for (int i = 0; i < 16; ++i) list.push_back(platform::Texture::fromColor(1 + i, 1, 0));
+    struct Case {
+        int index;
+        int expectedWidth;
+        const char* log;  // the error line, or "" for none
+    };
+    for (const Case& c : {Case{0, 1, ""}, Case{15, 16, ""}, Case{16, 16, "3:invalid texture index or textures array length (16, 16)"},
+                          Case{99, 16, "3:invalid texture index or textures array length (99, 16)"},
+                          Case{-1, 1, "3:invalid texture index (-1)"}}) {
+        lines.clear();
+        auto t = AdvancedAssetManager::textureAt(list, c.index);
+        ASSERT_NE(t, nullptr) << c.index;
+        EXPECT_EQ(t->width(), c.expectedWidth) << c.index;
+        EXPECT_EQ(lines, std::string(c.log).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.log}) << c.index;
+    }
+    EXPECT_EQ(AdvancedAssetManager::textureAt({}, 3), nullptr);
+}
