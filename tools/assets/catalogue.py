@@ -777,8 +777,7 @@ def _preload():
     d4 = Defs()
     shine = f'<g transform="rotate(20 200 80)"><rect x="170" y="-60" width="60" height="280" fill="{d4.linear([(0, ("#ffffff", 0)), (0.5, ("#ffffff", 0.7)), (1, ("#ffffff", 0))], 0, 0, 1, 0)}"/></g>'
     p[P + "logo_shine.png"] = svg(400, 160, shine, d4)
-    p[P + "NoTextureTexture.png"] = svg(32, 32, '<rect width="32" height="32" fill="#ff00ff"/><rect width="16" height="16" fill="#000000"/>'
-                                        '<rect x="16" y="16" width="16" height="16" fill="#000000"/>')
+    # "NoTextureTexture" is hand-written: assets/art/assets-preload/NoTextureTexture.svg
     return p
 
 
