@@ -78,7 +78,7 @@ def is_arabic(s):
 def text_width(s, size):
     """A rough advance width, enough to fit a label inside its box."""
     if is_arabic(s):
-        return len(s) * size * 0.47
+        return len(s) * size * 0.6
     w = 0.0
     for ch in s:
         if ch in "il.,:;'!|":
