@@ -415,7 +415,9 @@ def _ui_pictures():
     p = {}
     A = "assets/"
     p[A + "aim/aimmarker-ball.png"] = svg(32, 32, circle(16, 16, 14, "#ffffff", 'fill-opacity="0.18" stroke="#ffffff" stroke-width="2"'))
-    p[A + "aim/aimmarker-line.png"] = svg(8, 8, '<rect width="8" height="8" fill="#ffffff"/>')
+    # White so the aim guide can tint it; soft top and bottom rows keep a thin line smooth.
+    p[A + "aim/aimmarker-line.png"] = svg(8, 8, '<rect y="1" width="8" height="6" fill="#ffffff"/>'
+                                          '<rect width="8" height="8" fill="#ffffff" fill-opacity="0.4"/>')
     p[A + "aim/wrong.png"] = svg(32, 32, circle(16, 16, 14, "none", 'stroke="#ff3b3b" stroke-width="3"') + U.icon_cross(16, 16, 11, "#ff3b3b"))
     for k, (name, words) in enumerate((("englishBtn", "English"), ("farsiBtn", "فارسی"))):
         p[A + f"assets-lang-select/{name}.png"] = U.button(280, 96, words, (U.BLUE, U.GREEN)[k], size=36)
@@ -593,7 +595,8 @@ def _shop():
     A = "assets/shop/"
     return {
         A + "back-btn.png": round_button(U.icon_arrow_left, U.BLUE, 72),
-        A + "chat-row-bg.png": U.panel(64, 48, 12, "#ffffff", "#e3ecf6", "#a9bcd2", False),
+        # Stretched down to rows 37 high: the corners fit in 15 pixels.
+        A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
         A + "clock-small.png": simple_icon(U.icon_clock, 32),
         A + "cue-status-frame.png": U.panel(64, 64, 12, "#1b2b44", "#0b1424", "#ffd54a"),
         A + "energy-small.png": simple_icon(U.icon_bolt, 32),
@@ -715,7 +718,8 @@ def _ui():
     p[A + "tutorial-arrow.png"] = svg(64, 72, poly([(20, 4), (44, 4), (44, 36), (60, 36), (32, 68), (4, 36), (20, 36)], "#ffd54a",
                                                    'stroke="#b07800" stroke-width="3" stroke-linejoin="round"'))
     p[A + "vs.png"] = _vs(140, 90, "#ff7043")
-    p[A + "white-dot.png"] = svg(8, 8, '<rect width="8" height="8" fill="#ffffff"/>')
+    # Three of them, 18 apart, make the 51 x 30 typing indicator.
+    p[A + "white-dot.png"] = svg(15, 15, circle(7.5, 7.5, 7, "#ffffff"))
     return p
 
 
@@ -754,7 +758,8 @@ def _preload():
         bg += circle(x, y, 30 + (k * 7) % 50, "#ffffff", 'fill-opacity="0.025"')
     bg += f'<rect y="{h - 160}" width="{w}" height="160" fill="{d.linear([(0, ("#000000", 0)), (1, ("#000000", 0.35))])}"/>'
     p[P + "bg.png"] = svg(w, h, bg, d)
-    p[P + "popup_bg.png"] = U.panel(80, 80, 22, "#24456e", "#0f223a", "#6a9ad8")
+    # Also the plate of 70-high list rows: the corners fit in 31 pixels.
+    p[P + "popup_bg.png"] = U.panel(64, 64, 20, "#24456e", "#0f223a", "#6a9ad8")
     d2 = Defs()
     sp = ""
     for k in range(12):
