@@ -305,3 +305,11 @@ def icon_battery(cx, cy, s, level=1.0):
     out += rrect(cx - s * 0.88, cy - s * 0.38, s * 1.56 * level, s * 0.76, s * 0.08, "#3fd15a")
     out += icon_bolt(cx - s * 0.1, cy, s * 0.4)
     return out
+
+
+def icon_podium(cx, cy, s):
+    out = rrect(cx - s * 0.95, cy - s * 0.05, s * 0.6, s * 0.85, 3, "#ffffff")
+    out += rrect(cx - s * 0.3, cy - s * 0.5, s * 0.6, s * 1.3, 3, "#ffffff")
+    out += rrect(cx + s * 0.35, cy + s * 0.2, s * 0.6, s * 0.6, 3, "#ffffff")
+    out += icon_star(cx, cy - s * 0.85, s * 0.28)
+    return out

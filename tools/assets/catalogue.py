@@ -77,9 +77,13 @@ BUTTON_STYLE = {
     "update-btn": U.GREEN, "use-btn": U.BLUE, "view-btn": U.BLUE, "ok-btn": U.GREEN, "cancel-btn": U.RED,
 }
 
-MENU_BUTTONS = {
+MENU_TILES = {
     "1on1-btn": (U.GREEN, U.icon_play), "1on1plus-btn": (U.PURPLE, U.icon_crown),
-    "play-friends-btn": (U.BLUE, U.icon_people), "leaderboard-btn": (U.ORANGE, U.icon_trophy),
+    "play-friends-btn": (U.BLUE, U.icon_people), "leaderboard-btn": (U.ORANGE, U.icon_podium),
+    "tournament-btn": (U.GOLD, U.icon_trophy),
+}
+
+MENU_BUTTONS = {
     "shop-btn": (U.TEAL, U.icon_coin), "cues-btn": (U.ORANGE, U.icon_cue),
 }
 
@@ -90,11 +94,16 @@ SHOP_TILES = {
 }
 
 
-def worded(name, lang):
+def worded(name, lang, colors=None):
     words = WORDS[name][LANGS[lang]]
+    if name in MENU_TILES:
+        # The main menu's row of tiles is 197 high with 46 free below them.
+        tile_colors, icon = MENU_TILES[name]
+        colors = colors or tile_colors
+        return U.tile_button(210, 150, words, colors, icon)
     if name in MENU_BUTTONS:
         colors, icon = MENU_BUTTONS[name]
-        return U.button(300, 96, words, colors, icon)
+        return U.button(240, 80, words, colors, icon)
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
@@ -111,8 +120,6 @@ def worded(name, lang):
         return U.banner(200, 40, words, U.TEAL, ribbon=False)
     if name == "play-guest":
         return U.button(300, 64, words, U.GREY, U.icon_user)
-    if name == "tournament-btn":
-        return U.button(300, 96, words, U.GOLD, U.icon_trophy)
     if name == "cueTutorial":
         return cue_tutorial(words)
     raise KeyError(name)
@@ -598,7 +605,7 @@ def _shop():
         # Stretched down to rows 37 high: the corners fit in 15 pixels.
         A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
         A + "clock-small.png": simple_icon(U.icon_clock, 32),
-        A + "cue-status-frame.png": U.panel(64, 64, 12, "#1b2b44", "#0b1424", "#ffd54a"),
+        A + "cue-status-frame.png": U.panel(32, 32, 10, "#1b2b44", "#0b1424", "#ffd54a"),
         A + "energy-small.png": simple_icon(U.icon_bolt, 32),
         A + "gold-small.png": simple_icon(U.icon_coin, 32),
         A + "question.png": svg(48, 48, circle(24, 24, 21, "#3a7bd5", 'stroke="#ffffff" stroke-width="2"') + label(24, 24, "?", 28)),
@@ -610,7 +617,7 @@ def _signup():
     A = "assets/signup/"
     return {
         A + "email-icon.png": simple_icon(U.icon_envelope, 40),
-        A + "inputfield-frame.png": U.panel(64, 48, 12, "#0e1b2e", "#16263e", "#5a7aa8", False),
+        A + "inputfield-frame.png": U.panel(32, 32, 12, "#0e1b2e", "#16263e", "#5a7aa8", False),
         A + "password-icon.png": simple_icon(U.icon_lock, 40),
         A + "phone-icon.png": simple_icon(U.icon_phone, 40),
         A + "play-guest-frame.png": U.panel(64, 64, 16, "#24456e", "#112640", "#8fb3e0"),
@@ -648,7 +655,7 @@ def _tournaments():
         d = Defs()
         p[A + f"tournament-icon-{k}.png"] = svg(96, 96, circle(48, 48, 44, d.linear([(0, c1), (1, c2)]), 'stroke="#ffffff" stroke-width="3"') +
                                                 U.icon_trophy(48, 50, 24), d)
-    p[A + "tournament-my-bg.png"] = U.panel(64, 48, 12, "#2e7d32", "#1b5e20", "#8fe388")
+    p[A + "tournament-my-bg.png"] = U.panel(32, 32, 10, "#2e7d32", "#1b5e20", "#8fe388")
     p[A + "findme-btn.png"] = round_button(U.icon_target, U.TEAL, 64)
     p[A + "forfeit.png"] = simple_icon(U.icon_flag, 48)
     p[A + "golden-medal.png"] = svg(56, 56, U.icon_medal(28, 26, 22, "#ffd54a", "#c62828"))
@@ -690,7 +697,7 @@ def _ui():
     p[A + "cup-small.png"] = simple_icon(U.icon_trophy, 32)
     # Rows 5 to 7 stretch: a pill whose round ends fit in 5 rows above and below.
     p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#000000", 'fill-opacity="0.45" stroke="#ffffff" stroke-opacity="0.25"'))
-    p[A + "currency-bg.png"] = U.panel(48, 40, 18, "#0b1424", "#16263e", "#3d5a80", False)
+    p[A + "currency-bg.png"] = U.panel(32, 32, 14, "#0b1424", "#16263e", "#3d5a80", False)
     p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")
     d = Defs()
     p[A + "endgame-glow.png"] = svg(256, 256, f'<rect width="256" height="256" fill="{d.radial([(0, ("#ffffff", 0.9)), (0.3, ("#ffe27a", 0.5)), (1, ("#ffb300", 0))])}"/>', d)
@@ -698,7 +705,7 @@ def _ui():
     p[A + "glow.png"] = T.glow()
     p[A + "golden-leafs.png"] = _laurel()
     p[A + "hourglass.png"] = simple_icon(U.icon_hourglass, 48)
-    p[A + "leaderboard-myrow-bg.png"] = U.panel(64, 48, 12, "#2b5fa8", "#123a70", "#ffd54a")
+    p[A + "leaderboard-myrow-bg.png"] = U.panel(32, 32, 10, "#2b5fa8", "#123a70", "#ffd54a")
     p[A + "news-btn.png"] = round_button(U.icon_news, U.ORANGE, 64)
     p[A + "price_ban.png"] = svg(120, 24, path("M4 18 L116 6", extra='stroke="#e53935" stroke-width="4" stroke-linecap="round"'))
     p[A + "radio-selected.png"] = svg(32, 32, circle(16, 16, 13, "#0b1424", 'stroke="#5fb3ff" stroke-width="3"') + circle(16, 16, 7, "#5fb3ff"))
@@ -708,7 +715,7 @@ def _ui():
     p[A + "shards-bg.png"] = U.panel(64, 64, 14, "#4a2a6b", "#24123a", "#d8b4ff")
     d2 = Defs()
     p[A + "shards-glow.png"] = svg(128, 128, f'<rect width="128" height="128" fill="{d2.radial([(0, ("#f0e0ff", 0.9)), (1, ("#9a6ad8", 0))])}"/>', d2)
-    p[A + "sound-toggle-frame.png"] = U.panel(64, 48, 14, "#16263e", "#0b1424", "#5a7aa8", False)
+    p[A + "sound-toggle-frame.png"] = U.panel(32, 32, 12, "#16263e", "#0b1424", "#5a7aa8", False)
     p[A + "telegram-btn.png"] = round_button(U.icon_plane, ("#5fc8ff", "#1c8fd6"), 64)
     p[A + "toggle-offTrack.png"] = svg(72, 36, rrect(1, 1, 70, 34, 17, "#3a4452", 'stroke="#1b2534" stroke-width="2"'))
     p[A + "toggle-onTrack.png"] = svg(72, 36, rrect(1, 1, 70, 34, 17, "#2fa84a", 'stroke="#1b5e20" stroke-width="2"'))
@@ -813,7 +820,8 @@ def pictures():
         p[base + "assets/table_tournament.png"] = T.table(c1, shade(c1, -0.35), mark=brand_mark(b))
         for lang in LANGS:
             p[base + f"assets-{lang}/brand-logo.png"] = brand_logo(b, lang)
-            p[base + f"assets-{lang}/tournament-btn.png"] = worded("tournament-btn", lang)
+            # Each brand's tile in its own colours.
+            p[base + f"assets-{lang}/tournament-btn.png"] = worded("tournament-btn", lang, (shade(c1, 0.35), c2))
     return p
 
 
