@@ -527,33 +527,39 @@ def _friend_slot(k):
 
 def _powerbar_bg():
     d = Defs()
-    w, h = 420, 56
+    # The cue lies in it 10 from the top edge: 18 high with 10 above and below.
+    w, h = 420, 38
     body = rrect(1, 1, w - 2, h - 2, 14, d.linear([(0, "#1b2b44"), (1, "#0b1424")]), 'stroke="#5a7aa8" stroke-width="2"')
-    body += rrect(10, 10, w - 20, h - 20, 8, d.linear([(0, "#3fd15a"), (0.6, "#ffd54a"), (1, "#ff3b3b")], 0, 0, 1, 0), 'fill-opacity="0.35"')
+    body += rrect(6, 6, w - 12, h - 12, 8, d.linear([(0, "#3fd15a"), (0.6, "#ffd54a"), (1, "#ff3b3b")], 0, 0, 1, 0), 'fill-opacity="0.35"')
     for k in range(1, 10):
-        x = 10 + k * (w - 20) / 10
-        body += f'<line x1="{x}" y1="12" x2="{x}" y2="{h - 12}" stroke="#ffffff" stroke-opacity="0.18" stroke-width="1"/>'
+        x = 6 + k * (w - 12) / 10
+        body += f'<line x1="{x}" y1="8" x2="{x}" y2="{h - 8}" stroke="#ffffff" stroke-opacity="0.18" stroke-width="1"/>'
     return svg(w, h, body, d)
 
 
 def _roller_bg():
+    """The fine-aim roller's frame: drawn 5 left of the roller's strip (31 x 336 at 10, 10)."""
     d = Defs()
-    w, h = 51, 356
-    body = rrect(1, 1, w - 2, h - 2, 12, d.linear([(0, "#3a4a60"), (0.5, "#1b2534"), (1, "#3a4a60")], 0, 0, 1, 0), 'stroke="#7f93ad" stroke-width="2"')
-    body += rrect(9, 9, 33, 338, 6, "#05080c")
+    w, h = 41, 356
+    body = rrect(1, 1, w - 2, h - 2, 10, d.linear([(0, "#3a4a60"), (0.5, "#1b2534"), (1, "#3a4a60")], 0, 0, 1, 0), 'stroke="#7f93ad" stroke-width="2"')
+    body += rrect(4, 9, 33, 338, 4, "#05080c")
     return svg(w, h, body, d)
 
 
 def _roller_item():
+    """One ridge of the roller; the tiled image squeezes 55 of them down the strip."""
     d = Defs()
     body = f'<rect width="32" height="32" fill="{d.linear([(0, "#c9d3df"), (0.45, "#8a96a6"), (0.55, "#3a4452"), (1, "#6a7686")])}"/>'
     return svg(32, 32, body, d)
 
 
 def _roller_shadow():
+    """The roller's curvature: dark toward both ends, drawn at (9, 4) over the strip."""
     d = Defs()
-    g = d.linear([(0, ("#000000", 0.85)), (0.2, ("#000000", 0.0)), (0.8, ("#000000", 0.0)), (1, ("#000000", 0.85))])
-    return svg(33, 344, f'<rect width="33" height="344" rx="5" fill="{g}"/>', d)
+    g = d.linear([(0, ("#000000", 0.9)), (0.03, ("#000000", 0.75)), (0.25, ("#000000", 0.0)), (0.75, ("#000000", 0.0)),
+                  (0.97, ("#000000", 0.75)), (1, ("#000000", 0.9))])
+    side = d.linear([(0, ("#000000", 0.35)), (0.3, ("#000000", 0)), (0.7, ("#000000", 0)), (1, ("#000000", 0.35))], 0, 0, 1, 0)
+    return svg(33, 348, f'<rect width="33" height="348" rx="3" fill="{g}"/><rect width="33" height="348" rx="3" fill="{side}"/>', d)
 
 
 def _timer_bg():
