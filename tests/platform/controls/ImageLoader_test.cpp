@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/controls/ImageLoader.h"
+#include "support/Polling.h"
 
 using namespace platform;
 
@@ -59,14 +60,7 @@ std::shared_ptr<HttpClient> loopbackClient() {
     return std::make_shared<HttpClient>(o);
 }
 
-bool pollUntil(HttpClient& c, const std::function<bool()>& done) {
-    for (int i = 0; i < 4000; ++i) {
-        c.poll();
-        if (done()) return true;
-        c.waitForActivity(20);
-    }
-    return false;
-}
+using polling::pollUntil;
 
 } // namespace
 

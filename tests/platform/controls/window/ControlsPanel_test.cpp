@@ -27,6 +27,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "support/Polling.h"
 
 using namespace platform;
 
@@ -272,10 +273,7 @@ void shoot(bool rtl) {
     stage->addChild(buildPanel(rtl ? FARSI : ENGLISH, rtl, picture));
     picture->setSource(server.url());
     // Frames run until the picture arrives (answers come in frames).
-    for (int i = 0; i < 2000 && picture->isLoading(); ++i) {
-        runtime.step(1.0 / 60);
-        http->waitForActivity(10);
-    }
+    ASSERT_TRUE(polling::framesUntil(runtime, *http, [&] { return !picture->isLoading(); }));
     ASSERT_NE(picture->texture(), nullptr);
     runtime.step(1.0 / 60);
     runtime.step(1.0 / 60);
