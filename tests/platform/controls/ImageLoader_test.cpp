@@ -38,6 +38,8 @@ public:
             res.status = 404;
             res.set_content(pngBytes(4, 4), "image/png");
         });
+        // The client moves only when the test polls it; the server waits as long as the test may.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();

@@ -62,6 +62,8 @@ public:
             ++handled_;
             res.set_content("late", "text/plain");
         });
+        // The client moves only when the test polls it; the server waits as long as the test may.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -162,7 +164,7 @@ public:
     explicit TlsServer(const CertFiles& files) : server_(files.cert.c_str(), files.key.c_str()) {
         // A handshake moves only when the test polls its client: the server
         // waits as long as the test itself may, never a shorter budget.
-        server_.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(polling::HANG_GUARD).count(), 0);
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
     }
     ~TlsServer() {
         server_.stop();
