@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "App.h"
+#include "data/local/UserPreferences.h"
 #include "data/user/UserDataContext.h"
 #include "engine/friends/IFriendsManager.h"
-#include "data/local/UserPreferences.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/runtime/AppFolders.h"
