@@ -1,6 +1,7 @@
 // Whole back-end flows against the local stand-in: a guest signs up, logs in
 // again with the saved token, buys in the shop, and rides out a stalled
 // server through the retry dialog.
+#include "support/TestDirs.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,9 +48,7 @@ protected:
     void SetUp() override {
         App::destroyInstance();
         ServerUtils::reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("pl-e2e-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testdirs::fresh(std::string("e2e-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "storage");
         previous = platform::AppFolders::storageDir();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh application object over a private storage folder, with recording
 // popups and screens and a back-end client over a scripted transport.
+#include "support/TestDirs.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("pl-backend-" + std::to_string(::getpid()) + "-" + name);
+        dir = testdirs::fresh("backend-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         previous = platform::AppFolders::storageDir();

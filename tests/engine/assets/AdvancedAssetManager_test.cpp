@@ -1,6 +1,7 @@
 // The asset manager: names, prefix order, atlases, the placeholder, the
 // queue's progress, purging, and the packaged-size test against the build's
 // own size table.
+#include "support/TestDirs.h"
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
@@ -45,9 +46,7 @@ void writeText(const fs::path& file, const std::string& text) {
 class AssetManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pl-assets-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testdirs::fresh(std::string("assets-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         platform::AppFolders::setPackagedDir(dir);

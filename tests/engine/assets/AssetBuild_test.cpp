@@ -1,6 +1,7 @@
 // The asset build refuses to finish while a picture the game asks for is not
 // packaged, and names it; every texture name the code asks for by a literal
 // is in the manifest.
+#include "support/TestDirs.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,7 +46,7 @@ std::set<std::string> packagedNames() {
 } // namespace
 
 TEST(AssetBuild, AMissingPictureFailsTheBuildNamingIt) {
-    const fs::path dir = fs::temp_directory_path() / ("pl-asset-build-" + std::to_string(::getpid()));
+    const fs::path dir = testdirs::fresh("asset-build");
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
