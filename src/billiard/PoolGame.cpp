@@ -24,6 +24,7 @@
 #include "engine/rejoin/IRejoinRecord.h"
 #include "global/Config.h"
 #include "lang/Strings.h"
+#include "platform/json/JsonParse.h"
 #include "platform/physics/DetMath.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/notifications/IHonorCards.h"
@@ -165,8 +166,8 @@ void PoolGame::parseCatchup(const PoolGameInitParams& params) {
     auto usable = [](const std::string& s) { return s.size() > 2; };
     auto object = [&](const std::string& text, const char* what) -> std::optional<nlohmann::json> {
         if (!usable(text)) return std::nullopt;
-        auto o = nlohmann::json::parse(text, nullptr, false);
-        if (!o.is_object()) {
+        auto o = platform::parseJson(text);
+        if (!o || !o->is_object()) {
             Log::e(std::string("PoolGame: unreadable catch-up ") + what + ", ignored");
             return std::nullopt;
         }

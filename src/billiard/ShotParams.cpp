@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonParse.h"
+
 namespace {
 // The last entry of the array that is not below 0 (entries below 0 count
 // frames without a change), kept only when inside 0..max.
@@ -22,7 +24,7 @@ int lastSet(const nlohmann::json& o, const char* key, int max) {
 
 ShotParams ShotParams::fromJson(const std::string& json) {
     ShotParams p;
-    const auto o = nlohmann::json::parse(json, nullptr, false);
+    const auto o = platform::parseJson(json).value_or(nlohmann::json());
     if (!o.is_object()) return p;
     p.angle = lastSet(o, "a", 9999);
     p.power = lastSet(o, "p", 999);

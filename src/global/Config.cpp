@@ -7,6 +7,7 @@
 #include "data/local/LocalStorage.h"
 #include "data/model/JsonReader.h"
 #include "global/URLs.h"
+#include "platform/json/JsonParse.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ void Config::load() {
 void Config::updateFromVO(const json& data) {
     const json* cfg = JsonReader::object(data, "cfg");
     if (!cfg) return;
+    // Merging and writing walk the value level by level; a value nested
+    // deeper than any real configuration is refused whole.
+    if (!platform::nestsWithin(data)) {
+        Log::e("configuration nested too deeply, ignored");
+        return;
+    }
     apply(*cfg);
     mergeIntoCache(data);
     storage_->save(cache_, FILE_NAME);

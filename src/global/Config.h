@@ -59,8 +59,8 @@ public:
 
     // Reads the file "c" and applies it like an answer.
     void load();
-    // Applies a configuration answer's data object; one without "cfg" changes
-    // and writes nothing.
+    // Applies a configuration answer's data object; one without "cfg", or one
+    // nested deeper than platform::MAX_JSON_DEPTH, changes and writes nothing.
     void updateFromVO(const nlohmann::json& data);
     // Deletes the file "c"; what is in memory stays.
     void deleteConfig();

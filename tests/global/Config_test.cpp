@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "App.h"
 #include "global/Config.h"
 #include "global/Const.h"
 #include "global/URLs.h"
+#include "platform/json/JsonParse.h"
+#include "platform/runtime/AppFolders.h"
 
 using nlohmann::json;
 
@@ -40,6 +44,11 @@ const json FULL = json::parse(R"({"cfg": {
   "h": [{"id": 10, "n": "First win", "t": "Win a match", "g": 50}],
   "frsp": [{"id": 1, "s": 10, "p": 200}]
 }, "extra": 1})");
+
+// A configuration whose avatar list nests `depth` arrays deep.
+std::string deeplyNestedConfig(int depth) {
+    return R"({"cfg": {"v": 9, "ti": "deep", "a": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+}
 
 class ConfigTest : public testing::Test {
 protected:
@@ -108,6 +117,39 @@ TEST_F(ConfigTest, AnAnswerWithoutCfgChangesAndWritesNothing) {
     config.updateFromVO(json::parse(R"({"cfg": "not an object"})"));
     EXPECT_EQ(config.configVersion, 12u);
     EXPECT_EQ(store->saves, saves);
+}
+
+TEST_F(ConfigTest, ADeeplyNestedAnswerChangesAndWritesNothing) {
+    for (int depth : {10'000, 80'000}) {
+        const std::string text = deeplyNestedConfig(depth);
+        EXPECT_FALSE(platform::parseJson(text).has_value()) << depth;
+        // A value that reached memory some other way is refused as well.
+        config.updateFromVO(json::parse(text));
+        EXPECT_EQ(config.configVersion, 0u) << depth;
+        EXPECT_FALSE(config.tournamentInfo.has_value()) << depth;
+        EXPECT_EQ(store->saves, 0) << depth;
+    }
+    config.updateFromVO(FULL);
+    EXPECT_EQ(config.configVersion, 12u);
+}
+
+TEST(ConfigFile, ADeeplyNestedFileIsUnreadableAndStaysUntilTheNextAnswer) {
+    const auto file = platform::AppFolders::storageDir() / Config::FILE_NAME;
+    for (int depth : {10'000, 80'000}) {
+        const std::string text = deeplyNestedConfig(depth);
+        std::ofstream(file, std::ios::binary) << text;
+        Config config;
+        config.load();
+        EXPECT_EQ(config.configVersion, 0u) << depth;
+        EXPECT_FALSE(config.tournamentInfo.has_value()) << depth;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << depth;
+        config.updateFromVO(json::parse(R"({"cfg": {"v": 3}})"));
+        Config next;
+        next.load();
+        EXPECT_EQ(next.configVersion, 3u) << depth;
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(ConfigTest, APartialAnswerReplacesWhatItNamesAndTheCacheKeepsTheRest) {

@@ -6,6 +6,7 @@
 
 #include "Log.h"
 #include "data/local/FakeStorage.h"
+#include "platform/json/JsonParse.h"
 #include "platform/runtime/AppFolders.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,11 @@ std::optional<fs::path> LocalStorage::pathOf(const std::string& name) {
 void LocalStorage::save(const nlohmann::json& value, const std::string& name, Access access) {
     auto path = pathOf(name);
     if (!path) return;
+    // What could not be read back is not written: the old file stays.
+    if (!platform::nestsWithin(value)) {
+        Log::e("Couldn't save local data:  filename: " + name + " e:nested too deeply");
+        return;
+    }
     std::string text;
     try {
         text = value.dump();
@@ -84,8 +90,8 @@ std::optional<nlohmann::json> LocalStorage::load(const std::string& name) {
     buffer << in.rdbuf();
     in.close();
     // The parser's own message quotes the file's content, which may be a token: never logged.
-    nlohmann::json value = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (value.is_discarded()) {
+    auto value = platform::parseJson(buffer.str());
+    if (!value) {
         Log::e("Couldn't load local data:  filename: " + name + " e:unreadable JSON");
         return std::nullopt;
     }

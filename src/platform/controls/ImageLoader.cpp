@@ -2,24 +2,11 @@
 
 #include <algorithm>
 
-#include <stb/stb_image.h>
-
+#include "platform/controls/WebPictureDecoder.h"
 #include "platform/display/Image.h"
+#include "platform/events/PlatformLog.h"
 
 namespace platform {
-
-namespace {
-// The size of a picture as its header states it, before anything is decoded:
-// a small download can claim a picture of gigabytes once decoded.
-bool sizeAcceptable(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > 0x7fffffff) return false;
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
-                               &n))
-        return false;
-    return w > 0 && h > 0 && w <= ImageLoader::MAX_SIDE && h <= ImageLoader::MAX_SIDE;
-}
-} // namespace
 
 ImageLoader::ImageLoader(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {
     if (!client_) client_ = HttpClient::shared();
@@ -56,9 +43,13 @@ void ImageLoader::setSource(const std::string& url) {
             if (!self || isDisposed()) return;
             pending_ = 0;
             TexturePtr tex;
-            if (r.ok() && r.status >= 200 && r.status < 300 && sizeAcceptable(r.body))
-                tex = Texture::fromEncoded(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size(), 1,
-                                           "web picture");
+            if (r.ok() && r.status >= 200 && r.status < 300) {
+                std::string why;
+                if (auto picture = WebPictureDecoder::decode(r.body, MAX_SIDE, &why))
+                    tex = Texture::fromPixels(picture->width, picture->height, std::move(picture->rgba));
+                else
+                    logError("web picture refused: " + why);
+            }
             if (!tex) {
                 dispatchEventWith("error");
                 return;

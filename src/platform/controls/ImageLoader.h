@@ -13,8 +13,9 @@ class Image;
 // Shows a picture from a web address. The download runs through the HTTP
 // client without stalling a frame and the picture appears on the main
 // thread when it arrives ("complete"); any failure (transport, status,
-// undecodable bytes, a picture wider or higher than `MAX_SIDE`) shows no
-// picture and raises "error". A new source, or
+// a format other than PNG or JPEG, undecodable bytes, a picture wider or
+// higher than `MAX_SIDE`; see WebPictureDecoder) shows no picture and
+// raises "error". A new source, or
 // disposing, drops the pending download. With a set width and height the
 // picture is scaled to fit inside them, centred, keeping its proportions;
 // with only one of them set it is scaled to that side.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/TextureRegistry.h"
+#include "platform/json/JsonParse.h"
 #include "platform/events/PlatformLog.h"
 
 namespace platform {
@@ -66,13 +67,13 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromJson(const std::string& json, Te
         fail(error, "no picture");
         return nullptr;
     }
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const auto parsed = parseJson(json);
+    if (!parsed || !parsed->is_object()) {
         fail(error, "not a JSON object");
         return nullptr;
     }
     auto atlas = std::make_shared<TextureAtlas>(std::move(texture));
-    if (!readRegions(*atlas, doc, error)) return nullptr;
+    if (!readRegions(*atlas, *parsed, error)) return nullptr;
     return atlas;
 }
 
@@ -84,8 +85,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromFile(const std::string& jsonPath
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") || !doc["image"].is_string()) {
+    nlohmann::json doc = parseJson(ss.str()).value_or(nlohmann::json());
+    if (!doc.is_object() || !doc.contains("image") || !doc["image"].is_string()) {
         fail(error, jsonPath + " needs an \"image\"");
         return nullptr;
     }

@@ -102,3 +102,14 @@ TEST(LocalStorageFallback, AnUnusableFolderRunsOnDefaultsAndKeepsNothing) {
     platform::AppFolders::setStorageDir(home);
     fs::remove(home / "plain-file");
 }
+
+TEST_F(LocalStorageTest, DeeplyNestedValuesAreNeitherReadNorWritten) {
+    for (int depth : {10'000, 80'000}) {
+        const std::string text = std::string(depth, '[') + std::string(depth, ']');
+        writeRaw("a", text);
+        EXPECT_FALSE(storage.load("a").has_value()) << depth;
+        // The library reads it without recursion; writing it would recurse once per level.
+        storage.save(json::parse(text), "a");
+        EXPECT_EQ(readRaw("a"), text) << depth;
+    }
+}

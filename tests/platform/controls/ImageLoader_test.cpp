@@ -4,6 +4,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/controls/ImageLoader.h"
@@ -26,6 +28,12 @@ public:
     PictureServer() {
         server_.Get("/ok.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(pngBytes(40, 20), "image/png");
+        });
+        // The seed pictures of the decoder's fuzz target, among them three hostile ones.
+        server_.Get(R"(/seed/([a-z0-9.-]+))", [](const httplib::Request& req, httplib::Response& res) {
+            std::ifstream in(std::filesystem::path(TEST_SOURCE_DIR) / "fuzz/corpus/web_picture" / req.matches[1].str(),
+                             std::ios::binary);
+            res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "application/octet-stream");
         });
         server_.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");
@@ -98,13 +106,24 @@ TEST(ImageLoader, ShowsAPictureAndFitsItToItsBox) {
     ASSERT_TRUE(pollUntil(*client, [&] { return complete; }));
     EXPECT_FLOAT_EQ(wide->width(), 820);
     EXPECT_FLOAT_EQ(wide->height(), 410);
+    // A JPEG shows the same way.
+    auto photo = ImageLoader::create(client);
+    complete = false;
+    photo->addEventListener("complete", [&](Event&) { complete = true; });
+    photo->setSource(server.url("/seed/small-rgb.jpg"));
+    ASSERT_TRUE(pollUntil(*client, [&] { return complete; }));
+    ASSERT_NE(photo->texture(), nullptr);
+    EXPECT_FLOAT_EQ(photo->texture()->width(), 4);
+    EXPECT_FLOAT_EQ(photo->texture()->height(), 3);
 }
 
 TEST(ImageLoader, FailuresShowNoPicture) {
     PictureServer server;
     auto client = loopbackClient();
     // A picture too large to decode is refused like an unreadable one.
-    for (const char* path : {"/garbage.png", "/gone.png", "/missing.png", "/huge.png"}) {
+    for (const char* path : {"/garbage.png", "/gone.png", "/missing.png", "/huge.png",
+                             "/seed/radiance-rle-empty-run.hdr", "/seed/ppm-16-bit.ppm",
+                             "/seed/jpeg-huffman-sizes-overflow.jpg"}) {
         auto loader = ImageLoader::create(client);
         bool failed = false;
         loader->addEventListener("error", [&](Event&) { failed = true; });

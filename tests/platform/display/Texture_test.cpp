@@ -81,6 +81,11 @@ TEST(DisplayTexture, BadAtlasDescriptionsAreRefusedWithAReason) {
             EXPECT_NE(error.find(why), std::string::npos) << error;
         }
     }
+    // Nested far deeper than any description: read like text that is no JSON.
+    const int depth = 10'000;
+    writeText(dir() / "case.json", R"({"image": "small.png", "textures": [], "x": )" + std::string(depth, '[') +
+                                       std::string(depth, ']') + "}");
+    EXPECT_EQ(TextureAtlas::fromFile((dir() / "case.json").string()), nullptr);
 }
 
 TEST(DisplayTexture, PrefixLookupIsInNameOrderWithoutRegardToCase) {
