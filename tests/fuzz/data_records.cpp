@@ -24,6 +24,7 @@
 #include "data/model/UserCueDataModel.h"
 #include "data/model/UserDataModel.h"
 #include "global/Config.h"
+#include "platform/json/JsonParse.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ void readRecords(const nlohmann::json& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
-    const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (doc.is_discarded()) return 0;
+    // Answers are read by the one reader of outside JSON.
+    const auto parsed = platform::parseJson(fuzz::text(data, size));
+    if (!parsed) return 0;
+    const nlohmann::json& doc = *parsed;
     readRecords(doc);
     if (doc.is_structured())
         for (const auto& member : doc) readRecords(member);
