@@ -5,7 +5,9 @@
 
 #include "Log.h"
 #include "data/local/UserPreferences.h"
+#include "data/remote/ServerUtils.h"
 #include "data/user/UserDataContext.h"
+#include "engine/Clock.h"
 #include "engine/TokenMaster.h"
 #include "engine/friends/IFriendsManager.h"
 #include "global/Config.h"
@@ -63,14 +65,19 @@ App::App()
       preferences(std::make_shared<UserPreferences>()),
       events(std::make_shared<AppEventDispatcher>()),
       languages(std::make_shared<LanguageManager>()),
+      api(std::make_shared<ServerDataController>()),
       user(std::make_shared<UserDataContext>()),
+      clock(std::make_shared<Clock>()),
       fps(std::make_unique<FPSTracker>()) {
     quit_ = [] {
         if (auto* rt = platform::Runtime::current()) rt->quit();
     };
 }
 
-App::~App() = default;
+App::~App() {
+    // The retry dialog belonged to this object's popups.
+    ServerUtils::reset();
+}
 
 void App::loadLocalStorageData() {
     config->load();

@@ -6,7 +6,7 @@
 #include "AppEventDispatcher.h"
 #include "FPSTracker.h"
 #include "billiard/sound/ISoundsController.h"
-#include "data/remote/IServerDataController.h"
+#include "data/remote/ServerDataController.h"
 #include "engine/assets/IAssetManager.h"
 #include "engine/playerio/IRoomConnections.h"
 #include "ui/notifications/IOverlayManager.h"
@@ -60,7 +60,7 @@ public:
     std::shared_ptr<EndGameManager> endGame;
     std::shared_ptr<IPopupController> popups;
     std::shared_ptr<IScreenController> screens;
-    std::shared_ptr<IServerDataController> api;
+    std::shared_ptr<ServerDataController> api;
     std::shared_ptr<PlayerIOConnector> playerio;
     std::shared_ptr<UserDataContext> user;
     std::shared_ptr<Clock> clock;
@@ -89,6 +89,10 @@ public:
 
     // How the application quits (the runtime's quit in the game; tests replace it).
     void setQuitFunction(std::function<void()> quit) { quit_ = std::move(quit); }
+    // Quits the application (through the quit function).
+    void quit() {
+        if (quit_) quit_();
+    }
 
     ~App();
 

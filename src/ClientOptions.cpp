@@ -26,6 +26,15 @@ ClientOptions::Outcome ClientOptions::parse(int argc, char** argv, ClientOptions
             i += 2;
             continue;
         }
+        if (a == "--backend") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--backend needs an address";
+                return Outcome::Refused;
+            }
+            out.backend = argv[i + 1];
+            i += 2;
+            continue;
+        }
         const int used = platform::RuntimeOptions::take(argc, argv, i, out.runtime, error);
         if (used < 0) return Outcome::Refused;
         if (used == 0) {
@@ -56,5 +65,7 @@ std::string ClientOptions::usage() {
            "  --size WxH         window size in pixels, 16 to 8192 a side (default 1280x720)\n"
            "  --headless         no window and no drawing\n"
            "  --demo NAME        show a demo scene: " + demos + "\n"
+           "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
+           "                     (debug builds only)\n"
            "  --help             show this help and quit\n";
 }

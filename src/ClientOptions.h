@@ -15,6 +15,8 @@ struct ClientOptions {
     platform::RuntimeOptions runtime;
     // The demo scene to show, one of `demoNames()`; empty for none.
     std::string demo;
+    // --backend URL as given (checked and applied by the back end's address); empty for none.
+    std::string backend;
 
     static const std::vector<std::string>& demoNames();
     // Reads argv[1..argc); on Refused, `error` holds a one-line reason.

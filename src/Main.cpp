@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ClientOptions.h"
+#include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
         return 2;
     case ClientOptions::Outcome::Run:
         break;
+    }
+    // --backend URL: a loopback back end (debug and local test builds only).
+    if (!options.backend.empty() && !BackendAddress::setOverride(options.backend, error)) {
+        std::fprintf(stderr, "client: %s (see client --help)\n", error.c_str());
+        return 2;
     }
     platform::Runtime runtime(options.runtime);
     if (!runtime.ok()) {

@@ -163,21 +163,36 @@ void PoolGame::initialize(PoolGameInitParams& params) {
 
 void PoolGame::parseCatchup(const PoolGameInitParams& params) {
     const auto& c = *params.catchupData;
-    auto usable = [](const std::string& s) { return s.size() > 2; };
+    // A piece counts only when present and longer than 2 characters ("" and
+    // "{}" count as absent); an unreadable one is left out and play goes on.
+    auto present = [](const std::string& s) { return s.size() > 2; };
+    auto got = [](const char* what, const std::string& text) {
+        Log::d(std::string("Got CHATCHUP DATA for ") + what + ": " + text);
+    };
+    auto unreadable = [](const char* what) { Log::e(std::string("PoolGame: unreadable catch-up ") + what + ", ignored"); };
     auto object = [&](const std::string& text, const char* what) -> std::optional<nlohmann::json> {
-        if (!usable(text)) return std::nullopt;
+        if (!present(text)) return std::nullopt;
         auto o = platform::parseJson(text);
         if (!o || !o->is_object()) {
-            Log::e(std::string("PoolGame: unreadable catch-up ") + what + ", ignored");
+            unreadable(what);
             return std::nullopt;
         }
-        Log::d(std::string("Got CHATCHUP DATA for ") + what + ": " + text);
+        got(what, text);
         return o;
     };
     catchup_.worldSnapshot = object(c.worldData, "world");
     catchup_.turnData = object(c.turnData, "turn");
-    if (object(c.shotData, "shot")) catchup_.shotParams = ShotParams::fromJson(c.shotData);
-    if (!std::isnan(c.turnTimeLeft) && std::isfinite(c.turnTimeLeft)) {
+    if (present(c.shotData)) {
+        // The recording's numbers go straight into the shot, so one out of
+        // its range leaves the whole piece out.
+        if (auto shot = ShotParams::fromJson(c.shotData)) {
+            got("shot", c.shotData);
+            catchup_.shotParams = *shot;
+        } else {
+            unreadable("shot");
+        }
+    }
+    if (std::isfinite(c.turnTimeLeft)) {
         Log::d("Got CHATCHUP DATA for turn-time-left: " + std::to_string(c.turnTimeLeft));
         catchup_.turnTimeLeft = c.turnTimeLeft;
     }

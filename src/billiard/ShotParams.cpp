@@ -8,30 +8,41 @@
 
 namespace {
 // The last entry of the array that is not below 0 (entries below 0 count
-// frames without a change), kept only when inside 0..max.
-int lastSet(const nlohmann::json& o, const char* key, int max) {
+// frames without a change) into `out`, -1 when there is none. False when the
+// array is not one of finite numbers or the entry lies beyond `max`.
+bool lastSet(const nlohmann::json& o, const char* key, int max, int& out) {
+    out = -1;
     auto it = o.find(key);
-    if (it == o.end() || !it->is_array()) return -1;
+    if (it == o.end()) return true;
+    if (!it->is_array()) return false;
+    for (const auto& e : *it)
+        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
     for (auto e = it->rbegin(); e != it->rend(); ++e) {
-        if (!e->is_number()) continue;
         const double v = e->get<double>();
-        if (!std::isfinite(v) || v < 0) continue;
-        return v <= max ? static_cast<int>(v) : -1;
+        if (v < 0) continue;
+        if (v > max) return false;
+        out = static_cast<int>(v);
+        return true;
     }
-    return -1;
+    return true;
+}
+
+bool spinPart(const nlohmann::json& v, double& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return std::isfinite(out) && out >= -1 && out <= 1;
 }
 } // namespace
 
-ShotParams ShotParams::fromJson(const std::string& json) {
-    ShotParams p;
+std::optional<ShotParams> ShotParams::fromJson(const std::string& json) {
     const auto o = platform::parseJson(json).value_or(nlohmann::json());
-    if (!o.is_object()) return p;
-    p.angle = lastSet(o, "a", 9999);
-    p.power = lastSet(o, "p", 999);
-    auto s = o.find("spin");
-    if (s != o.end() && s->is_array() && s->size() >= 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
-        const double x = (*s)[0].get<double>(), y = (*s)[1].get<double>();
-        if (std::isfinite(x) && std::isfinite(y)) p.spin.set(x, y);
+    if (!o.is_object()) return std::nullopt;
+    ShotParams p;
+    if (!lastSet(o, "a", 9999, p.angle) || !lastSet(o, "p", 999, p.power)) return std::nullopt;
+    if (auto s = o.find("spin"); s != o.end()) {
+        double x = 0, y = 0;
+        if (!s->is_array() || s->size() < 2 || !spinPart((*s)[0], x) || !spinPart((*s)[1], y)) return std::nullopt;
+        p.spin.set(x, y);
     }
     return p;
 }

@@ -91,8 +91,8 @@ struct FakeSounds : ISoundsController {
     bool muted = false;
 };
 
-struct FakeApi : IServerDataController {
-    explicit FakeApi(Journal& j) : j(j) {}
+struct FakeApi : ServerDataController {
+    explicit FakeApi(Journal& j) : ServerDataController("http://127.0.0.1:9/", nullptr), j(j) {}
     void setToken(std::optional<std::string> t) override { j.add(t ? "token:set" : "token:none"); token = t; }
     bool loggedIn() const override { return token.has_value(); }
     Journal& j;

@@ -51,6 +51,9 @@ TEST(ClientOptions, ArgumentVectorsGiveTheirOutcome) {
         {"stray word", {"display"}, Outcome::Refused, "unknown option \"display\""},
         {"unknown after known", {"--headless", "--fast"}, Outcome::Refused, "\"--fast\""},
         {"unknown demo", {"--demo", "tables"}, Outcome::Refused, "unknown demo \"tables\""},
+        {"back end", {"--backend", "http://127.0.0.1:8180/", "--headless"}, Outcome::Run, ""},
+        {"back end without address", {"--backend"}, Outcome::Refused, "--backend needs an address"},
+        {"back end with empty address", {"--backend", ""}, Outcome::Refused, "--backend needs an address"},
         {"demo without a name", {"--demo"}, Outcome::Refused, "--demo needs a name"},
         {"bad frames", {"--frames", "many"}, Outcome::Refused, "--frames"},
         {"frames without value", {"--frames"}, Outcome::Refused, "--frames needs a value"},
@@ -86,6 +89,8 @@ TEST(ClientOptions, ValuesReachTheRuntimeAndTheDemo) {
     EXPECT_TRUE(p.options.runtime.headless);
     EXPECT_TRUE(p.options.runtime.extra.empty());
 
+    EXPECT_EQ(parse({"--backend", "http://localhost:7000"}).options.backend, "http://localhost:7000");
+
     const Parsed shot = parse({"--frames", "1", "--screenshot", "--demo"});
     EXPECT_EQ(shot.options.runtime.screenshot, "--demo");
     EXPECT_TRUE(shot.options.demo.empty());
@@ -93,7 +98,7 @@ TEST(ClientOptions, ValuesReachTheRuntimeAndTheDemo) {
 
 TEST(ClientOptions, UsageNamesEveryOptionAndDemo) {
     const std::string u = ClientOptions::usage();
-    for (const char* o : {"--frames", "--screenshot", "--size", "--headless", "--demo", "--help"})
+    for (const char* o : {"--frames", "--screenshot", "--size", "--headless", "--demo", "--backend", "--help"})
         EXPECT_NE(u.find(o), std::string::npos) << o;
     for (const auto& d : ClientOptions::demoNames()) EXPECT_NE(u.find(d), std::string::npos) << d;
 }
@@ -137,7 +142,8 @@ TEST(ClientProcess, ExitCodesAndWhereItSpeaks) {
     };
     for (const Refusal& r : {Refusal{"--bogus", "unknown option \"--bogus\""},
                              Refusal{"--headless --demo tables", "unknown demo \"tables\""},
-                             Refusal{"--headless --frames 1 --screenshot x.png", "headless mode draws no pixels"}}) {
+                             Refusal{"--headless --frames 1 --screenshot x.png", "headless mode draws no pixels"},
+                             Refusal{"--headless --frames 1 --backend https://backend.example.test/", "loopback"}}) {
         SCOPED_TRACE(r.args);
         const ClientRun run = runClient(r.args);
         EXPECT_EQ(run.code, 2);

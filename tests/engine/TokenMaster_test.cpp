@@ -25,3 +25,21 @@ TEST(TokenMaster, RoundTripOwnerOnlyAndMissingOrBadFilesReadAsNone) {
     EXPECT_FALSE(std::filesystem::exists(file));
     TokenMaster::deleteToken();  // twice is harmless
 }
+
+TEST(TokenMaster, TheTokenIsOwnerOnlyOverAnOlderFileAndSignOutLeavesNoCopyBehind) {
+    const auto dir = platform::AppFolders::storageDir();
+    const auto file = dir / TokenMaster::FILE_NAME;
+    std::ofstream(file) << "{\"token\":\"old\"}";
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    TokenMaster::saveToken("fresh");
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(TokenMaster::loadToken(), "fresh");
+    // Copies of the token that saves killed midway left beside it.
+    for (const char* leftover : {"token.tmp", "token.tmp.31337.0123456789abcdef0001"})
+        std::ofstream(dir / leftover) << "{\"token\":\"fresh\"}";
+    TokenMaster::deleteToken();
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().rfind("token", 0), std::string::npos) << e.path();
+}

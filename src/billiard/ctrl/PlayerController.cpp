@@ -1,5 +1,6 @@
 #include "billiard/ctrl/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Log.h"
@@ -36,7 +37,14 @@ void PlayerController::removeListeners(const PlayerControlListeners& l) {
 }
 
 void PlayerController::setSpin(double x, double y) {
-    spin_.set(x, y);
+    // The spin scales the cue ball's torque and spin at the launch: a part
+    // beyond -1..1 or not finite would send the ball's position to infinity
+    // or NaN.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        Log::e("PlayerController: spin that is not a number ignored");
+        return;
+    }
+    spin_.set(std::clamp(x, -1.0, 1.0), std::clamp(y, -1.0, 1.0));
     dispatchEventWith(PlayerControlEvent::SET_SPIN, spin_);
 }
 

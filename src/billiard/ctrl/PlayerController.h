@@ -33,6 +33,7 @@ public:
     void disable();
     void addListeners(const PlayerControlListeners& listeners);
     void removeListeners(const PlayerControlListeners& listeners);
+    // Each part is kept within -1..1; a spin that is not finite is refused.
     void setSpin(double x, double y);
     void forcePlayShot(int angle, int power, const platform::Vec2& spin);
     void forceSetAngleRadians(double value) { setAngleFromRadians(value); }

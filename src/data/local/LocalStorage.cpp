@@ -8,6 +8,7 @@
 #include "data/local/FakeStorage.h"
 #include "platform/json/JsonParse.h"
 #include "platform/runtime/AppFolders.h"
+#include "platform/runtime/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -44,41 +45,15 @@ void LocalStorage::save(const nlohmann::json& value, const std::string& name, Ac
         Log::e("Couldn't save local data:  filename: " + name + " e:unencodable value");
         return;
     }
-    const fs::path tmp = fs::path(*path).concat(".tmp");
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        if (access == Access::OwnerOnly) {
-            // Restricted before anything is written, so the content is never readable by others.
-            fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-            if (ec) {
-                out.close();
-                fs::remove(tmp, ec);
-                return;
-            }
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return;
-        }
-    }
-    fs::rename(tmp, *path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return;
-    }
+    const auto fileAccess = access == Access::OwnerOnly ? platform::FileAccess::OwnerOnly : platform::FileAccess::Default;
+    if (!platform::AtomicFile::write(*path, text, fileAccess)) return;
     Log::i("saved local file " + name);
 }
 
 bool LocalStorage::del(const std::string& name) {
     auto path = pathOf(name);
     if (!path) return false;
-    std::error_code ec;
-    return fs::remove(*path, ec) && !ec;
+    return platform::AtomicFile::remove(*path);
 }
 
 std::optional<nlohmann::json> LocalStorage::load(const std::string& name) {

@@ -5,8 +5,10 @@
 #include "data/local/IStorage.h"
 
 // The local files in the private storage folder, one JSON value per file.
-// A save writes a temporary file beside the target and renames it over the
-// target, so a crash never leaves half a file. A file that cannot be read or
+// Saves go through platform::AtomicFile (a temporary of its own, synced and
+// renamed over the target), so a crash never leaves half a file and two
+// processes saving one file never mix their contents; a deletion also takes
+// the temporaries that killed saves left. A file that cannot be read or
 // parsed reads as missing and is left as it is until the next save replaces it.
 class LocalStorage : public IStorage {
 public:

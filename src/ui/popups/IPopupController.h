@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 class IPopupController {
 public:
     using Action = std::function<void()>;
+    using PopupId = std::uint64_t;
     virtual ~IPopupController() = default;
 
     // Removes and disposes every shown popup at once, every queued popup and the loading indicator.
@@ -23,4 +25,17 @@ public:
     // A reward popup: title, picture, message and an OK button that removes it.
     virtual void showCurrencyRecieved(const std::string& message, const std::string& title,
                                       const std::string& iconTextureName) = 0;
+
+    // A confirmation shown on top whose OK and cancel run their actions and
+    // leave it up, and which takes no back key itself: its owner removes it
+    // with removePopup. onPurged runs when a purge takes it away instead.
+    // Answers 0 when it cannot be shown.
+    virtual PopupId showStickyConfirmation(const std::string& message, const std::string& title, Action onOk,
+                                           Action onCancel, Action onPurged) {
+        (void)message, (void)title, (void)onOk, (void)onCancel, (void)onPurged;
+        return 0;
+    }
+    // Plays the popup's exit and runs onRemoved once it has left. Unknown ids
+    // are ignored (onRemoved does not run).
+    virtual void removePopup(PopupId id, Action onRemoved) { (void)id, (void)onRemoved; }
 };

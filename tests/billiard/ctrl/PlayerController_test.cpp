@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "billiard/ctrl/ILocalControlSource.h"
@@ -47,6 +49,31 @@ TEST(PlayerController, PowerClampsFromNormal) {
         EXPECT_EQ(c.selectedPower(), out) << in;
     }
     EXPECT_DOUBLE_EQ(c.powerNormalized(), 1.0);
+}
+
+// The launch multiplies the spin into the cue ball's torque and spin, so it
+// stays a number within -1..1 whoever sets it.
+TEST(PlayerController, SpinStaysWithinItsRange) {
+    Ctrl c;
+    int spins = 0;
+    c.addEventListener(PlayerControlEvent::SET_SPIN, [&](platform::Event&) { ++spins; });
+    struct Case {
+        double x, y;
+        Vec2 stored;
+    };
+    for (const Case& k : {Case{0.5, -1, {0.5, -1}}, Case{1.5, -3, {1, -1}}, Case{-1e300, 1e300, {-1, 1}},
+                          Case{0, 0.25, {0, 0.25}}}) {
+        c.setSpin(k.x, k.y);
+        EXPECT_EQ(c.SPIN(), k.stored) << k.x << ", " << k.y;
+    }
+    EXPECT_EQ(spins, 4);
+    for (double bad : {NAN, INFINITY, -INFINITY}) {
+        c.setSpin(bad, 0);
+        c.setSpin(0, bad);
+        c.forcePlayShot(10, 500, Vec2(bad, bad));
+    }
+    EXPECT_EQ(c.SPIN(), Vec2(0, 0.25)) << "a spin that is not finite is refused";
+    EXPECT_EQ(spins, 4);
 }
 
 TEST(PlayerController, DisabledRaisesNothingButSpin) {

@@ -6,9 +6,10 @@ using Setup = std::function<void(MatchHarness&)>;
 
 // A hard break on one ball: no foul; player 1 on an open table.
 void afterBreak(MatchHarness& m) {
-    m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+    m.place({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
     m.tapAndShoot(3, 0, 0.9);
     ASSERT_EQ(m.foul(), -2);
+    ASSERT_TRUE(m.parkedStill());
 }
 // Player 1 takes solids (ball 3), or stripes (ball 10).
 void solids(MatchHarness& m) {
@@ -44,8 +45,10 @@ TEST_P(FoulPositions, ShotGivesItsFoulAndBallInHand) {
     MatchHarness m;
     if (c.setup) c.setup(m);
     const int shooter = m.rules().currentPlayerIndex();
-    m.arrange(c.position);
+    m.place(c.position);
     m.tapAndShoot(c.aimX, c.aimY, c.power);
+    EXPECT_TRUE(m.parkedStill()) << "the shot reached the parked balls";
+    EXPECT_TRUE(m.pocketsAgree());
     EXPECT_EQ(m.foul(), c.code);
     EXPECT_EQ(m.rules().currentPlayerIndex(), 1 - shooter);
     EXPECT_TRUE(m.game->rules->turnType().isInHand() || m.game->rules->turnType().isBreaking());
@@ -88,7 +91,7 @@ TEST(FoulPositions, TimerRunOut) {
 TEST(FoulPositions, EarlyEightOnTheDeviceHasNoCode) {
     MatchHarness m;
     solids(m);
-    m.arrange({{0, {0, 0}}, {8, {0, -1.6}}, {4, {-0.8, -1.0}}});
+    m.place({{0, {0, 0}}, {8, {0, -1.6}}, {4, {-0.8, -1.0}}});
     m.tapAndShoot(0, -1, 0.45);  // the eight, first and alone: a group foul too
     m.frames(5);
     ASSERT_TRUE(m.phase().isGameOver());
@@ -100,7 +103,7 @@ TEST(FoulPositions, WrongPocketStillWinsOnTheDevice) {
     MatchHarness m;
     onTheEight(m);  // pocket 1 called
     m.game->onPocketSelected(4);  // and then the bottom middle one
-    m.arrange({{0, {0, 0}}, {8, {0, -1.6}}});
+    m.place({{0, {0, 0}}, {8, {0, -1.6}}});
     m.tapAndShoot(0, -1, 0.45);  // into the top middle pocket
     m.frames(5);
     ASSERT_TRUE(m.phase().isGameOver());
@@ -126,7 +129,7 @@ TEST(FirstContact, LegalBallWinsWithinOneStep) {
     int first = -2;
     m.game->callbacks.onCueBallHitBall.add([&](int b) { hits.push_back(b); });
     m.game->callbacks.onShotEnded.add([&] { first = m.game->ongoingShotReport.firstContact(); });
-    m.arrange({{0, {0, 0}}, {3, {0.1475, -1.0}}, {12, {-0.1475, -1.0}}});
+    m.place({{0, {0, 0}}, {3, {0.1475, -1.0}}, {12, {-0.1475, -1.0}}});
     m.tapAndShoot(0, -1, 0.3);
     ASSERT_GE(hits.size(), 2u);
     EXPECT_EQ((std::vector<int>{hits[0], hits[1]}), (std::vector<int>{3, 12})) << "the solid is reported first";

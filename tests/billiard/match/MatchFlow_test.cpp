@@ -8,10 +8,11 @@ namespace {
 // over on an open table.
 void cleanBreak(MatchHarness& m) {
     ASSERT_TRUE(m.game->rules->turnType().isBreaking());
-    m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+    m.place({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
     m.tapAndShoot(3, 0, 0.9);
     ASSERT_EQ(m.foul(), -2);
     ASSERT_EQ(m.rules().currentPlayerIndex(), 1);
+    ASSERT_TRUE(m.parkedStill());
 }
 
 TEST(MatchFlow, BreakOpenTableGroupsAndLegalWinOnTheCalledPocket) {
@@ -47,7 +48,7 @@ TEST(MatchFlow, EightBallDroppedBeforeTheGroupIsClearedLoses) {
     MatchHarness m;
     cleanBreak(m);
     m.pocketStraightUp(3);
-    m.arrange({{0, {0, 0}}, {4, {0, -1.0}}, {8, {0, -1.6}}});
+    m.place({{0, {0, 0}}, {4, {0, -1.0}}, {8, {0, -1.6}}});
     m.tapAndShoot(0, -1, 0.6);
     m.frames(5);
     ASSERT_TRUE(m.ball(8).isInPocket);
@@ -77,7 +78,7 @@ TEST(MatchFlow, BallInHandAnywhereAfterAFoulAndNoDragOnANormalTurn) {
     m.dragCueBall(3, 1);  // a normal turn: the touch aims instead
     EXPECT_EQ(m.ball(0).position(), before);
 
-    m.arrange({{0, {0, 0}}, {9, {3, 1.5}}});
+    m.place({{0, {0, 0}}, {9, {3, 1.5}}});
     m.tapAndShoot(0, -1, 0.1);  // touches nothing
     ASSERT_EQ(m.foul(), Faul::NO_BALLS_HIT);
     EXPECT_EQ(m.rules().currentPlayerIndex(), 0);
@@ -110,11 +111,11 @@ TEST(MatchFlow, TutorialEndsAtTheFirstTurnThatIsNotABreak) {
     const double left = m.game->turnTimer.timeLeftSeconds();
     m.frames(120);
     EXPECT_EQ(m.game->turnTimer.timeLeftSeconds(), left) << "no time limit in the tutorial";
-    m.arrange({{0, {-2.5, 0}}, {1, {2.5, 2.0}}});
+    m.place({{0, {-2.5, 0}}, {1, {2.5, 2.0}}});
     m.tapAndShoot(-2.5, -1, 0.1);  // a break that touches nothing: a new break
     EXPECT_EQ(m.foul(), Faul::ILLEGAL_BREAK_NO_BALLS_HIT);
     EXPECT_EQ(std::count(m.events.begin(), m.events.end(), "tutorialEnded"), 0);
-    m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+    m.place({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
     m.tapAndShoot(3, 0, 0.9);
     EXPECT_FALSE(m.game->rules->turnType().isBreaking());
     EXPECT_EQ(std::count(m.events.begin(), m.events.end(), "tutorialEnded"), 1);
@@ -123,7 +124,7 @@ TEST(MatchFlow, TutorialEndsAtTheFirstTurnThatIsNotABreak) {
 TEST(MatchFlow, LaunchPlacesTheCueBallOnTheGridAndAppliesTheImpulse) {
     MatchHarness m;
     cleanBreak(m);
-    m.arrange({{0, {1.234, -0.5}}, {9, {-3, 2}}});
+    m.place({{0, {1.234, -0.5}}, {9, {-3, 2}}});
     m.ball(0).setPosition(1.234, -0.5);
     m.frames(1);
     m.tapAim(5, -0.5);  // along +x
@@ -167,9 +168,9 @@ TEST(MatchFlow, LaunchSpinFollowsTheCueAndTheChosenSpin) {
 TEST(MatchFlow, FullFaceHitTurnsTheCueBallBySideSpin) {
     for (double sx : {0.0, 1.0, -1.0}) {
         MatchHarness m;
-        m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+        m.place({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
         m.tapAndShoot(3, 0, 0.9);
-        m.arrange({{0, {-2, 0}}, {3, {-1, 0}}});
+        m.place({{0, {-2, 0}}, {3, {-1, 0}}});
         int hits = 0;
         m.game->callbacks.onCueBallHitBall.add([&](int) { ++hits; });
         m.frames(1);
@@ -201,7 +202,7 @@ TEST(MatchFlow, RestingOverlapWithTheCueBallIsUndone) {
         cue = m.ball(0).position();
         five = m.ball(5).position();
     });
-    m.arrange({{0, {0, 0}}, {5, {0.2, 0}}, {9, {-3, 1}}});  // at rest, overlapping
+    m.place({{0, {0, 0}}, {5, {0.2, 0}}, {9, {-3, 1}}});  // at rest, overlapping
     m.frames(2);
     EXPECT_EQ(cue, platform::Vec2(0, 0));
     EXPECT_NEAR(five.x, 0.294, 1e-12);
@@ -278,10 +279,10 @@ TEST(MatchOperations, BreakDeflectionFollowsTheSeed) {
     // After the break the seed no longer turns any contact.
     auto laterShotWith = [](double seed) {
         MatchHarness m(false, seed);
-        m.arrange({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
+        m.place({{0, {-2.5, 0}}, {2, {-1.5, 0}}});
         m.tapAndShoot(3, 0, 0.9);
         EXPECT_FALSE(m.game->rules->turnType().isBreaking());
-        m.arrange({{0, {-2, 0.3}}, {3, {0, 0}}, {4, {0.3, 0.2}}, {12, {0.3, -0.2}}, {13, {0.6, 0}}});
+        m.place({{0, {-2, 0.3}}, {3, {0, 0}}, {4, {0.3, 0.2}}, {12, {0.3, -0.2}}, {13, {0.6, 0}}});
         m.tapAndShoot(0, 0.05, 0.8);
         std::vector<platform::Vec2> onTable;
         for (int i : {0, 3, 4, 12, 13}) onTable.push_back(m.ball(i).isInPocket ? platform::Vec2(99, 99) : m.ball(i).position());

@@ -152,7 +152,8 @@ public:
         return settle();
     }
 
-    // Puts the listed balls where given and every other ball into a pocket.
+    // Puts the listed balls where given and every other ball into a pocket,
+    // through the room's snapshot path: the device rules do not hear of it.
     void arrange(const std::map<int, std::pair<double, double>>& where) {
         nlohmann::json bxy = nlohmann::json::array(), bip = nlohmann::json::array();
         for (int i = 0; i < 16; ++i) {
@@ -164,11 +165,75 @@ public:
         }
         ASSERT_TRUE(game->updateFromSnapshot({{"bxy", bxy}, {"bip", bip}}));
     }
+    // Moves the listed balls where given and parks every other ball in play
+    // in the bottom left corner, out of the way of the shots the tests play.
+    // Nothing is pocketed or brought back, so the table keeps the balls that
+    // the rules hold in play; a listed ball must be one of them.
+    void place(const std::map<int, std::pair<double, double>>& where) {
+        ASSERT_TRUE(pocketsAgree());
+        for (const auto& [i, at] : where) ASSERT_FALSE(ball(i).isInPocket) << "ball " << i << " is pocketed";
+        parked.clear();
+        auto spot = parkingSpots().begin();
+        for (int i = 0; i < 16; ++i) {
+            if (ball(i).isInPocket) continue;
+            platform::Vec2 at;
+            if (auto it = where.find(i); it != where.end()) {
+                at.set(it->second.first, it->second.second);
+            } else {
+                auto clear = [&](const platform::Vec2& p) {
+                    for (const auto& [j, w] : where)
+                        if (p.distanceTo(platform::Vec2(w.first, w.second)) < 0.35) return false;
+                    return true;
+                };
+                while (spot != parkingSpots().end() && !clear(*spot)) ++spot;
+                ASSERT_NE(spot, parkingSpots().end()) << "no parking spot left for ball " << i;
+                at = *spot++;
+                parked[i] = at;
+            }
+            ball(i).setPosition(at.x, at.y, false);
+            ball(i).sleep();
+        }
+    }
+    // The balls the last `place` parked, where it parked them.
+    std::map<int, platform::Vec2> parked;
+    // Whether every parked ball still lies where it was parked.
+    bool parkedStill() const {
+        for (const auto& [i, at] : parked)
+            if (ball(i).isInPocket || ball(i).position().distanceTo(at) > 1e-6) return false;
+        return true;
+    }
+    static const std::vector<platform::Vec2>& parkingSpots() {
+        static const std::vector<platform::Vec2> spots = [] {
+            std::vector<platform::Vec2> v;
+            for (double y : {2.1, 1.79, 1.48})
+                for (int k = 0; k < 6; ++k) v.emplace_back(-4.45 + 0.31 * k, y);
+            return v;
+        }();
+        return spots;
+    }
+    // The world and the rules hold the same balls pocketed, and each group's
+    // balls left are that group's balls on the table.
+    bool pocketsAgree() const {
+        for (int i = 0; i < 16; ++i)
+            if (ball(i).isInPocket != rules().isBallInPocket(i)) return false;
+        for (int p = 0; p < 2; ++p) {
+            const auto& group = rules().playerStats(p).groupType;
+            if (!group) continue;
+            const int from = *group == PoolRulesLocal::BallType::SOLIDS ? 1 : 9;
+            std::vector<int> onTable;
+            for (int i = from; i < from + 7; ++i)
+                if (!ball(i).isInPocket) onTable.push_back(i);
+            if (rules().getGroupBallsLeft(p) != onTable) return false;
+        }
+        return true;
+    }
     // The cue ball at (0, 0) and ball i at (0, -1.6), shot straight up into
     // the top middle pocket.
     int pocketStraightUp(int i, double power = 0.45) {
-        arrange({{0, {0, 0}}, {i, {0, -1.6}}});
-        return tapAndShoot(0, -1, power);
+        place({{0, {0, 0}}, {i, {0, -1.6}}});
+        const int frames = tapAndShoot(0, -1, power);
+        EXPECT_TRUE(parkedStill()) << "the shot on ball " << i << " reached the parked balls";
+        return frames;
     }
     int foul() const { return rules().lastFaul() ? rules().lastFaul()->code : -2; }
 };

@@ -69,14 +69,23 @@ TEST(Player, UnknownCueIdPlaysTheDefaultCueOrAZeroCue) {
 }
 
 TEST(ShotParams, LastUsableEntriesOfTheRecording) {
-    auto s = ShotParams::fromJson(R"({"a":[120,-5,340,-12],"p":[-1,-1],"spin":[0.5,-0.25]})");
-    EXPECT_EQ(s.angle, 340);
-    EXPECT_EQ(s.power, -1);
-    EXPECT_EQ(s.spin, platform::Vec2(0.5, -0.25));
-    auto bad = ShotParams::fromJson(R"({"a":[12000],"p":"x"})");
-    EXPECT_EQ(bad.angle, -1) << "out of range";
-    EXPECT_EQ(bad.power, -1);
-    EXPECT_EQ(ShotParams::fromJson("not json").angle, -1);
+    struct Case {
+        const char* json;
+        int angle, power;
+        platform::Vec2 spin;
+    };
+    for (const Case& c : {Case{R"({"a":[120,-5,340,-12],"p":[-1,-1],"spin":[0.5,-0.25]})", 340, -1, {0.5, -0.25}},
+                          Case{R"({"a":[2500.7],"p":[999]})", 2500, 999, {0, 0}},
+                          Case{R"({"a":[],"p":[0],"spin":[1,-1]})", -1, 0, {1, -1}},
+                          Case{R"({"p":[-3,12,-1e300]})", -1, 12, {0, 0}}, Case{"{}", -1, -1, {0, 0}}}) {
+        const auto s = ShotParams::fromJson(c.json);
+        ASSERT_TRUE(s) << c.json;
+        EXPECT_EQ(s->angle, c.angle) << c.json;
+        EXPECT_EQ(s->power, c.power) << c.json;
+        EXPECT_EQ(s->spin, c.spin) << c.json;
+    }
+    for (const char* bad : {"not json", R"({"a":[12000]})", R"({"p":"x"})", R"({"spin":[0.2,1.2]})", "[1,2]"})
+        EXPECT_FALSE(ShotParams::fromJson(bad)) << bad;
 }
 
 TEST(Snapshot, PocketsSpotsAndMovesBalls) {
@@ -201,6 +210,53 @@ TEST_F(Catchup, UnreadableShotIsIgnoredAndLeavesTheAimAlone) {
     });
     EXPECT_TRUE(logged);
 }
+
+// Catch-up shots whose numbers a real recording cannot hold: each is left
+// out like unreadable text, so no shot is replayed and the cue ball stays a
+// number on the table (a spin far out of range used to turn it into NaN,
+// which the world then pocketed as a scratch).
+struct BadShot {
+    const char* name;
+    const char* json;
+};
+void PrintTo(const BadShot& b, std::ostream* os) { *os << b.name << " " << b.json; }
+
+class CatchupBadShot : public Catchup, public ::testing::WithParamInterface<BadShot> {};
+
+TEST_P(CatchupBadShot, IsLeftOutAndTheTableStaysSound) {
+    ErrorLog log;
+    start(GetParam().json, 0);
+    EXPECT_FALSE(m->game->catchup().hasShotParams());
+    EXPECT_FALSE(m->game->catchup().ongoingChathupShot) << "no shot is replayed";
+    EXPECT_TRUE(m->phase().isAiming());
+    EXPECT_EQ(m->game->currentPlayer().ctrl().SPIN(), platform::Vec2(0, 0));
+    const bool logged = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+        return l.find("unreadable catch-up shot") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+    m->frames(120);
+    EXPECT_EQ(m->ball(0).position(), platform::Vec2(-2.5, 0)) << "the cue ball stays where the room put it";
+    EXPECT_FALSE(m->ball(0).isInPocket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CatchupBadShot,
+    ::testing::Values(BadShot{"SideSpinAboveOne", R"({"a":[2500],"p":[600],"spin":[1.5,0]})"},
+                      BadShot{"BackSpinBelowMinusOne", R"({"a":[2500],"p":[600],"spin":[0,-1.01]})"},
+                      BadShot{"HugeSpin", R"({"a":[2500],"p":[600],"spin":[1e300,0]})"},
+                      BadShot{"HugeNegativeSpin", R"({"a":[2500],"p":[600],"spin":[0,-1e308]})"},
+                      BadShot{"SpinWithOneValue", R"({"a":[2500],"p":[600],"spin":[0.5]})"},
+                      BadShot{"SpinNotAnArray", R"({"a":[2500],"p":[600],"spin":"top"})"},
+                      BadShot{"SpinNotNumbers", R"({"a":[2500],"p":[600],"spin":[0,"1"]})"},
+                      BadShot{"SpinWithNull", R"({"a":[2500],"p":[600],"spin":[null,0]})"},
+                      BadShot{"AngleAboveItsRange", R"({"a":[12000],"p":[600]})"},
+                      BadShot{"HugeAngle", R"({"a":[1e308],"p":[600]})"},
+                      BadShot{"PowerAboveItsRange", R"({"a":[2500],"p":[1000]})"},
+                      BadShot{"AnglesNotAnArray", R"({"a":"2500","p":[600]})"},
+                      BadShot{"PowersNotAnArray", R"({"a":[2500],"p":{"x":600}})"},
+                      BadShot{"AngleNotANumber", R"({"a":[2500,"x"],"p":[600]})"},
+                      BadShot{"NotAnObject", R"([2500,600,0])"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A sound layer that fails on the shot, standing in for any failure while the
 // interrupted shot is replayed.

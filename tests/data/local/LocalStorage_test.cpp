@@ -8,6 +8,7 @@
 #include "data/local/FakeStorage.h"
 #include "data/local/LocalStorage.h"
 #include "platform/runtime/AppFolders.h"
+#include "platform/runtime/AtomicFile.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -42,7 +43,8 @@ TEST_F(LocalStorageTest, ValuesComeBackWithTheirTypes) {
     storage.save(json("replaced"), "a");
     EXPECT_EQ(storage.load("a"), json("replaced"));
     // No temporary file stays behind.
-    EXPECT_FALSE(fs::exists(platform::AppFolders::storageDir() / "a.tmp"));
+    for (const auto& e : fs::directory_iterator(platform::AppFolders::storageDir()))
+        EXPECT_FALSE(platform::AtomicFile::isTemporaryOf("a", e.path().filename().string())) << e.path();
 }
 
 TEST_F(LocalStorageTest, AnUnreadableFileReadsAsMissingAndIsKeptUntilTheNextSave) {

@@ -91,6 +91,14 @@ std::optional<WebPictureDecoder::Picture> decode(const std::string& bytes, std::
 
 } // namespace
 
+// The seeds of the decoder's fuzz target (tests/fuzz/corpus/web_picture), made
+// by hand for this project: two 4 x 3 pictures that decode, and three files
+// that break a decoder trusting them:
+// - radiance-rle-empty-run.hdr: a run-length scanline whose run count is 0
+//   (a decoder that takes it loops forever);
+// - ppm-16-bit.ppm: 16-bit samples (converted as 8-bit, read past the buffer);
+// - jpeg-huffman-sizes-overflow.jpg, 9 bytes: a Huffman table whose code counts
+//   add up to 510 (written past the table while only the header is read).
 TEST(WebPictureDecoder, SeedPicturesDecodeOrAreRefusedSafely) {
     struct Case {
         const char* file;

@@ -1,0 +1,33 @@
+#pragma once
+// Starts the local stand-in services (node tools/services) on a free loopback
+// port with a database of its own, for one test, and stops it afterwards.
+#include <httplib.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class StandIn {
+public:
+    // Empty error: running. The database lives in `dir`.
+    explicit StandIn(const std::filesystem::path& dir);
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    bool running() const { return port_ > 0; }
+    const std::string& error() const { return error_; }
+    // "http://127.0.0.1:PORT/"
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int port() const { return port_; }
+
+    // One test switch (POST /admin/<route> with a JSON body); the answer, or null.
+    nlohmann::json admin(const std::string& route, const nlohmann::json& body = nlohmann::json::object());
+
+private:
+    int pid_ = -1;
+    int stdinFd_ = -1;
+    int port_ = 0;
+    std::string error_;
+};

@@ -1,0 +1,97 @@
+'use strict';
+// Test switches under /admin: only when enabled, only for loopback callers.
+const express = require('express');
+
+function isLoopback(address) {
+  return address === '127.0.0.1' || address === '::1' || address === '::ffff:127.0.0.1';
+}
+
+function createAdmin({ control, clock, store }) {
+  const router = express.Router();
+  router.use('/admin', (req, res, next) => {
+    if (!isLoopback(req.socket.remoteAddress)) return res.status(403).json({ error: 'loopback only' });
+    // Only JSON posts to a loopback host name: a web page cannot send those across origins,
+    // and a rebound DNS name is not taken.
+    if (!['127.0.0.1', 'localhost', '[::1]'].includes(String(req.headers.host || '').replace(/:\d+$/, ''))) {
+      return res.status(403).json({ error: 'loopback host only' });
+    }
+    if (!req.is('application/json')) return res.status(415).json({ error: 'JSON only' });
+    next();
+  });
+  router.use('/admin', express.json({ limit: '64kb' }));
+
+  const route = (path, fn) => router.post(`/admin${path}`, (req, res) => {
+    try {
+      res.json(fn(req.body && typeof req.body === 'object' ? req.body : {}) ?? { ok: true });
+    } catch (e) {
+      res.status(400).json({ error: e.message });
+    }
+  });
+
+  const findUser = (body) => {
+    const user = Number.isInteger(body.id) ? store.user(body.id)
+      : typeof body.username === 'string' ? store.userByName(body.username) : null;
+    if (!user) throw new Error('no such account');
+    return user;
+  };
+
+  route('/version', (b) => {
+    if (b.v !== null && typeof b.v !== 'number') throw new Error('"v" must be a number or null');
+    control.version = b.v;
+  });
+  route('/ban', (b) => {
+    const user = findUser(b);
+    if (!Number.isInteger(b.t) || b.t < 0) throw new Error('"t" must be whole seconds');
+    store.update(user.id, { banned_until: b.t > 0 ? clock.now() + b.t : 0, ban_text: typeof b.txt === 'string' ? b.txt : null });
+  });
+  route('/fault', (b) => control.addFault(b));
+  route('/release', () => ({ released: control.release() }));
+  route('/clear', () => { control.release(); control.clear(); });
+  route('/requests', (b) => {
+    const list = control.captured;
+    if (b.clear) control.captured = [];
+    return { requests: list };
+  });
+  const COLUMNS = { gold: 'gold', energy: 'energy', cups: 'cups', xp: 'xp', level: 'level', wins: 'wins',
+    gamesPlayed: 'games_played', unlimitedEnergyUntil: 'unlimited_energy_until' };
+  route('/user', (b) => {
+    const user = findUser(b);
+    const set = b.set && typeof b.set === 'object' ? b.set : {};
+    const values = {};
+    for (const [k, v] of Object.entries(set)) {
+      if (k === 'fet') {
+        if (v !== null && !Number.isInteger(v)) throw new Error('"fet" must be whole seconds or null');
+        values.free_energy_at = v === null ? null : clock.now() + v;
+        continue;
+      }
+      if (k === 'cueCharge') {
+        if (!v || !Number.isInteger(v.cue) || !Number.isInteger(v.charge)) throw new Error('"cueCharge" needs cue and charge');
+        const c = store.userCue(user.id, v.cue) || { owned: 1, shards: 0 };
+        store.putCue(user.id, v.cue, { owned: true, charge: v.charge, shards: c.shards });
+        continue;
+      }
+      if (!COLUMNS[k] || !Number.isInteger(v)) throw new Error(`cannot set "${k}"`);
+      values[COLUMNS[k]] = v;
+    }
+    store.update(user.id, values);
+    const fresh = store.user(user.id);
+    const { pass_hash: _hidden, ...visible } = fresh;
+    return { user: visible, object: store.publicUser(fresh) };
+  });
+  route('/time', (b) => {
+    if (Number.isInteger(b.now)) clock.set(b.now);
+    else if (b.now === null) clock.reset();
+    else if (Number.isInteger(b.advance)) clock.advance(b.advance);
+    else throw new Error('give "now" or "advance" in whole seconds');
+    return { now: clock.now() };
+  });
+  route('/honor', (b) => {
+    const user = findUser(b);
+    if (!Number.isInteger(b.honor)) throw new Error('"honor" must be an honor id');
+    store.grantHonor(user.id, b.honor, { announced: false });
+  });
+  route('/state', () => ({ held: control.held.length, faults: control.faults.length, now: clock.now() }));
+  return router;
+}
+
+module.exports = { createAdmin, isLoopback };

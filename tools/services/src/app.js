@@ -1,0 +1,49 @@
+'use strict';
+// Builds the services on one database: the back end now, more services mount beside it.
+const express = require('express');
+const db = require('./db');
+const { Catalog } = require('./backend/catalog');
+const { createBackend } = require('./backend');
+const { createAdmin } = require('./admin');
+const { Control } = require('./control');
+const { ServiceClock } = require('./clock');
+
+function createServices(settings) {
+  const database = db.open(settings.db);
+  const catalog = Catalog.load(settings.seed);
+  const clock = new ServiceClock();
+  const control = new Control();
+  const backend = createBackend({ db: database, catalog, settings, clock, control });
+
+  const app = express();
+  app.disable('x-powered-by');
+  app.set('etag', false);
+  if (settings.admin) app.use(createAdmin({ control, clock, store: backend.store }));
+  app.use(backend.router);
+  app.use((req, res) => res.status(404).type('text/plain').send('Not found'));
+
+  return { app, db: database, catalog, clock, control, backend };
+}
+
+// Starts listening on loopback; resolves with the bound port.
+function listen(services, settings) {
+  return new Promise((resolve, reject) => {
+    const server = services.app.listen(settings.port, '127.0.0.1');
+    server.once('error', reject);
+    server.once('listening', () => {
+      services.server = server;
+      resolve(server.address().port);
+    });
+  });
+}
+
+async function close(services) {
+  services.control.held = [];
+  if (services.server) {
+    services.server.closeAllConnections();
+    await new Promise((resolve) => services.server.close(() => resolve()));
+  }
+  services.db.close();
+}
+
+module.exports = { createServices, listen, close };

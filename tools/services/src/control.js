@@ -1,0 +1,50 @@
+'use strict';
+// Test switches: faults per path, requests held unanswered, the envelope's version and the
+// captured requests. Only the admin routes change them.
+const MODES = ['hang', 'drop', 'status', 'body', 'err'];
+
+class Control {
+  constructor() { this.clear(); }
+
+  clear() {
+    this.faults = [];
+    this.held = [];
+    this.version = null;
+    this.captured = [];
+    this.capturing = true;
+  }
+
+  addFault({ path, mode, count, body, codes }) {
+    if (typeof path !== 'string' || !(path === '*' || path.startsWith('/'))) throw new Error('path must be "*" or start with "/"');
+    if (!MODES.includes(mode)) throw new Error(`mode must be one of ${MODES.join(', ')}`);
+    if (count !== undefined && count !== null && !(Number.isInteger(count) && count > 0)) throw new Error('count must be a positive integer');
+    if (mode === 'body' && typeof body !== 'string') throw new Error('"body" needs a text');
+    if (mode === 'err' && !(Array.isArray(codes) && codes.every(Number.isInteger))) throw new Error('"err" needs a list of integer codes');
+    this.faults.push({ path, mode, left: count || null, body, codes });
+  }
+
+  // The fault that applies to this request, used up by one.
+  takeFault(path) {
+    const f = this.faults.find((x) => x.path === path || x.path === '*');
+    if (!f) return null;
+    if (f.left !== null && --f.left === 0) this.faults.splice(this.faults.indexOf(f), 1);
+    return f;
+  }
+
+  hold(run) { this.held.push(run); }
+
+  release() {
+    this.faults = this.faults.filter((f) => f.mode !== 'hang');
+    const held = this.held;
+    this.held = [];
+    for (const run of held) run();
+    return held.length;
+  }
+
+  capture(path, fields) {
+    if (this.capturing) this.captured.push({ path, fields: { ...fields } });
+    if (this.captured.length > 10000) this.captured.shift();
+  }
+}
+
+module.exports = { Control, MODES };

@@ -1,0 +1,41 @@
+'use strict';
+// Reads the service's settings from command-line flags and the environment.
+const path = require('node:path');
+
+const DEFAULT_SEED = path.join(__dirname, '..', 'seed', 'seed.json');
+// The key of the password scrambler; it must equal the client's build setting.
+const DEFAULT_PASSWORD_KEY = 'q3mw8rtk5hjv2pxe';
+
+function parseArgs(argv, env) {
+  const s = {
+    host: '127.0.0.1',
+    port: env.POCKETLINE_SERVICES_PORT !== undefined ? Number(env.POCKETLINE_SERVICES_PORT) : 8180,
+    db: env.POCKETLINE_SERVICES_DB || ':memory:',
+    seed: env.POCKETLINE_SERVICES_SEED || DEFAULT_SEED,
+    admin: env.POCKETLINE_SERVICES_ADMIN === '1',
+    portFile: env.POCKETLINE_SERVICES_PORT_FILE || null,
+    passwordKey: env.POCKETLINE_PASSWORD_KEY || DEFAULT_PASSWORD_KEY,
+    exitWithStdin: false,
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    const next = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    switch (a) {
+      case '--port': s.port = Number(next()); break;
+      case '--db': s.db = next(); break;
+      case '--seed': s.seed = next(); break;
+      case '--admin': s.admin = true; break;
+      case '--port-file': s.portFile = next(); break;
+      case '--exit-with-stdin': s.exitWithStdin = true; break;
+      default: throw new Error(`unknown argument ${a}`);
+    }
+  }
+  if (!Number.isInteger(s.port) || s.port < 0 || s.port > 65535) throw new Error('bad port');
+  if (!s.passwordKey) throw new Error('empty password key');
+  return s;
+}
+
+module.exports = { parseArgs, DEFAULT_SEED, DEFAULT_PASSWORD_KEY };
