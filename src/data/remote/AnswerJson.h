@@ -10,10 +10,7 @@
 // none. Never throws.
 class AnswerJson {
 public:
-    static constexpr std::size_t MAX_DEPTH = 64;
+    static constexpr int MAX_DEPTH = 64;
 
     static std::optional<nlohmann::json> parse(std::string_view text);
-    // The deepest nesting of arrays and objects outside strings (a quick scan;
-    // the text need not be valid JSON).
-    static std::size_t nestingDepth(std::string_view text, std::size_t stopAbove);
 };
