@@ -5,14 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App.h"
 #include "data/local/UserPreferences.h"
+#include "data/user/UserDataContext.h"
+#include "engine/friends/IFriendsManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/runtime/AppFolders.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -30,6 +35,15 @@ struct FakePopups : IPopupController {
         j.add("confirm:" + t + "|" + m);
         lastOk = std::move(ok);
         lastCancel = std::move(cancel);
+    }
+    // The player's answers to the last confirmation. The popup removes itself
+    // and then runs the action given for that answer, if any.
+    void answerYes() {
+        if (auto ok = std::exchange(lastOk, nullptr)) ok();
+    }
+    void answerNo() {
+        lastOk = nullptr;
+        if (auto cancel = std::exchange(lastCancel, nullptr)) cancel();
     }
     void showBan(double s, const std::string& text) override { j.add("ban:" + std::to_string(int(s)) + ":" + text); }
     void showUpdate(Action onClosed) override {
@@ -76,7 +90,7 @@ struct FakeOverlay : IOverlayManager {
     FakePush pushClient;
 };
 
-struct FakeAssets : IAssetManager {
+struct FakeAssets : AdvancedAssetManager {
     explicit FakeAssets(Journal& j) : j(j) {}
     void purge() override { j.add("assets.purge"); }
     Journal& j;
@@ -99,6 +113,17 @@ struct FakeApi : ServerDataController {
     std::optional<std::string> token{"x"};
 };
 
+struct FakeFriends : IFriendsManager {
+    explicit FakeFriends(Journal& j) : j(j) {}
+    void goOffline() override { j.add("friends.offline"); }
+    void purge() override {
+        j.add("friends.purge");
+        if (fails) throw std::runtime_error("friends service");
+    }
+    Journal& j;
+    bool fails = false;
+};
+
 struct FakeRooms : IRoomConnections {
     explicit FakeRooms(Journal& j) : j(j) {}
     void removeAll() override { j.add("rooms.removeAll"); }
@@ -109,9 +134,7 @@ class AppTest : public testing::Test {
 protected:
     void SetUp() override {
         App::destroyInstance();
-        dir = std::filesystem::temp_directory_path() / ("pl-app-" + std::to_string(::getpid()) + "-" +
-                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = testdirs::fresh(std::string("app-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         previous = platform::AppFolders::storageDir();
         platform::AppFolders::setStorageDir(dir);
         App& app = App::_I_();
@@ -207,15 +230,33 @@ TEST_F(AppTest, ForceUpdatePushesExitAlertUntilThePopupCloses) {
     EXPECT_EQ(screens->handlers.back().first, latest);
 }
 
-TEST_F(AppTest, ExitAlertQuitsOnYesOnly) {
+TEST_F(AppTest, ExitAlertAsksEachTimeAndQuitsOnYesOnly) {
+    using V = std::vector<std::string>;
     App& app = App::_I_();
+    auto friends = std::make_shared<FakeFriends>(j);
+    app.user->setFriendsManager(friends);
+    const std::string asked =
+        "confirm:" + app.languages->STRINGS().exitGameTitle + "|" + app.languages->STRINGS().exitGameMsg;
+
     app.exitAlert();
-    popups->lastCancel ? popups->lastCancel() : void();
-    EXPECT_EQ(std::count(j.steps.begin(), j.steps.end(), "quit"), 0);
+    EXPECT_EQ(j.steps, V{asked}) << "asking changes nothing yet";
+    popups->answerNo();
+    EXPECT_EQ(j.steps, V{asked}) << "no: the game goes on, the friends service untouched";
+
+    app.exitAlert();  // a new question each time
+    popups->answerYes();
+    EXPECT_EQ(j.steps, (V{asked, asked, "friends.purge", "quit"}));
+
+    // A failing friends reset still quits, and a failing quit does not escape.
+    j.steps.clear();
+    friends->fails = true;
+    app.setQuitFunction([this] {
+        j.add("quit");
+        throw std::runtime_error("quit");
+    });
     app.exitAlert();
-    popups->lastOk();
-    EXPECT_EQ(j.steps.back(), "quit");
-    EXPECT_EQ(std::count_if(j.steps.begin(), j.steps.end(), [](auto& s) { return s.rfind("confirm:", 0) == 0; }), 2);
+    EXPECT_NO_THROW(popups->answerYes());
+    EXPECT_EQ(j.steps, (V{asked, "friends.purge", "quit"}));
 }
 
 TEST_F(AppTest, LanguageAndMuteAreStoredAndApplied) {

@@ -1,22 +1,18 @@
 // Every test binary starts with a private storage folder of its own, so no
-// test touches the player's files.
+// test touches the player's files or another test's.
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/runtime/AppFolders.h"
+#include "support/TestDirs.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    auto dir = std::filesystem::temp_directory_path() /
-               ("pocketline-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto& dir = testdirs::processDir();
     platform::AppFolders::setStorageDir(dir);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return rc;
+    // A client the test starts keeps its files here too.
+    ::setenv("POCKETLINE_DATA_DIR", dir.c_str(), 1);
+    return RUN_ALL_TESTS();  // the folder goes at exit
 }

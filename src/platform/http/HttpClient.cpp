@@ -330,6 +330,15 @@ void HttpClient::poll() {
             r.detail = "answer too large";
         } else {
             r.failure = classify(code);
+            long redirects = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+            if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) {
+                // The first address passed the scheme check before the
+                // transfer started, so this is a move to an address the
+                // policy refuses (away from https): a security failure, as
+                // that address would have been when asked for directly.
+                r.failure = HttpFailure::Security;
+            }
             if (r.failure == HttpFailure::None) {
                 curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
                 r.body = std::move(t.body);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "platform/anim/Transitions.h"
 
@@ -11,6 +14,19 @@ struct EasingCase {
     double t;
     double expected;
 };
+
+// "easeOut at 0.2" in messages.
+void PrintTo(const EasingCase& c, std::ostream* os) { *os << c.name << " at " << c.t; }
+
+// Instance names such as "easeOut_at_0_2".
+std::string caseName(const testing::TestParamInfo<EasingCase>& info) {
+    std::ostringstream at;
+    at << info.param.t;
+    std::string name = std::string(info.param.name) + "_at_" + at.str();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 class EasingAt : public testing::TestWithParam<EasingCase> {};
 
@@ -41,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, EasingAt, testing::Values(
     EasingCase{"easeInOutSine", 0.5, 0.5},
     EasingCase{"easeInSine", 0.5, 1 - std::cos(M_PI / 4)},
     EasingCase{"easeInExpo", 0.0, 0.0},
-    EasingCase{"easeInCirc", 1.0, 1.0}));
+    EasingCase{"easeInCirc", 1.0, 1.0}),
+    caseName);
 
 TEST(Transitions, EveryCurveStartsAtZeroAndEndsAtOneAndUnknownIsLinear) {
     for (const auto& name : Transitions::names()) {

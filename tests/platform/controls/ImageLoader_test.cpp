@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/controls/ImageLoader.h"
+#include "support/Polling.h"
 
 using namespace platform;
 
@@ -45,6 +46,8 @@ public:
             res.status = 404;
             res.set_content(pngBytes(4, 4), "image/png");
         });
+        // The client moves only when the test polls it; the server waits as long as the test may.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -67,14 +70,7 @@ std::shared_ptr<HttpClient> loopbackClient() {
     return std::make_shared<HttpClient>(o);
 }
 
-bool pollUntil(HttpClient& c, const std::function<bool()>& done) {
-    for (int i = 0; i < 4000; ++i) {
-        c.poll();
-        if (done()) return true;
-        c.waitForActivity(20);
-    }
-    return false;
-}
+using polling::pollUntil;
 
 } // namespace
 

@@ -9,13 +9,14 @@
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/display/TextureRegistry.h"
+#include "support/TestDirs.h"
 
 using namespace platform;
 
 namespace {
-std::filesystem::path dir() {
-    auto d = std::filesystem::path(TEST_OUTPUT_DIR) / "display-textures";
-    std::filesystem::create_directories(d);
+// The running test's own folder.
+const std::filesystem::path& dir() {
+    static const auto d = testdirs::fresh("textures");
     return d;
 }
 void writePng(const std::filesystem::path& p, int w, int h) {

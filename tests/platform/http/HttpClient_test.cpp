@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,8 +16,14 @@
 #include <unistd.h>
 
 #include "platform/http/HttpClient.h"
-#include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
+#include "support/Polling.h"
+#include "support/TestDirs.h"
+
+namespace platform {
+// Failure kinds by name in test messages.
+inline void PrintTo(HttpFailure failure, std::ostream* os) { *os << toString(failure); }
+} // namespace platform
 
 using platform::HttpClient;
 using platform::HttpFailure;
@@ -55,6 +62,8 @@ public:
             ++handled_;
             res.set_content("late", "text/plain");
         });
+        // The client moves only when the test polls it; the server waits as long as the test may.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -77,65 +86,119 @@ private:
     std::thread thread_;
 };
 
-// A TCP socket bound to a free loopback port.
-int boundLoopbackSocket(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
-// Accepts one connection and answers whatever arrives with plain HTTP bytes,
-// which a TLS client cannot take for a server hello.
-class PlainTextPeer {
+// A TCP socket bound to a free loopback port. Until it listens, a connection
+// to that port is refused; holding the socket keeps anybody else off the port.
+class BoundSocket {
 public:
-    PlainTextPeer() {
-        fd_ = boundLoopbackSocket(port_);
-        ::listen(fd_, 1);
-        thread_ = std::thread([this] {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            char buf[512];
-            (void)::recv(c, buf, sizeof buf, 0);
-            const char reply[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
-            (void)::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
-            ::close(c);
-        });
+    BoundSocket() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
     }
-    ~PlainTextPeer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
+    ~BoundSocket() { ::close(fd_); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    int fd() const { return fd_; }
     int port() const { return port_; }
 
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// Accepts one connection and answers whatever arrives with plain HTTP bytes,
+// which a TLS client cannot take for a server hello. It then reads on until
+// the client hangs up, so the connection ends with an orderly close and
+// never with a reset that could overtake the reply.
+class PlainTextPeer {
+public:
+    PlainTextPeer() {
+        ::listen(socket_.fd(), 1);
+        thread_ = std::thread([this] {
+            const int c = ::accept(socket_.fd(), nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            if (::recv(c, buf, sizeof buf, 0) > 0) {
+                const char reply[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+                (void)::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+                ::shutdown(c, SHUT_WR);
+                while (::recv(c, buf, sizeof buf, 0) > 0) {
+                }
+            }
+            ::close(c);
+        });
+    }
+    ~PlainTextPeer() {
+        ::shutdown(socket_.fd(), SHUT_RDWR);  // ends a wait in accept
+        thread_.join();
+    }
+    int port() const { return socket_.port(); }
+
+private:
+    BoundSocket socket_;
     std::thread thread_;
 };
+
+// A certificate for 127.0.0.1 made for this run (by the openssl tool) in the
+// test's own folder; none when the tool is missing.
+struct CertFiles {
+    std::string cert, key;
+};
+std::optional<CertFiles> makeLoopbackCert(const std::string& name) {
+    const auto dir = testdirs::fresh(name);
+    CertFiles f{(dir / "cert.pem").string(), (dir / "key.pem").string()};
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + f.key + "' -out '" + f.cert +
+                            "' -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -days 2 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return std::nullopt;
+    return f;
+}
+
+// A TLS server on loopback; routes are added before listen().
+class TlsServer {
+public:
+    explicit TlsServer(const CertFiles& files) : server_(files.cert.c_str(), files.key.c_str()) {
+        // A handshake moves only when the test polls its client: the server
+        // waits as long as the test itself may, never a shorter budget.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
+    }
+    ~TlsServer() {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    httplib::SSLServer& routes() { return server_; }
+    void listen() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    bool valid() const { return server_.is_valid(); }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::SSLServer server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A request time-out no test reaches: outcomes that do not come from a
+// time-out must never race one, however loaded the machine.
+HttpOptions patient(HttpOptions o) {
+    o.timeoutSeconds = 3600;
+    return o;
+}
 
 HttpOptions loopbackOptions() {
     HttpOptions o;
     o.allowLoopbackHttp = true;
-    return o;
+    return patient(o);
 }
 
-// Polls until `done` holds; the bound only keeps a broken build from spinning forever.
-template <typename Pred>
-bool pollUntil(HttpClient& client, Pred done) {
-    for (int i = 0; i < 4000; ++i) {
-        client.poll();
-        if (done()) return true;
-        client.waitForActivity(20);
-    }
-    return false;
-}
+using polling::pollUntil;
 
 struct Result {
     bool called = false;
@@ -210,34 +273,38 @@ TEST(HttpClient, RefusedAddressesFailOnTheNextPoll) {
     }
 }
 
+// Each case runs on a client of its own with only the limits it is about, so
+// no outcome races a limit it is not testing.
 TEST(HttpClient, TransportFailuresAreClassified) {
     LoopbackServer server;
     PlainTextPeer peer;
-    // A port that was just free and is closed again: nothing listens there.
-    int closedPort = 0;
-    ::close(boundLoopbackSocket(closedPort));
-
-    HttpOptions o = loopbackOptions();
-    o.timeoutSeconds = 0.2;
-    o.maxAnswerBytes = 1024;
-    HttpClient client(o);
-    const std::pair<std::string, HttpFailure> cases[] = {
-        // TLS against a plain server cannot complete the handshake.
-        {"https://127.0.0.1:" + std::to_string(peer.port()) + "/hello", HttpFailure::Security},
-        {"http://127.0.0.1:" + std::to_string(closedPort) + "/hello", HttpFailure::InputOutput},
-        {server.url("/hold"), HttpFailure::InputOutput},  // the time-out
-        {server.url("/big"), HttpFailure::InputOutput},   // over the answer limit
+    BoundSocket notListening;
+    HttpOptions shortWait = loopbackOptions();
+    shortWait.timeoutSeconds = 0.2;  // the held answer never comes, so any wait ends in the time-out
+    HttpOptions smallAnswers = loopbackOptions();
+    smallAnswers.maxAnswerBytes = 1024;
+    struct Case {
+        const char* what;
+        std::string url;
+        HttpOptions options;
+        HttpFailure expected;
     };
-    Result results[std::size(cases)];
-    for (std::size_t i = 0; i < std::size(cases); ++i) client.get(cases[i].first, results[i].sink());
-    ASSERT_TRUE(pollUntil(client, [&] {
-        for (const Result& r : results)
-            if (!r.called) return false;
-        return true;
-    }));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(results[i].response.failure, cases[i].second) << cases[i].first;
-        EXPECT_TRUE(results[i].response.body.empty()) << cases[i].first;
+    const Case cases[] = {
+        {"TLS against a plain server", "https://127.0.0.1:" + std::to_string(peer.port()) + "/hello",
+         loopbackOptions(), HttpFailure::Security},
+        {"nothing listens", "http://127.0.0.1:" + std::to_string(notListening.port()) + "/hello", loopbackOptions(),
+         HttpFailure::InputOutput},
+        {"the time-out", server.url("/hold"), shortWait, HttpFailure::InputOutput},
+        {"over the answer limit", server.url("/big"), smallAnswers, HttpFailure::InputOutput},
+    };
+    for (const Case& c : cases) {
+        HttpClient client(c.options);
+        Result r;
+        client.get(c.url, r.sink());
+        ASSERT_TRUE(pollUntil(client, [&] { return r.called; })) << c.what;
+        EXPECT_EQ(r.response.failure, c.expected) << c.what << ": " << r.response.detail;
+        EXPECT_FALSE(r.response.detail.empty()) << c.what;
+        EXPECT_TRUE(r.response.body.empty()) << c.what;
     }
 }
 
@@ -288,13 +355,7 @@ TEST(HttpClient, AttachedClientIsPolledByTheRuntimeInForegroundAndBackground) {
     ASSERT_TRUE(runtime.ok());
     HttpClient client(loopbackOptions());
     client.attach(runtime);
-    auto runFrames = [&](Result& r) {
-        for (int i = 0; i < 4000 && !r.called; ++i) {
-            runtime.step(1.0 / 60);
-            if (!r.called) client.waitForActivity(20);
-        }
-        return r.called;
-    };
+    auto runFrames = [&](Result& r) { return polling::framesUntil(runtime, client, [&] { return r.called; }); };
     Result fore, back, detached;
     client.get(server.url("/hello"), fore.sink());
     ASSERT_TRUE(runFrames(fore));
@@ -312,37 +373,70 @@ TEST(HttpClient, AttachedClientIsPolledByTheRuntimeInForegroundAndBackground) {
     EXPECT_TRUE(pollUntil(client, [&] { return detached.called; }));
 }
 
-// A TLS server on loopback with a certificate made for this run (by the
-// openssl tool); the client trusts it only when told to.
+// The client trusts a server's certificate only when told to.
 TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
-    const std::string dir = platform::AppFolders::storageDir().string();
-    const std::string cert = dir + "/loopback-cert.pem", key = dir + "/loopback-key.pem";
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
-                            "' -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -days 2 >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl tool is not available";
-    httplib::SSLServer server(cert.c_str(), key.c_str());
-    ASSERT_TRUE(server.is_valid());
-    server.set_read_timeout(0, 300000);  // a refused handshake frees the server soon
-    server.set_keep_alive_timeout(0);
-    server.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("sealed", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
-    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+    const auto cert = makeLoopbackCert("verify");
+    if (!cert) GTEST_SKIP() << "the openssl tool is not available";
+    TlsServer tls(*cert);
+    ASSERT_TRUE(tls.valid());
+    tls.routes().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("sealed", "text/plain");
+    });
+    tls.listen();
+    const std::string url = tls.url("/secure");
 
-    HttpClient untrusting;  // the system's authorities only
+    HttpClient untrusting(patient({}));  // the system's authorities only
     HttpOptions trust;
-    trust.caFile = cert;
-    HttpClient trusting(trust);
+    trust.caFile = cert->cert;
+    HttpClient trusting(patient(trust));
     Result refused, accepted;
     untrusting.get(url, refused.sink());
     trusting.get(url, accepted.sink());
     EXPECT_TRUE(pollUntil(untrusting, [&] { return refused.called; }));
     EXPECT_TRUE(pollUntil(trusting, [&] { return accepted.called; }));
-    server.stop();
-    thread.join();
     EXPECT_EQ(refused.response.failure, HttpFailure::Security);
     EXPECT_TRUE(refused.response.body.empty());
     EXPECT_EQ(accepted.response.failure, HttpFailure::None) << accepted.response.detail;
     EXPECT_EQ(accepted.response.body, "sealed");
+}
+
+// A picture address may move, but only to another https address: a move to
+// plain http is refused like plain http itself, as a security failure, even
+// where the client would take that address when asked for it directly.
+TEST(HttpClient, RedirectAwayFromHttpsIsASecurityFailure) {
+    const auto cert = makeLoopbackCert("redirect");
+    if (!cert) GTEST_SKIP() << "the openssl tool is not available";
+    LoopbackServer plain;
+    // The moves lead to another server, so no case depends on a kept-alive
+    // connection being reused in time.
+    TlsServer origin(*cert), target(*cert);
+    ASSERT_TRUE(origin.valid() && target.valid());
+    target.routes().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("sealed", "text/plain");
+    });
+    target.listen();
+    origin.routes().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.url("/hello"));
+    });
+    origin.routes().Get("/to-secure", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(target.url("/secure"));
+    });
+    origin.listen();
+
+    HttpOptions o = loopbackOptions();
+    o.caFile = cert->cert;
+    const std::pair<std::string, HttpFailure> cases[] = {
+        {origin.url("/to-plain"), HttpFailure::Security},
+        {origin.url("/to-secure"), HttpFailure::None},  // moving between https addresses is fine
+        {plain.url("/hello"), HttpFailure::None},       // the plain target itself is allowed when asked for
+    };
+    for (const auto& [url, expected] : cases) {
+        HttpClient client(o);
+        Result r;
+        client.get(url, r.sink());
+        ASSERT_TRUE(pollUntil(client, [&] { return r.called; })) << url;
+        EXPECT_EQ(r.response.failure, expected) << url << ": " << r.response.detail;
+        EXPECT_EQ(r.response.body.empty(), expected != HttpFailure::None) << url;
+    }
+    EXPECT_EQ(plain.handled(), 1) << "the refused move never reached the plain server";
 }

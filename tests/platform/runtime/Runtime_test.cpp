@@ -8,6 +8,7 @@
 #include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Links.h"
 #include "platform/runtime/Runtime.h"
+#include "support/TestDirs.h"
 
 using platform::Runtime;
 using platform::RuntimeOptions;
@@ -108,7 +109,7 @@ TEST(RuntimeOptions, ParsesKnownOptionsAndKeepsTheRest) {
 
 TEST(AppFolders, StorageFolderIsCreatedOnFirstUse) {
     auto before = platform::AppFolders::storageDir();
-    auto dir = std::filesystem::temp_directory_path() / ("pl-folders-" + std::to_string(::getpid())) / "deep";
+    auto dir = testdirs::fresh("folders") / "deep";
     platform::AppFolders::setStorageDir(dir);
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_EQ(platform::AppFolders::storageDir(), dir);

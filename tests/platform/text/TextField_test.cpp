@@ -76,6 +76,7 @@ TEST(TextField, SizeFollowsTextUnlessSetAndWrapsAtTheSetWidth) {
 }
 
 TEST(TextField, RastersAtTheSizeOnScreen) {
+    GlyphAtlas::instance().clear();  // glyphs an earlier test of this process drew would count as found
     auto stage = Stage::create(800, 600);
     auto t = TextField::create("Zq", style(25));
     stage->addChild(t);

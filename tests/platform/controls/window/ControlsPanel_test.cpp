@@ -27,6 +27,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "support/Polling.h"
 
 using namespace platform;
 
@@ -131,6 +132,8 @@ public:
         server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(png_, "image/png");
         });
+        // The client moves only when the test polls it; the server waits as long as the test may.
+        server_.set_read_timeout(polling::HANG_GUARD.count(), 0);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -258,12 +261,13 @@ std::pair<int, int> inkColumns(const std::vector<std::uint8_t>& px, int x0, int 
 
 void shoot(bool rtl) {
     SKIP_WITHOUT_DISPLAY();
+    // The server outlives the client the stage keeps, so it never waits on an open connection.
+    PictureServer server;
     Runtime runtime(testWindowOptions(W, H));
     ASSERT_TRUE(runtime.ok()) << runtime.error();
     auto stage = Stage::create(W, H, BACKGROUND);
     stage->attach(runtime);
     ASSERT_EQ(stage->headless(), nullptr);
-    PictureServer server;
     HttpOptions ho;
     ho.allowLoopbackHttp = true;
     auto http = std::make_shared<HttpClient>(ho);
@@ -272,10 +276,7 @@ void shoot(bool rtl) {
     stage->addChild(buildPanel(rtl ? FARSI : ENGLISH, rtl, picture));
     picture->setSource(server.url());
     // Frames run until the picture arrives (answers come in frames).
-    for (int i = 0; i < 2000 && picture->isLoading(); ++i) {
-        runtime.step(1.0 / 60);
-        http->waitForActivity(10);
-    }
+    ASSERT_TRUE(polling::framesUntil(runtime, *http, [&] { return !picture->isLoading(); }));
     ASSERT_NE(picture->texture(), nullptr);
     runtime.step(1.0 / 60);
     runtime.step(1.0 / 60);

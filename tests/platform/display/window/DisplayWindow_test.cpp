@@ -2,6 +2,7 @@
 // demo scene read back and probed, and draw-call counts.
 #include <gtest/gtest.h>
 
+#include "support/TestDirs.h"
 #include "support/TestWindow.h"
 
 #include <cstdlib>
@@ -75,8 +76,7 @@ TEST(DisplayWindow, DemoSceneProbesMatch) {
 
 TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
     SKIP_WITHOUT_DISPLAY();
-    const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-display-demo.png";
-    std::filesystem::remove(out);
+    const std::string out = (testdirs::fresh("client-demo") / "client-display-demo.png").string();
     const std::string cmd =
         std::string("\"") + CLIENT_BINARY + "\" --demo display --frames 3 --screenshot \"" + out + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -86,6 +86,7 @@ TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
     const std::string misses = checkProbes(px, w, h);
     stbi_image_free(px);
     EXPECT_EQ(misses, "");
+    testdirs::keepArtefact(out);
 }
 
 TEST(DisplayWindow, FiveHundredImagesOfOneAtlasTakeOneDrawCall) {

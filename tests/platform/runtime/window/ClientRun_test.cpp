@@ -2,6 +2,7 @@
 // checks that it quits after the asked frames and writes a PNG of its size.
 #include <gtest/gtest.h>
 
+#include "support/TestDirs.h"
 #include "support/TestWindow.h"
 
 #include <cstdio>
@@ -25,12 +26,13 @@ bool pngSize(const std::string& path, unsigned& w, unsigned& h) {
 
 TEST(ClientRun, QuitsAfterFramesAndWritesScreenshotOfWindowSize) {
     SKIP_WITHOUT_DISPLAY();
-    const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-120-frames.png";
-    std::filesystem::remove(out);
+    // Written in the test's own folder, so only this run's picture is read; kept as an artefact.
+    const std::string out = (testdirs::fresh("client-run") / "client-120-frames.png").string();
     const std::string cmd = std::string("\"") + CLIENT_BINARY + "\" --frames 120 --screenshot \"" + out + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     unsigned w = 0, h = 0;
     ASSERT_TRUE(pngSize(out, w, h));
+    testdirs::keepArtefact(out);
     EXPECT_EQ(w, 1280u);
     EXPECT_EQ(h, 720u);
 }
