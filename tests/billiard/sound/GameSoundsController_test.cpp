@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct StrengthCase {
     double strength;
     const char* expected;  // "" for silence
 };
+
+void PrintTo(const StrengthCase& c, std::ostream* os) { *os << c.label; }
 
 class StrengthCurve : public testing::TestWithParam<StrengthCase> {};
 

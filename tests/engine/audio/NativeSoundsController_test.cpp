@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,8 @@ struct CallCase {
     Request request;
     const char* expected;  // "" when no call is made
 };
+
+void PrintTo(const CallCase& c, std::ostream* os) { *os << c.label; }
 
 class CallNames : public testing::TestWithParam<CallCase> {};
 

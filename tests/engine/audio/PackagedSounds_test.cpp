@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SoundsUtils.h"
 #include "platform/audio/NativeSounds.h"
 #include "platform/runtime/AppFolders.h"
+
+// Parameters print as the sound's name, so test names carry no raw bytes.
+static void PrintTo(const SoundsUtils& s, std::ostream* os) { *os << s.name; }
 
 namespace {
 
