@@ -211,9 +211,9 @@ def shards_win():
     t.add(bell(note("E6"), 1.0, 0.5))
     for i in range(14):
         f = 2200 + rng.random() * 4200
-        spec = [(f, 0.12, 0.4), (f * 2.32, 0.06, 0.2), (f * 4.25, 0.03, 0.08)]
-        spec = [s for s in spec if s[0] < 20000]
-        t.add(modes(spec, 0.5, attack=0.0008), at=0.04 + i * 0.045 + rng.random() * 0.02, gain=0.9 ** i)
+        partials = [(f, 0.12, 0.4), (f * 2.32, 0.06, 0.2), (f * 4.25, 0.03, 0.08)]
+        partials = [s for s in partials if s[0] < 20000]
+        t.add(modes(partials, 0.5, attack=0.0008), at=0.04 + i * 0.045 + rng.random() * 0.02, gain=0.9 ** i)
     return t.fade_out(0.15)
 
 

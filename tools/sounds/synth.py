@@ -81,11 +81,11 @@ def mode(freq, tau, amp=1.0, seconds=None, phase=0.0, glide=0.0, glide_tau=0.01,
     return out
 
 
-def modes(spec, seconds=None, glide=0.0, glide_tau=0.01, attack=0.0):
+def modes(partials, seconds=None, glide=0.0, glide_tau=0.01, attack=0.0):
     """Sum of modes, each (freq, tau, amp)."""
-    longest = seconds if seconds is not None else max(t for _, t, _ in spec) * 7.0
+    longest = seconds if seconds is not None else max(t for _, t, _ in partials) * 7.0
     out = [0.0] * n_samples(longest)
-    for f, t, a in spec:
+    for f, t, a in partials:
         m = mode(f, t, a, longest, glide=glide, glide_tau=glide_tau, attack=attack)
         for i, v in enumerate(m):
             out[i] += v
@@ -178,15 +178,15 @@ def bell(freq, seconds=1.2, amp=1.0, bright=1.0):
     """A small struck bell: inharmonic partials, the high ones dying first."""
     parts = [(1.0, 1.0, 1.0), (2.0, 0.55, 0.6), (2.76, 0.4 * bright, 0.45),
              (5.40, 0.22 * bright, 0.25), (8.93, 0.1 * bright, 0.15)]
-    spec = [(freq * r, seconds * 0.28 * t, amp * a) for r, a, t in parts if freq * r < SR * 0.45]
-    return modes(spec, seconds, attack=0.0015)
+    partials = [(freq * r, seconds * 0.28 * t, amp * a) for r, a, t in parts if freq * r < SR * 0.45]
+    return modes(partials, seconds, attack=0.0015)
 
 
 def marimba(freq, seconds=0.6, amp=1.0):
     """A struck wooden bar: fundamental, the fourth-harmonic-ish overtone and a knock."""
-    spec = [(freq, 0.22, amp), (freq * 3.93, 0.05, amp * 0.3), (freq * 9.2, 0.015, amp * 0.1)]
-    spec = [s for s in spec if s[0] < SR * 0.45]
-    return modes(spec, seconds, attack=0.002)
+    partials = [(freq, 0.22, amp), (freq * 3.93, 0.05, amp * 0.3), (freq * 9.2, 0.015, amp * 0.1)]
+    partials = [s for s in partials if s[0] < SR * 0.45]
+    return modes(partials, seconds, attack=0.002)
 
 
 def brass(freq, seconds, amp=1.0, vibrato=0.0, bend=0.0, harmonics=12, brightness=0.6):
