@@ -64,6 +64,7 @@ App::App()
     : config(std::make_shared<Config>()),
       preferences(std::make_shared<UserPreferences>()),
       assets(std::make_shared<AdvancedAssetManager>()),
+      sounds(std::make_shared<GlobalSoundsController>(std::make_shared<NativeSoundsController>())),
       events(std::make_shared<AppEventDispatcher>()),
       languages(std::make_shared<LanguageManager>()),
       api(std::make_shared<ServerDataController>()),
