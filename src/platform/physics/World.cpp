@@ -46,6 +46,7 @@ double firstRoot(const Vec2& m, const Vec2& d, double r) {
     if (a <= 0) return -1;
     const double b = m.dot(d);
     const double c = m.dot(m) - r * r;
+    if (c > 0 && b >= 0) return -1;  // outside and not closing in: both roots lie before 0
     const double disc = b * b - a * c;
     if (disc < 0) return -1;
     const double s = (-b - std::sqrt(disc)) / a;
@@ -193,9 +194,16 @@ void World::synchronizeFixture(Fixture* f, const Transform& xf1, const Transform
     const double pr = getPolygonRadius();
     const AABB a1 = f->shape_.computeAABB(xf1, pr);
     const AABB a2 = f->shape_.computeAABB(xf2, pr);
+    const Vec2 displacement = (a2.lower + a2.upper) * 0.5 - (a1.lower + a1.upper) * 0.5;
+    synchronizeBox(f, a1, a2, displacement);
+}
+
+// The fat box over the motion from box a1 to box a2, grown ahead along the
+// motion; kept as it is while it still holds the motion and is not much
+// larger than needed.
+void World::synchronizeBox(Fixture* f, const AABB& a1, const AABB& a2, const Vec2& displacement) {
     AABB box = a1;
     box.combine(a2);
-    const Vec2 displacement = (a2.lower + a2.upper) * 0.5 - (a1.lower + a1.upper) * 0.5;
     const double r = AABB_EXTENSION;
     AABB fat;
     fat.lower = {box.lower.x - r, box.lower.y - r};
@@ -215,15 +223,23 @@ void World::synchronizeFixture(Fixture* f, const Transform& xf1, const Transform
 
 // The fat boxes of an awake body over its motion of the step.
 void World::synchronizeFixtures(Body* b) {
-    Transform xf1;
     if (b->rotationFree_) {
-        xf1.p = b->sweep_.c0;
-    } else {
-        xf1.q.set(b->sweep_.a0);
-        xf1.p = b->sweep_.c0 - xf1.q.apply(b->sweep_.localCenter);
+        // circles at the centre: the boxes follow the centre
+        const Vec2& c0 = b->sweep_.c0;
+        const Vec2& c1 = b->sweep_.c;
+        const Vec2 displacement = c1 - c0;
+        for (Fixture* f : b->fixtures_) {
+            const double rad = f->shape_.radius;
+            const AABB a1{{c0.x - rad, c0.y - rad}, {c0.x + rad, c0.y + rad}};
+            const AABB a2{{c1.x - rad, c1.y - rad}, {c1.x + rad, c1.y + rad}};
+            synchronizeBox(f, a1, a2, displacement);
+        }
+        return;
     }
-    const Transform xf2 = placement(b);
-    for (Fixture* f : b->fixtures_) synchronizeFixture(f, xf1, xf2);
+    Transform xf1;
+    xf1.q.set(b->sweep_.a0);
+    xf1.p = b->sweep_.c0 - xf1.q.apply(b->sweep_.localCenter);
+    for (Fixture* f : b->fixtures_) synchronizeFixture(f, xf1, b->xf_);
 }
 
 // ---------------------------------------------------------------- contacts
@@ -246,15 +262,15 @@ void World::findNewContacts() {
         if (!ba->active_) continue;
         const bool dynamicA = ba->type_ == BodyType::Dynamic;
         const int* row = &pairs_[static_cast<size_t>(mi) * pairStride_];
+        const AABB box = fa->fat_;
         for (int j = 0; j < n; ++j) {
-            if (j == mi) continue;
             Fixture* fb = fixtures_[j].get();
+            if (!box.overlaps(fb->fat_) || j == mi) continue;
             if (fb->moved_ && j < mi) continue;  // that pair was tried from j
             Body* bb = fb->body_;
             if (bb == ba || !bb->active_) continue;
             if (!dynamicA && bb->type_ != BodyType::Dynamic) continue;
             if ((j < mi ? pairs_[static_cast<size_t>(j) * pairStride_ + mi] : row[j]) >= 0) continue;
-            if (!fa->fat_.overlaps(fb->fat_)) continue;
             addPair(fa, fb);
         }
     }
@@ -363,14 +379,24 @@ void World::collide() {
     }
 }
 
-void World::evaluate(Contact& c, const Transform& xfA, const Transform& xfB) const {
+namespace {
+// The centre of a circle fixture where its body stands (a body whose rotation
+// moves none of its fixtures is placed by its centre).
+inline Vec2 circleCentre(const Shape& s, bool rotationFree, const Transform& xf) {
+    return rotationFree ? xf.p : xf.apply(s.p);
+}
+} // namespace
+
+void World::evaluate(Contact& c) const {
     const Shape& sA = c.fixtureA_->shape_;
     const Shape& sB = c.fixtureB_->shape_;
+    const Body* bA = c.bodyA_;
+    const Body* bB = c.bodyB_;
     c.pointCount_ = 0;
     c.polygonRadius_ = getPolygonRadius();
+    const Vec2 pB = circleCentre(sB, bB->rotationFree_, bB->xf_);
     if (sA.type == ShapeType::Circle) {
-        const Vec2 pA = xfA.apply(sA.p);
-        const Vec2 pB = xfB.apply(sB.p);
+        const Vec2 pA = circleCentre(sA, bA->rotationFree_, bA->xf_);
         const double distSqr = pA.distanceSquaredTo(pB);
         const double r = sA.radius + sB.radius;
         if (distSqr > r * r) return;
@@ -382,8 +408,7 @@ void World::evaluate(Contact& c, const Transform& xfA, const Transform& xfB) con
         return;
     }
     // polygon A, circle B
-    const Vec2 cw = xfB.apply(sB.p);
-    const Vec2 cLocal = xfA.applyInverse(cw);
+    const Vec2 cLocal = placement(bA).applyInverse(pB);
     const double radius = c.polygonRadius_ + sB.radius;
     int normalIndex = 0;
     double separation = -DBL_MAX;
@@ -431,7 +456,7 @@ void World::updateContact(Contact& c) {
     const bool wasTouching = c.touching_;
     const bool sensor = c.fixtureA_->sensor_ || c.fixtureB_->sensor_;
     const int oldCount = c.pointCount_;
-    evaluate(c, placement(c.bodyA_), placement(c.bodyB_));
+    evaluate(c);
     const bool touching = c.pointCount_ > 0;
     if (sensor) {
         c.pointCount_ = 0;
@@ -451,7 +476,7 @@ void World::updateContact(Contact& c) {
 void World::renewContact(Contact& c) {
     c.enabled_ = true;
     c.toiFlag_ = false;
-    evaluate(c, placement(c.bodyA_), placement(c.bodyB_));
+    evaluate(c);
     c.touching_ = c.pointCount_ > 0;
     if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) c.pointCount_ = 0;
     c.normalImpulse_ = c.tangentImpulse_ = 0;
@@ -556,6 +581,15 @@ void World::solve(double dt, int velocityIterations, int positionIterations) {
         if (seed->islandMark_ == mark || !seed->active_) continue;
         islandBodies_.clear();
         islandContacts_.clear();
+        if (!hasIslandContact(seed, mark)) {
+            // the common case of a body touching nothing
+            seed->islandMark_ = mark;
+            seed->islandIndex_ = 0;
+            islandBodies_.push_back(seed);
+            solveLoneBody(dt, positionIterations);
+            solvedBodies_.push_back(seed);
+            continue;
+        }
         stack_.clear();
         stack_.push_back(seed);
         seed->islandMark_ = mark;
@@ -589,6 +623,19 @@ void World::solve(double dt, int velocityIterations, int positionIterations) {
         if (b->active_ && b->awake_) synchronizeFixtures(b);
     }
     findNewContacts();
+}
+
+// Whether the body has a contact that would take it into an island with
+// another body (the test of the island search below).
+bool World::hasIslandContact(const Body* b, uint32_t mark) const {
+    for (int ci : b->contacts_) {
+        const Contact& c = contacts_[ci];
+        if (c.islandMark_ == mark || !c.enabled_ || !c.touching_) continue;
+        if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) continue;
+        const Body* other = c.bodyA_ == b ? c.bodyB_ : c.bodyA_;
+        if (other->active_) return true;
+    }
+    return false;
 }
 
 void World::initConstraints(bool warm) {
@@ -708,8 +755,8 @@ void World::solveVelocityConstraints() {
             vB += P * k.invMassB;
             wB += k.invIB * k.rB.cross(P);
         };
-        // friction first, bounded by the normal impulse
-        {
+        // friction first, bounded by the normal impulse (none without friction)
+        if (k.friction > 0 || k.tangentImpulse != 0) {
             const Vec2 dv = vB + crossSV(wB, k.rB) - vA - crossSV(wA, k.rA);
             const double vt = dv.dot(tangent);
             double lambda = k.tangentMass * (-vt);
@@ -808,6 +855,10 @@ void World::report() {
 
 void World::solveIsland(double h, int velocityIterations, int positionIterations) {
     const int n = static_cast<int>(islandBodies_.size());
+    if (islandContacts_.empty()) {
+        solveLoneBody(h, positionIterations);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         Body* b = islandBodies_[i];
         const Vec2 c = b->sweep_.c;
@@ -832,6 +883,7 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     for (int it = 0; it < velocityIterations; ++it) solveVelocityConstraints();
     storeImpulses();
     for (int i = 0; i < n; ++i) {
+        if (islandBodies_[i]->type_ == BodyType::Static) continue;
         integrate(positions_[i].c, positions_[i].a, velocities_[i].v, velocities_[i].w, h);
     }
     bool positionSolved = false;
@@ -871,6 +923,39 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     }
 }
 
+// An island of one body touching nothing: what the solver above does with
+// it, without the constraint passes.
+void World::solveLoneBody(double h, int positionIterations) {
+    Body* b = islandBodies_[0];
+    Vec2 c = b->sweep_.c;
+    double a = b->sweep_.a;
+    Vec2 v = b->v_;
+    double w = b->w_;
+    b->sweep_.c0 = c;
+    b->sweep_.a0 = a;
+    b->sweep_.alpha0 = 0;
+    v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
+    w += h * b->invI_ * b->torque_;
+    v *= 1.0 / (1.0 + h * b->linearDamping_);
+    w *= 1.0 / (1.0 + h * b->angularDamping_);
+    integrate(c, a, v, w, h);
+    b->sweep_.c = c;
+    b->sweep_.a = a;
+    b->v_ = v;
+    b->w_ = w;
+    b->synchronizeTransform();
+    if (!allowSleep_) return;
+    const double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
+    const double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
+    if (!b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr) {
+        b->sleepTime_ = 0;
+        return;
+    }
+    b->sleepTime_ += h;
+    // with no contact, the position correction is done at its first pass
+    if (b->sleepTime_ >= TIME_TO_SLEEP && positionIterations > 0) b->setAwake(false);
+}
+
 // ---------------------------------------------------------------- time of impact
 
 namespace {
@@ -902,10 +987,21 @@ double World::computeTOI(const Contact& c, double alpha0) const {
     const double tolerance = 0.25 * slop_;
     const bool staticA = bA->type_ == BodyType::Static;
     const bool staticB = bB->type_ == BodyType::Static;
-    Sweep sweepA = bA->sweep_;
-    Sweep sweepB = bB->sweep_;
-    if (!staticA && sweepA.alpha0 < alpha0) sweepA.advance(alpha0);
-    if (!staticB && sweepB.alpha0 < alpha0) sweepB.advance(alpha0);
+    Sweep copyA, copyB;
+    const Sweep* pa = &bA->sweep_;
+    const Sweep* pb = &bB->sweep_;
+    if (!staticA && pa->alpha0 < alpha0) {
+        copyA = *pa;
+        copyA.advance(alpha0);
+        pa = &copyA;
+    }
+    if (!staticB && pb->alpha0 < alpha0) {
+        copyB = *pb;
+        copyB.advance(alpha0);
+        pb = &copyB;
+    }
+    const Sweep& sweepA = *pa;
+    const Sweep& sweepB = *pb;
     const Shape& sB = fB->shape_;
     const Vec2 pB0 = circleCenterAt(sweepB, sB, 0, bB->rotationFree_, staticB, bB->xf_);
     const Vec2 pB1 = circleCenterAt(sweepB, sB, 1, bB->rotationFree_, staticB, bB->xf_);
@@ -916,9 +1012,10 @@ double World::computeTOI(const Contact& c, double alpha0) const {
         const double target = std::max(slop_, sA.radius + sB.radius - 3.0 * slop_);
         const Vec2 d0 = pB0 - pA0;
         const Vec2 d1 = pB1 - pA1;
-        const double dist0 = d0.length();
-        if (dist0 <= 0) return -1;
-        if (dist0 < target + tolerance) return 0;
+        const double distSqr0 = d0.dot(d0);
+        if (distSqr0 <= 0) return -1;
+        const double reach = target + tolerance;
+        if (distSqr0 < reach * reach) return 0;
         return firstRoot(d0, d1 - d0, target);
     }
     // polygon A (static in practice; a moving one is taken where it ends the step)
@@ -927,8 +1024,18 @@ double World::computeTOI(const Contact& c, double alpha0) const {
     const Vec2 p0 = xfA.applyInverse(pB0);
     const Vec2 p1 = xfA.applyInverse(pB1);
     const double target = std::max(slop_, getPolygonRadius() + sB.radius - 3.0 * slop_);
+    // The distance to a convex polygon is at least the distance beyond any of
+    // its face lines: a motion that stays beyond one of them by more than the
+    // target never comes near.
+    double separation0 = -DBL_MAX;
+    for (int i = 0; i < poly.count; ++i) {
+        const double s0 = poly.normals[i].dot(p0 - poly.vertices[i]);
+        const double s1 = poly.normals[i].dot(p1 - poly.vertices[i]);
+        if (s0 >= target + tolerance && s1 > target) return -1;
+        separation0 = std::max(separation0, s0);
+    }
+    if (separation0 <= 0) return -1;  // inside
     const double dist0 = pointPolygonDistance(poly, p0);
-    if (dist0 <= 0) return -1;
     if (dist0 < target + tolerance) return 0;
     const Vec2 d = p1 - p0;
     double best = 2;
@@ -999,7 +1106,7 @@ void World::solveTOI(double dt, int velocityIterations) {
                 }
                 if (!c.enabled_ || c.toiCount_ >= MAX_SUB_STEPS) continue;
                 if (!c.bodyA_->active_ || !c.bodyB_->active_) continue;
-                const double alpha = contactTOI(c);
+                const double alpha = c.toiFlag_ ? c.toi_ : contactTOI(c);
                 if (alpha < minAlpha || (alpha == minAlpha && minIdx >= 0 && c.key_ < minKey)) {
                     minIdx = ci;
                     minAlpha = alpha;

@@ -29,7 +29,7 @@ public:
     // Tuning constants (length units are the table's; one unit is one metre
     // for the engine's purposes).
     static constexpr double DEFAULT_LINEAR_SLOP = 0.005;
-    static constexpr double AABB_EXTENSION = 0.1;
+    static constexpr double AABB_EXTENSION = 0.05;
     static constexpr double AABB_MULTIPLIER = 4.0;
     static constexpr double MAX_TRANSLATION = 2.0;
     static constexpr double MAX_ROTATION = 0.5 * 3.141592653589793;
@@ -116,6 +116,7 @@ private:
     void onFixtureAdded(Fixture* f);
     void synchronizeFixtures(Body* b);
     void synchronizeFixture(Fixture* f, const Transform& xf1, const Transform& xf2);
+    void synchronizeBox(Fixture* f, const AABB& a1, const AABB& a2, const Vec2& displacement);
     void resetFatBox(Fixture* f);
     void markMoved(Fixture* f);
     void findNewContacts();
@@ -124,11 +125,13 @@ private:
     void destroyContact(int index);
     void collide();
     void updateContact(Contact& c);
-    void evaluate(Contact& c, const Transform& xfA, const Transform& xfB) const;
+    void evaluate(Contact& c) const;
     void renewContacts(Body* b, bool teleported);
     void renewContact(Contact& c);
     void solve(double dt, int velocityIterations, int positionIterations);
     void solveIsland(double dt, int velocityIterations, int positionIterations);
+    void solveLoneBody(double dt, int positionIterations);
+    bool hasIslandContact(const Body* b, uint32_t mark) const;
     void solveTOI(double dt, int velocityIterations);
     void solveIslandTOI(double dt, int velocityIterations, int toiIndexA, int toiIndexB);
     double computeTOI(const Contact& c, double alpha0) const;
