@@ -975,8 +975,11 @@ inline Vec2 circleCenterAt(const Sweep& s, const Shape& shape, double beta, bool
 
 // The fraction (0..1) of the motion from alpha0 to the end of the step at
 // which the two shapes first come within the target distance (the sum of
-// their radii less three slops), 0 when they already are; -1 when they do not
-// meet (or overlap too deeply for the method, as their cores touch). The
+// their radii less three slops), 0 when they already are and still close in;
+// -1 when they do not meet, when they are within the target but not closing
+// in (a resting contact, which the regular solver holds: an event there
+// would only undo its correction and keep the bodies awake), or when they
+// overlap too deeply for the method, as their cores touch. The
 // bodies' sweeps are read, not changed: a sweep that starts before alpha0 is
 // advanced on a copy.
 double World::computeTOI(const Contact& c, double alpha0) const {
@@ -1015,7 +1018,8 @@ double World::computeTOI(const Contact& c, double alpha0) const {
         const double distSqr0 = d0.dot(d0);
         if (distSqr0 <= 0) return -1;
         const double reach = target + tolerance;
-        if (distSqr0 < reach * reach) return 0;
+        // Already within reach: an event now, if they are still closing in.
+        if (distSqr0 < reach * reach) return d1.dot(d1) < distSqr0 ? 0 : -1;
         return firstRoot(d0, d1 - d0, target);
     }
     // polygon A (static in practice; a moving one is taken where it ends the step)
@@ -1036,7 +1040,7 @@ double World::computeTOI(const Contact& c, double alpha0) const {
     }
     if (separation0 <= 0) return -1;  // inside
     const double dist0 = pointPolygonDistance(poly, p0);
-    if (dist0 < target + tolerance) return 0;
+    if (dist0 < target + tolerance) return pointPolygonDistance(poly, p1) < dist0 ? 0 : -1;
     const Vec2 d = p1 - p0;
     double best = 2;
     for (int i = 0; i < poly.count; ++i) {
