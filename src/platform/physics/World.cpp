@@ -861,21 +861,8 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     }
     for (int i = 0; i < n; ++i) {
         Body* b = islandBodies_[i];
-        const Vec2 c = b->sweep_.c;
-        const double a = b->sweep_.a;
-        Vec2 v = b->v_;
-        double w = b->w_;
-        if (b->type_ == BodyType::Dynamic) {
-            b->sweep_.c0 = c;
-            b->sweep_.a0 = a;
-            b->sweep_.alpha0 = 0;
-            v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
-            w += h * b->invI_ * b->torque_;
-            v *= 1.0 / (1.0 + h * b->linearDamping_);
-            w *= 1.0 / (1.0 + h * b->angularDamping_);
-        }
-        positions_[i] = {c, a};
-        velocities_[i] = {v, w};
+        positions_[i] = {b->sweep_.c, b->sweep_.a};
+        velocities_[i] = b->type_ == BodyType::Dynamic ? beginStep(b, h) : Velocity{b->v_, b->w_};
     }
     initConstraints(true);
     initVelocityConstraints();
@@ -905,11 +892,9 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     report();
     if (allowSleep_) {
         double minSleepTime = DBL_MAX;
-        const double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
-        const double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
         for (Body* b : islandBodies_) {
             if (b->type_ == BodyType::Static) continue;
-            if (!b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr) {
+            if (restless(b)) {
                 b->sleepTime_ = 0;
                 minSleepTime = 0;
             } else {
@@ -923,31 +908,43 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     }
 }
 
+// The start of a dynamic body's step: its sweep starts where it stands, and
+// its velocity takes the forces and the damping.
+World::Velocity World::beginStep(Body* b, double h) const {
+    b->sweep_.c0 = b->sweep_.c;
+    b->sweep_.a0 = b->sweep_.a;
+    b->sweep_.alpha0 = 0;
+    Vec2 v = b->v_;
+    double w = b->w_;
+    v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
+    w += h * b->invI_ * b->torque_;
+    v *= 1.0 / (1.0 + h * b->linearDamping_);
+    w *= 1.0 / (1.0 + h * b->angularDamping_);
+    return {v, w};
+}
+
+// Too lively to fall asleep.
+bool World::restless(const Body* b) {
+    constexpr double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
+    constexpr double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
+    return !b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr;
+}
+
 // An island of one body touching nothing: what the solver above does with
 // it, without the constraint passes.
 void World::solveLoneBody(double h, int positionIterations) {
     Body* b = islandBodies_[0];
     Vec2 c = b->sweep_.c;
     double a = b->sweep_.a;
-    Vec2 v = b->v_;
-    double w = b->w_;
-    b->sweep_.c0 = c;
-    b->sweep_.a0 = a;
-    b->sweep_.alpha0 = 0;
-    v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
-    w += h * b->invI_ * b->torque_;
-    v *= 1.0 / (1.0 + h * b->linearDamping_);
-    w *= 1.0 / (1.0 + h * b->angularDamping_);
-    integrate(c, a, v, w, h);
+    Velocity vel = beginStep(b, h);
+    integrate(c, a, vel.v, vel.w, h);
     b->sweep_.c = c;
     b->sweep_.a = a;
-    b->v_ = v;
-    b->w_ = w;
+    b->v_ = vel.v;
+    b->w_ = vel.w;
     b->synchronizeTransform();
     if (!allowSleep_) return;
-    const double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
-    const double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
-    if (!b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr) {
+    if (restless(b)) {
         b->sleepTime_ = 0;
         return;
     }

@@ -131,6 +131,8 @@ private:
     void solve(double dt, int velocityIterations, int positionIterations);
     void solveIsland(double dt, int velocityIterations, int positionIterations);
     void solveLoneBody(double dt, int positionIterations);
+    Velocity beginStep(Body* b, double dt) const;
+    static bool restless(const Body* b);
     bool hasIslandContact(const Body* b, uint32_t mark) const;
     void solveTOI(double dt, int velocityIterations);
     void solveIslandTOI(double dt, int velocityIterations, int toiIndexA, int toiIndexB);
