@@ -202,12 +202,7 @@ void Body::setActive(bool flag) {
     }
 }
 
-void Body::synchronizeTransform() {
-    if (rotationFree_) {
-        xf_.p = sweep_.c;
-        if (sweep_.a != cachedAngle_) rotationStale_ = true;
-        return;
-    }
+void Body::synchronizeRotatingTransform() {
     if (sweep_.a != cachedAngle_) {
         xf_.q.set(sweep_.a);
         cachedAngle_ = sweep_.a;

@@ -96,7 +96,16 @@ private:
     friend class World;
     Body(World* world, const BodyDef& def, int id);
     void resetMassData();
-    void synchronizeTransform();
+    // The transform from the sweep's end.
+    void synchronizeTransform() {
+        if (!rotationFree_) {
+            synchronizeRotatingTransform();
+            return;
+        }
+        xf_.p = sweep_.c;
+        if (sweep_.a != cachedAngle_) rotationStale_ = true;
+    }
+    void synchronizeRotatingTransform();
     void refreshRotation() const;
     void advance(double alpha);
     bool isRotationFree() const;
