@@ -72,9 +72,15 @@ public:
     double getInertia() const { return I_; }
 
     double getLinearDamping() const { return linearDamping_; }
-    void setLinearDamping(double v) { linearDamping_ = v; }
+    void setLinearDamping(double v) {
+        linearDamping_ = v;
+        dampingStep_ = -1;
+    }
     double getAngularDamping() const { return angularDamping_; }
-    void setAngularDamping(double v) { angularDamping_ = v; }
+    void setAngularDamping(double v) {
+        angularDamping_ = v;
+        dampingStep_ = -1;
+    }
 
     bool isBullet() const { return bullet_; }
     void setBullet(bool v) { bullet_ = v; }
@@ -127,6 +133,9 @@ private:
     double torque_ = 0;
     double mass_ = 0, invMass_ = 0, I_ = 0, invI_ = 0;
     double linearDamping_, angularDamping_;
+    // 1 / (1 + h c) of both dampings for the step length h = dampingStep_
+    double dampingStep_ = -1;
+    double linearDampingFactor_ = 1, angularDampingFactor_ = 1;
     double sleepTime_ = 0;
     bool allowSleep_, awake_, fixedRotation_, bullet_, active_;
     bool rotationFree_ = false;  // circles at the centre only: rotation moves no fixture

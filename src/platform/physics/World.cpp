@@ -160,6 +160,7 @@ void World::onFixtureAdded(Fixture* f) {
         pairStride_ = stride;
     }
     if (movedFixtures_.capacity() < fixtures_.size()) movedFixtures_.reserve(fixtures_.size() * 2);
+    fatBoxes_.resize(fixtures_.size());
     f->moved_ = false;
     resetFatBox(f);
     markMoved(f);
@@ -187,6 +188,7 @@ void World::resetFatBox(Fixture* f) {
     fat.upper = {box.upper.x + AABB_EXTENSION, box.upper.y + AABB_EXTENSION};
     if (sameBox(fat, f->fat_)) return;
     f->fat_ = fat;
+    fatBoxes_[f->id_] = fat;
     markMoved(f);
 }
 
@@ -218,6 +220,7 @@ void World::synchronizeBox(Fixture* f, const AABB& a1, const AABB& a2, const Vec
         if (huge.contains(f->fat_)) return;
     }
     f->fat_ = fat;
+    fatBoxes_[f->id_] = fat;
     markMoved(f);
 }
 
@@ -263,9 +266,10 @@ void World::findNewContacts() {
         const bool dynamicA = ba->type_ == BodyType::Dynamic;
         const int* row = &pairs_[static_cast<size_t>(mi) * pairStride_];
         const AABB box = fa->fat_;
+        const AABB* boxes = fatBoxes_.data();
         for (int j = 0; j < n; ++j) {
+            if (!box.overlaps(boxes[j]) || j == mi) continue;
             Fixture* fb = fixtures_[j].get();
-            if (!box.overlaps(fb->fat_) || j == mi) continue;
             if (fb->moved_ && j < mi) continue;  // that pair was tried from j
             Body* bb = fb->body_;
             if (bb == ba || !bb->active_) continue;
@@ -369,7 +373,8 @@ void World::collide() {
                 continue;
             }
             c.visitMark_ = visit;
-            if (!c.bodyA_->active_ || !c.bodyB_->active_ || !c.fixtureA_->fat_.overlaps(c.fixtureB_->fat_)) {
+            if (!c.bodyA_->active_ || !c.bodyB_->active_ ||
+                !fatBoxes_[c.fixtureA_->id_].overlaps(fatBoxes_[c.fixtureB_->id_])) {
                 destroyContact(ci);  // takes it out of this list as well
                 continue;
             }
@@ -918,8 +923,13 @@ World::Velocity World::beginStep(Body* b, double h) const {
     double w = b->w_;
     v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
     w += h * b->invI_ * b->torque_;
-    v *= 1.0 / (1.0 + h * b->linearDamping_);
-    w *= 1.0 / (1.0 + h * b->angularDamping_);
+    if (b->dampingStep_ != h) {
+        b->dampingStep_ = h;
+        b->linearDampingFactor_ = 1.0 / (1.0 + h * b->linearDamping_);
+        b->angularDampingFactor_ = 1.0 / (1.0 + h * b->angularDamping_);
+    }
+    v *= b->linearDampingFactor_;
+    w *= b->angularDampingFactor_;
     return {v, w};
 }
 
