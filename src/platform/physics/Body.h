@@ -111,6 +111,19 @@ private:
         xf_.p = sweep_.c;
         if (sweep_.a != cachedAngle_) rotationStale_ = true;
     }
+    // The sweep ends at (c, a), and the transform follows (written from the
+    // values at hand: read back from the sweep just written, they would wait
+    // for the stores).
+    void endSweepAt(const Vec2& c, double a) {
+        sweep_.c = c;
+        sweep_.a = a;
+        if (!rotationFree_) {
+            synchronizeRotatingTransform();
+            return;
+        }
+        xf_.p = c;
+        if (a != cachedAngle_) rotationStale_ = true;
+    }
     void synchronizeRotatingTransform();
     void refreshRotation() const;
     void advance(double alpha);

@@ -888,11 +888,9 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     for (int i = 0; i < n; ++i) {
         Body* b = islandBodies_[i];
         if (b->type_ == BodyType::Static) continue;
-        b->sweep_.c = positions_[i].c;
-        b->sweep_.a = positions_[i].a;
+        b->endSweepAt(positions_[i].c, positions_[i].a);
         b->v_ = velocities_[i].v;
         b->w_ = velocities_[i].w;
-        b->synchronizeTransform();
     }
     report();
     if (allowSleep_) {
@@ -948,11 +946,9 @@ void World::solveLoneBody(double h, int positionIterations) {
     double a = b->sweep_.a;
     Velocity vel = beginStep(b, h);
     integrate(c, a, vel.v, vel.w, h);
-    b->sweep_.c = c;
-    b->sweep_.a = a;
+    b->endSweepAt(c, a);
     b->v_ = vel.v;
     b->w_ = vel.w;
-    b->synchronizeTransform();
     if (!allowSleep_) return;
     if (restless(b)) {
         b->sleepTime_ = 0;
@@ -1232,11 +1228,9 @@ void World::solveIslandTOI(double h, int velocityIterations, int toiIndexA, int 
         Vec2 v = velocities_[i].v;
         double w = velocities_[i].w;
         integrate(c, a, v, w, h);
-        b->sweep_.c = c;
-        b->sweep_.a = a;
+        b->endSweepAt(c, a);
         b->v_ = v;
         b->w_ = w;
-        b->synchronizeTransform();
     }
     report();
 }
