@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -98,12 +99,44 @@ bool NativeSounds::init() {
 bool NativeSounds::initialised() { return state().open == State::Open::Yes; }
 const std::string& NativeSounds::failure() { return state().failure; }
 
+namespace {
+// The mixer trusts a wave file's chunk sizes and allocates what they claim, so
+// a damaged header could ask for gigabytes. A wave file is accepted only when
+// every chunk fits in the bytes that are there and it has its format and
+// sample chunks; other files (compressed sounds) only up to a sane size.
+constexpr std::size_t MAX_SOUND_BYTES = 16u << 20;
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+bool plausibleSound(const std::string& b) {
+    if (b.size() > MAX_SOUND_BYTES) return false;
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return b.compare(0, 4, "RIFF") != 0;
+    if (b.compare(8, 4, "WAVE") != 0) return false;
+    bool format = false, samples = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::uint64_t size = le32(b, at + 4);
+        if (size > b.size() - at - 8) return false;
+        if (b.compare(at, 4, "fmt ") == 0) format = true;
+        if (b.compare(at, 4, "data") == 0) samples = true;
+        at += 8 + static_cast<std::size_t>(size) + (size & 1);
+    }
+    return format && samples;
+}
+} // namespace
+
 std::pair<SoundCopy, std::filesystem::path> NativeSounds::readableCopy(const std::filesystem::path& packaged,
                                                                        const std::filesystem::path& folder) {
     std::string bytes;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(packaged, ec) || !readAll(packaged, bytes))
         throw std::runtime_error("Sound file " + packaged.string() + " does not exist");
+    if (!plausibleSound(bytes)) throw std::runtime_error("Sound file " + packaged.string() + " is damaged");
     const auto copy = folder / packaged.filename();
     bool had = false;
     if (std::filesystem::is_regular_file(copy, ec)) {

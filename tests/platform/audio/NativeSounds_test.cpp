@@ -170,6 +170,26 @@ TEST_F(NativeSoundsTest, UnreadableOrMissingFilesAreErrorsAndLoadNothing) {
     EXPECT_EQ(NativeSounds::loadedCount(), 0u);
 }
 
+TEST_F(NativeSoundsTest, AWaveWhoseChunksClaimMoreThanTheFileHoldsIsRefusedBeforeTheMixerReadsIt) {
+    ASSERT_TRUE(NativeSounds::init());
+    const std::string good = wav(0.1);
+    auto withDataSize = [&](std::uint32_t size) {
+        std::string d = good;
+        for (int i = 0; i < 4; ++i) d[40 + i] = char((size >> (8 * i)) & 0xFF);
+        return d;
+    };
+    // The mixer would allocate what the header claims: here nearly 4 GiB.
+    put(packaged / "huge.wav", withDataSize(0xFFFF0000u));
+    EXPECT_THROW(NativeSounds::loadSound("huge", packaged / "huge.wav"), std::runtime_error);
+    put(packaged / "short.wav", withDataSize(static_cast<std::uint32_t>(good.size() - 44 + 1)));
+    EXPECT_THROW(NativeSounds::loadSound("short", packaged / "short.wav"), std::runtime_error);
+    put(packaged / "nodata.wav", good.substr(0, 36));
+    EXPECT_THROW(NativeSounds::loadSound("nodata", packaged / "nodata.wav"), std::runtime_error);
+    EXPECT_EQ(NativeSounds::loadedCount(), 0u);
+    put(packaged / "exact.wav", withDataSize(static_cast<std::uint32_t>(good.size() - 44)));
+    EXPECT_EQ(NativeSounds::loadSound("exact", packaged / "exact.wav"), SoundCopy::Copied);
+}
+
 TEST_F(NativeSoundsTest, WithoutADeviceEverythingIsSilentAndTheOpenIsNotRetried) {
     NativeSounds::shutdown();
     const char* before = std::getenv("SDL_AUDIODRIVER");
