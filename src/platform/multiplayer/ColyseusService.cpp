@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <charconv>
 #include <deque>
 #include <list>
 
@@ -55,11 +56,11 @@ bool parseBase(const std::string& url, Address& out) {
     return !out.host.empty() && !out.port.empty();
 }
 
-// The room engine's ids in a WebSocket path: letters, digits, '_' and '-'.
+// Ids that go into a path: letters, digits, '_', '.' and '-', at most 100.
 bool isEngineId(const std::string& s) {
-    if (s.empty() || s.size() > 128) return false;
+    if (s.empty() || s.size() > 100 || s == "." || s == "..") return false;
     for (unsigned char c : s)
-        if (!(std::isalnum(c) || c == '_' || c == '-')) return false;
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
     return true;
 }
 
@@ -363,16 +364,21 @@ public:
     void createJoinRoom(const std::string& roomId, const std::string& roomType, bool visible, const json& roomData,
                         const json& joinData, RoomJoined onJoined, ServiceFailed onError) override {
         if (!isEngineId(roomType)) return later(std::move(onError), {BAD_ANSWER, "room type unusable"});
-        json body = {{"id", roomId}, {"roomData", roomData.is_object() ? roomData : json::object()},
-                     {"joinData", joinData.is_object() ? joinData : json::object()}, {"visible", visible}};
+        if (!isEngineId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
+        (void)visible;  // every room of the game is listed
+        json body = {{"userId", userId_}, {"roomKey", roomId},
+                     {"roomData", roomData.is_object() ? roomData : json::object()},
+                     {"joinData", joinData.is_object() ? joinData : json::object()}};
         reserve(roomBaseUrl() + "matchmake/joinOrCreate/" + roomType, body, roomId, std::move(onJoined),
                 std::move(onError));
     }
 
     void joinRoom(const std::string& roomId, const json& joinData, RoomJoined onJoined,
                   ServiceFailed onError) override {
-        json body = {{"id", roomId}, {"joinData", joinData.is_object() ? joinData : json::object()}};
-        reserve(roomBaseUrl() + "mp/join", body, roomId, std::move(onJoined), std::move(onError));
+        if (!isEngineId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
+        json body = {{"userId", userId_}, {"joinData", joinData.is_object() ? joinData : json::object()}};
+        reserve(roomBaseUrl() + "matchmake/joinById/" + roomId, body, roomId, std::move(onJoined),
+                std::move(onError));
     }
 
     // --- object store
@@ -386,25 +392,22 @@ public:
 
     void loadKeys(const std::string& table, const std::vector<std::string>& keys, LoadedMany done,
                   ServiceFailed onError) override {
-        const std::size_t n = keys.size();
         call("mp/db/load", {{"table", table}, {"keys", keys}},
-             [table, n, done](const json& j, ServiceError& err) {
-                 if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].size() != n) {
+             [table, keys, done](const json& j, ServiceError& err) {
+                 // Keys without an object are left out of the answer.
+                 if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].size() > keys.size()) {
                      err = {BAD_ANSWER, "load: unreadable objects"};
                      return false;
                  }
-                 std::vector<std::optional<DatabaseObject>> out;
+                 std::vector<std::optional<DatabaseObject>> out(keys.size());
                  for (const auto& o : j["objects"]) {
-                     if (o.is_null()) {
-                         out.emplace_back();
-                         continue;
-                     }
                      auto obj = readObject(table, o);
                      if (!obj) {
                          err = {BAD_ANSWER, "load: unreadable object"};
                          return false;
                      }
-                     out.push_back(std::move(obj));
+                     for (std::size_t i = 0; i < keys.size(); ++i)
+                         if (keys[i] == obj->key && !out[i]) out[i] = *obj;
                  }
                  if (done) done(std::move(out));
                  return true;
@@ -414,21 +417,17 @@ public:
 
     void createObject(const std::string& table, const std::string& key, const json& data, Loaded done,
                       ServiceFailed onError) override {
-        call("mp/db/create", {{"table", table}, {"key", key}, {"data", data}},
-             [table, done](const json& j, ServiceError& err) {
-                 auto obj = j.contains("object") ? readObject(table, j["object"]) : std::nullopt;
-                 if (!obj) {
-                     err = {BAD_ANSWER, "create: unreadable object"};
-                     return false;
-                 }
-                 if (done) done(std::move(obj));
+        DatabaseObject made{table, key, isFlatData(data) ? data : json::object()};
+        call("mp/db/create", {{"table", table}, {"key", key}, {"object", made.data}},
+             [made, done](const json&, ServiceError&) {
+                 if (done) done(made);
                  return true;
              },
              std::move(onError));
     }
 
     void save(const DatabaseObject& object, ServiceDone done, ServiceFailed onError) override {
-        call("mp/db/save", {{"table", object.table}, {"key", object.key}, {"data", object.data}}, doneOnly(done),
+        call("mp/db/save", {{"table", object.table}, {"key", object.key}, {"object", object.data}}, doneOnly(done),
              std::move(onError));
     }
 
@@ -450,14 +449,14 @@ public:
                  }
                  std::vector<GameRequest> list;
                  for (const auto& r : j["requests"]) {
-                     if (!r.is_object() || !r.contains("id") || !r["id"].is_string() || !r.contains("type") ||
-                         !r["type"].is_string() || !r.contains("senderUserId") || !r["senderUserId"].is_string() ||
-                         !r.contains("data") || !isFlatData(r["data"])) {
+                     if (!r.is_object() || !r.contains("id") || !r["id"].is_number_integer() ||
+                         !r.contains("type") || !r["type"].is_string() || !r.contains("sender") ||
+                         !r["sender"].is_string() || !r.contains("data") || !isFlatData(r["data"])) {
                          err = {BAD_ANSWER, "refresh: unreadable request"};
                          return false;
                      }
-                     list.push_back({r["id"].get<std::string>(), r["type"].get<std::string>(),
-                                     r["senderUserId"].get<std::string>(), r["data"]});
+                     list.push_back({std::to_string(r["id"].get<std::int64_t>()), r["type"].get<std::string>(),
+                                     r["sender"].get<std::string>(), r["data"]});
                  }
                  self->waiting_ = std::move(list);
                  if (done) done();
@@ -471,13 +470,19 @@ public:
     void send(const std::vector<OutgoingGameRequest>& requests, ServiceDone done, ServiceFailed onError) override {
         json list = json::array();
         for (const auto& r : requests)
-            list.push_back({{"recipientUserId", r.recipientUserId}, {"type", r.type}, {"data", r.data}});
+            list.push_back({{"recipient", r.recipientUserId}, {"type", r.type}, {"data", r.data}});
         call("mp/requests/send", {{"requests", list}}, doneOnly(done), std::move(onError));
     }
 
     void deleteRequests(const std::vector<std::string>& ids, ServiceDone done, ServiceFailed onError) override {
         std::weak_ptr<ColyseusClient> weak = weak_from_this();
-        call("mp/requests/delete", {{"ids", ids}},
+        json numeric = json::array();
+        for (const auto& id : ids) {
+            std::int64_t v = 0;
+            auto r = std::from_chars(id.data(), id.data() + id.size(), v);
+            if (r.ec == std::errc() && r.ptr == id.data() + id.size()) numeric.push_back(v);
+        }
+        call("mp/requests/delete", {{"ids", numeric}},
              [weak, ids, done](const json&, ServiceError&) {
                  if (auto self = weak.lock()) {
                      auto& w = self->waiting_;
@@ -504,10 +509,10 @@ private:
     }
 
     static std::optional<DatabaseObject> readObject(const std::string& table, const json& o) {
-        if (!o.is_object() || !o.contains("key") || !o["key"].is_string() || !o.contains("data") ||
-            !isFlatData(o["data"]))
-            return std::nullopt;
-        return DatabaseObject{table, o["key"].get<std::string>(), o["data"]};
+        if (!isFlatData(o) || !o.contains("key") || !o["key"].is_string()) return std::nullopt;
+        DatabaseObject obj{table, o["key"].get<std::string>(), o};
+        obj.data.erase("key");
+        return obj;
     }
 
     std::string serviceUrl(const std::string& route) const { return shared_->baseUrl + route; }
@@ -524,7 +529,8 @@ private:
         asio::post(shared_->ioc, [onError, err] { onError(err); });
     }
 
-    void call(const std::string& route, const json& body, Reader reader, ServiceFailed onError) {
+    void call(const std::string& route, json body, Reader reader, ServiceFailed onError) {
+        body["userId"] = userId_;
         shared_->post(
             serviceUrl(route), body, session_,
             [reader, onError](const HttpResponse& r) {
@@ -571,12 +577,24 @@ private:
                     if (onError) onError({BAD_ANSWER, "rooms are reachable on loopback addresses only"});
                     return;
                 }
+                Address where = roomBase;
+                if (room.contains("publicAddress") && room["publicAddress"].is_string()) {
+                    // Each process of a spread-out service names its own address.
+                    Address a;
+                    const std::string pub = room["publicAddress"].get<std::string>();
+                    if (!parseBase("http://" + pub + "/", a) || !HttpClient::isLoopbackHost(a.host)) {
+                        if (onError) onError({BAD_ANSWER, "room address unusable"});
+                        return;
+                    }
+                    where.host = a.host;
+                    where.port = a.port;
+                }
                 const std::string target = roomBase.path + room["processId"].get<std::string>() + "/" +
                                            room["roomId"].get<std::string>() +
                                            "?sessionId=" + (*j)["sessionId"].get<std::string>();
                 auto ws = std::make_shared<WsRoom>(shared, roomId);
                 shared->rooms.push_back(ws);
-                ws->open(roomBase.host, roomBase.port, target, onJoined, onError);
+                ws->open(where.host, where.port, target, onJoined, onError);
             },
             weak_from_this());
     }
@@ -613,15 +631,16 @@ ColyseusService::~ColyseusService() {
 void ColyseusService::authenticate(const std::string& gameId, const std::string& connectionId,
                                    const std::string& userId, const std::string& token, ServiceConnected onConnected,
                                    ServiceFailed onError) {
-    json body = {{"gameId", gameId}, {"connectionId", connectionId}, {"userId", userId}, {"token", token}};
+    // The login token is the proof of the claimed id, on this call and on
+    // every later one of the client.
+    json body = {{"gameId", gameId}, {"connectionId", connectionId}, {"userId", userId}};
     auto shared = shared_;
     shared_->post(
-        shared_->baseUrl + "mp/auth", body, "",
-        [shared, userId, onConnected, onError](const HttpResponse& r) {
+        shared_->baseUrl + "mp/auth", body, token,
+        [shared, userId, token, onConnected, onError](const HttpResponse& r) {
             ServiceError err;
             auto j = readAnswer(r, err);
-            if (j && (!j->contains("session") || !(*j)["session"].is_string() || !j->contains("userId") ||
-                      (*j)["userId"] != userId)) {
+            if (j && (!j->contains("userId") || (*j)["userId"] != userId)) {
                 err = {AUTH_FAILED, "authentication answer unreadable"};
                 j.reset();
             }
@@ -629,7 +648,7 @@ void ColyseusService::authenticate(const std::string& gameId, const std::string&
                 if (onError) onError(err);
                 return;
             }
-            auto client = std::make_shared<ColyseusClient>(shared, userId, (*j)["session"].get<std::string>());
+            auto client = std::make_shared<ColyseusClient>(shared, userId, token);
             if (onConnected) onConnected(client);
         },
         shared_);
