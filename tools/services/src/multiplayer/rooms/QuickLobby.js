@@ -2,7 +2,7 @@
 // The quick-match lobby: pairs the first two different players waiting under one lobby id
 // and names their match room. The pairing is kept in the presence store (shared by every
 // process), so the match room admits only those two.
-const { generateId } = require('@colyseus/core');
+const crypto = require('node:crypto');
 const { ServiceRoom } = require('./base');
 const { LOBBY_MESSAGES } = require('../codec');
 
@@ -35,7 +35,7 @@ class QuickLobby extends ServiceRoom {
     while (this.waiting.length >= 2) {
       const a = this.waiting.shift();
       const b = this.waiting.shift();
-      const matchRoomId = `Quick_${generateId(12)}`;
+      const matchRoomId = `Quick_${crypto.randomBytes(9).toString('hex')}`;
       const players = [a.userData.userId, b.userData.userId];
       // The pairing is stored before either player hears of it.
       Promise.resolve(this.presence.setex(pairKey(matchRoomId), JSON.stringify({ players, matchType: this.roomKey.endsWith('_onevsone_plus') ? 4 : 1 }), PAIR_SECONDS)).then(() => {
