@@ -172,6 +172,16 @@ it('turns: relay of the shooter\'s messages, rulings from the reports, bad input
   assert.equal(JSON.parse(overB).iw, false);
 });
 
+it('a match starts without a "ready" that never comes', async () => {
+  const { ma, mb } = await pairedMatch({ ready: false });
+  ma.send('ready');
+  await advance(29999);
+  assert.deepEqual(ma.types().filter((t) => t === 'turnStart'), []);
+  await advance(1);
+  await ma.next('turnStart');
+  await mb.next('turnStart');
+});
+
 it('a pocket call is relayed once, the echo is not', async () => {
   const { ma, mb } = await pairedMatch();
   ma.send('pocketSelected', 4);

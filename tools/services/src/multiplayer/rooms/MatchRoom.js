@@ -12,6 +12,7 @@ const QUICK_JOIN_WINDOW_MS = 15000;
 const REJOIN_WINDOW_MS = 60000;
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
+const READY_WINDOW_MS = 30000;
 
 class MatchRoom extends ServiceRoom {
   async onCreate(options) {
@@ -147,6 +148,8 @@ class MatchRoom extends ServiceRoom {
       return cue && Number.isFinite(cue.t) ? cue.t : 0;
     });
     this.rules = new EightBallRules(this.bonus);
+    // A client that never says it is ready does not hold the match up for ever.
+    this.readyGuard = this.after(READY_WINDOW_MS, () => this.startPlay());
     for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'matchLocked');
     for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'welcome', JSON.stringify(this.greetingJson(i)), i === 0, this.seed);
   }
@@ -186,11 +189,7 @@ class MatchRoom extends ServiceRoom {
     if (type === 'ready') {
       if (this.phase !== 'greeted') return;
       this.ready[index] = true;
-      if (this.ready[0] && this.ready[1]) {
-        this.phase = 'playing';
-        this.rules.start();
-        this.startTurn();
-      }
+      if (this.ready[0] && this.ready[1]) this.startPlay();
       return;
     }
     if (type === 'surrender') {
@@ -221,6 +220,14 @@ class MatchRoom extends ServiceRoom {
         return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]));
       default:
     }
+  }
+
+  startPlay() {
+    if (this.phase !== 'greeted') return;
+    if (this.readyGuard) this.readyGuard();
+    this.phase = 'playing';
+    this.rules.start();
+    this.startTurn();
   }
 
   relay(from, type, args) {
