@@ -13,14 +13,10 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const net = require('node:net');
-const { spawn } = require('node:child_process');
 const { Client } = require('colyseus.js');
 const { createServices, close } = require('../src/app');
 const { parseArgs } = require('../src/settings');
-const { firstLine } = require('../test/mp');
-
-const SERVER = path.join(__dirname, '..', 'src', 'server.js');
+const { startProcess, startRedis } = require('../test/mp');
 
 function options(argv) {
   const o = { matches: 1000, rounds: 5, mode: 'both', limit: 120, interval: 200 };
@@ -54,45 +50,6 @@ function makeAccounts(db, n) {
   return close(services).then(() => out);
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-async function startRedis(dir) {
-  const port = await freePort();
-  const child = spawn('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--dir', dir, '--save', '', '--appendonly', 'no'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    let text = '';
-    child.stdout.on('data', (c) => {
-      text += c;
-      if (text.includes('Ready to accept connections')) resolve();
-    });
-    child.once('exit', () => reject(new Error(`redis-server ended: ${text}`)));
-  });
-  child.stdout.resume();
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
-}
-
-async function startService(db, redis) {
-  const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db];
-  if (redis) args.push('--redis', redis);
-  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', 'inherit'] });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  const line = await firstLine(child.stdout);
-  child.stdout.resume();
-  const port = Number(/:(\d+)\/$/.exec(line)[1]);
-  return { port, stop: async () => { child.stdin.end(); await exited; } };
-}
-
 const withLimit = (p, seconds, what) => Promise.race([
   p, new Promise((_, reject) => setTimeout(() => reject(new Error(`${what}: over ${seconds} s`)), seconds * 1000).unref()),
 ]);
@@ -122,8 +79,9 @@ async function run(mode, o, accounts, dir) {
   const db = path.join(dir, `${mode}.sqlite`);
   fs.copyFileSync(path.join(dir, 'accounts.sqlite'), db);
   const redis = mode === 'two' ? await startRedis(dir) : null;
-  const services = [await startService(db, redis && redis.url)];
-  if (mode === 'two') services.push(await startService(db, redis.url));
+  const start = () => startProcess({ db, redis: redis && redis.url, manual: false, dir });
+  const services = [await start()];
+  if (mode === 'two') services.push(await start());
   const matches = [];
   try {
     const t0 = process.hrtime.bigint();
@@ -181,7 +139,7 @@ async function run(mode, o, accounts, dir) {
     };
   } finally {
     await Promise.all(matches.map(({ pa, pb }) => Promise.all([pa.room.leave(), pb.room.leave()]).catch(() => {})));
-    for (const s of services) await s.stop();
+    for (const s of services) await s.close();
     if (redis) await redis.stop();
   }
 }

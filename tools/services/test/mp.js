@@ -5,6 +5,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const net = require('node:net');
 const { spawn } = require('node:child_process');
 const { Client } = require('colyseus.js');
 const { scramble } = require('../src/backend/secrets');
@@ -27,6 +28,35 @@ function firstLine(stream) {
     stream.on('data', onData);
     stream.once('end', () => reject(new Error(`no line: ${text}`)));
   });
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// A redis-server of the test's own, on loopback, keeping nothing on disk.
+async function startRedis(dir) {
+  const port = await freePort();
+  const child = spawn('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--dir', dir,
+    '--save', '', '--appendonly', 'no'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (c) => {
+      text += c;
+      if (text.includes('Ready to accept connections')) resolve();
+    });
+    child.once('exit', (code) => reject(new Error(`redis-server ended (${code}): ${text}`)));
+  });
+  child.stdout.resume();
+  return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
 }
 
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
@@ -155,4 +185,4 @@ const snapshot = (shift = 0) => JSON.stringify({
 });
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
 
-module.exports = { startProcess, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report };
+module.exports = { startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report };
