@@ -5,6 +5,7 @@
 #include "engine/rejoin/AutoRejoinFileManager.h"
 #include "lang/LanguageManager.h"
 #include "platform/anim/FrameClock.h"
+#include "utils/PseudoRandom.h"
 
 AutoMatchRejoiner::Indicator& AutoMatchRejoiner::indicator() {
     static Indicator i;
@@ -89,7 +90,12 @@ void AutoMatchRejoiner::onRejoinMessage(const platform::RoomMessage& message) {
         }
         MatchGameStart s;
         s.welcome = *w;
-        // The match seed stays as the last greeting left it.
+        // The room sends the match seed as well, so the break replays as the
+        // opponent saw it; without one the seed stays as it was.
+        if (auto seed = message.getNumber(6)) {
+            PseudoRandom::HACK_SEED = *seed;
+            s.welcome.seed = *seed;
+        }
         s.catchup = RejoinCatchup{*world, *turn, *shot, *timeLeft};
         start(std::move(s));
     } else if (message.type == "opponentStatus") {
