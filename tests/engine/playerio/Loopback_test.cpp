@@ -281,3 +281,57 @@ TEST_F(Loopback, AJoinThatSucceedsAfterDisposeIsLeftAtOnce) {
     EXPECT_EQ(callbacks, 0);
     EXPECT_FALSE(f->isConnected());
 }
+
+TEST_F(Loopback, ObjectStoreWritesOnlyTheOwnKeyAndTheInboxNamesTheSender) {
+    RawPlayer& pa = rawPlayer(a);
+    RawPlayer& pb = rawPlayer(b);
+    auto& store = pa.client->bigDB();
+    const std::string own = std::to_string(a.id), other = std::to_string(b.id);
+    int done = 0;
+    std::vector<int> refused;
+    auto fail = [&](const platform::ServiceError& e) { refused.push_back(e.code); ++done; };
+    store.createObject("ChallengePings", own, {{"id", a.id}, {"time", 1700000000}}, [&](auto) { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 1; }));
+    EXPECT_TRUE(refused.empty());
+    store.createObject("ChallengePings", other, {{"id", a.id}}, [&](auto) { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 2; }));
+    EXPECT_EQ(refused.size(), 1u);  // another player's key
+
+    std::vector<std::optional<platform::DatabaseObject>> loaded;
+    pb.client->bigDB().loadKeys("ChallengePings", {other, own}, [&](auto all) { loaded = std::move(all); ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 3; }));
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_FALSE(loaded[0]);
+    ASSERT_TRUE(loaded[1]);
+    EXPECT_EQ(loaded[1]->data["time"], 1700000000);
+    EXPECT_FALSE(loaded[1]->data.contains("key"));
+
+    platform::DatabaseObject changed = *loaded[1];
+    changed.data["time"] = 1700000003;
+    store.save(changed, [&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 4; }));
+    store.deleteKeys("ChallengePings", {own}, [&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 5; }));
+    std::optional<platform::DatabaseObject> gone = platform::DatabaseObject{};
+    store.load("ChallengePings", own, [&](auto o) { gone = o; ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 6; }));
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(refused.size(), 1u);
+
+    pa.client->gameRequests().send({{b.userId(), "challenge", {{"id", a.id}, {"s", 1}}}}, [&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 7; }));
+    auto& inbox = pb.client->gameRequests();
+    inbox.refresh([&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 8; }));
+    ASSERT_EQ(inbox.waitingRequests().size(), 1u);
+    EXPECT_EQ(inbox.waitingRequests()[0].senderUserId, a.userId());
+    EXPECT_EQ(inbox.waitingRequests()[0].type, "challenge");
+    EXPECT_EQ(inbox.waitingRequests()[0].data["s"], 1);
+    inbox.deleteRequests({inbox.waitingRequests()[0].id}, [&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 9; }));
+    EXPECT_TRUE(inbox.waitingRequests().empty());
+    inbox.refresh([&] { ++done; }, fail);
+    ASSERT_TRUE(pump([&] { return done == 10; }));
+    EXPECT_TRUE(inbox.waitingRequests().empty());
+    EXPECT_EQ(refused.size(), 1u);
+}
