@@ -4,6 +4,7 @@
 
 #include "PlayerioFixture.h"
 #include "ServiceProcess.h"
+#include "engine/playerio/AutoMatchRejoiner.h"
 #include "engine/playerio/FriendlyMatchJoiner.h"
 #include "engine/playerio/QuickMatchJoiner.h"
 #include "global/Global.h"
@@ -22,17 +23,29 @@ struct RawPlayer {
     std::optional<platform::ServiceError> error;
     bool lost = false;
 
+    std::shared_ptr<int> life = std::make_shared<int>(0);  // callbacks after the player is gone do nothing
+
     void join(const std::string& id, const std::string& type, nlohmann::json roomData = nlohmann::json::object()) {
         room.reset();
         error.reset();
+        std::weak_ptr<int> alive = life;
         client->multiplayer().createJoinRoom(
             id, type, true, roomData, nlohmann::json::object(),
-            [this](std::shared_ptr<platform::IRoomConnection> r) {
+            [this, alive](std::shared_ptr<platform::IRoomConnection> r) {
+                if (alive.expired()) return r->disconnect();
                 room = r;
                 room->setMessageHandler([this](const RoomMessage& m) { got.push_back(m); });
                 room->setDisconnectHandler([this] { lost = true; });
             },
-            [this](const platform::ServiceError& e) { error = e; });
+            [this, alive](const platform::ServiceError& e) {
+                if (!alive.expired()) error = e;
+            });
+    }
+    ~RawPlayer() {
+        if (!room) return;
+        room->setMessageHandler(nullptr);
+        room->setDisconnectHandler(nullptr);
+        room->disconnect();
     }
     const RoomMessage* find(const std::string& type) const {
         for (const auto& m : got)
@@ -97,6 +110,7 @@ protected:
         mp->authenticate("game", "public", acct.userId(), acct.token,
                          [&p](std::shared_ptr<platform::IServiceClient> c) { p.client = c; },
                          [&failed](const platform::ServiceError&) { failed = true; });
+        // Answered within the pump below, while `p` and `failed` still live.
         EXPECT_TRUE(pump([&] { return p.client || failed; }));
         EXPECT_TRUE(p.client);
         return p;
@@ -174,6 +188,8 @@ TEST_F(Loopback, TheLobbyPairsTwoClientsAndTheMatchRoomGreetsThemWithTypedArgume
     EXPECT_EQ(wb.args.at(1).kind(), platform::MessageArg::Kind::Bool);
     EXPECT_EQ(wb.getNumber(2), ready->seed);
     EXPECT_EQ(wb.getBoolean(1), !ready->isPlayer1);
+    EXPECT_TRUE(pb.find("matchLocked"));
+    EXPECT_EQ(locks, (std::vector<bool>{true, true}));  // "matchLocked" came before the greeting
 
     // An int goes through the room to the other player as an int.
     q->sendMessage("ready");
@@ -334,4 +350,51 @@ TEST_F(Loopback, ObjectStoreWritesOnlyTheOwnKeyAndTheInboxNamesTheSender) {
     ASSERT_TRUE(pump([&] { return done == 10; }));
     EXPECT_TRUE(inbox.waitingRequests().empty());
     EXPECT_EQ(refused.size(), 1u);
+}
+
+TEST_F(Loopback, ADroppedPlayerRejoinsFromTheRecordAndCatchesUp) {
+    auto q = RoomConnector::create<QuickMatchJoiner>();
+    std::optional<MatchWelcome> ready;
+    q->findAndJoinQuickMatch(false, [&](const MatchWelcome& w) { ready = w; }, nullptr, nullptr);
+    const std::string lobby = Global::getRoomId_Lobby(false);
+    ASSERT_TRUE(pump([&] { return q->isConnected(); }));
+    RawPlayer& pb = rawPlayer(b);
+    pb.join(lobby, "QuickLobby");
+    ASSERT_TRUE(pump([&] { return pb.find("opponentFound") != nullptr; }));
+    pb.room->disconnect();
+    pb.join(*pb.find("opponentFound")->getString(0), "QuickMatch", {{"matchType", 1}});
+    ASSERT_TRUE(pump([&] { return ready && pb.find("welcome"); }));
+    q->sendMessage("ready");
+    pb.room->send(RoomMessage("ready"));
+    ASSERT_TRUE(pump([&] { return pb.find("turnStart") != nullptr; }));
+
+    // The game is purged mid-match: the connection goes, the record stays.
+    RoomConnector::bucket().removeAll();
+    ASSERT_TRUE(pump([&] { return pb.find("opponentStatus") != nullptr; }));
+    EXPECT_EQ(pb.find("opponentStatus")->getBoolean(0), false);
+    auto saved = App::_I_().rejoin->getSaved();
+    ASSERT_TRUE(saved);
+
+    std::vector<MatchGameStart> opened;
+    MatchJoiner::gameOpener() = [&](const MatchGameStart& st) { opened.push_back(st); };
+    std::vector<std::string> fails;
+    auto r = RoomConnector::create<AutoMatchRejoiner>();
+    r->rejoin(saved->roomname, saved->matchtype, [&](const platform::ServiceError& e) { fails.push_back(e.message); });
+    ASSERT_TRUE(pump([&] { return !opened.empty() || !fails.empty(); }));
+    MatchJoiner::gameOpener() = nullptr;
+    ASSERT_EQ(opened.size(), 1u) << (fails.empty() ? "" : fails[0]);
+    ASSERT_TRUE(opened[0].catchup);  // under way: the catch-up records came
+    EXPECT_FALSE(opened[0].unlockHonors);
+    EXPECT_EQ(opened[0].welcome.seed, ready->seed);  // the break replays alike
+    EXPECT_EQ(opened[0].joiner.get(), r.get());
+    EXPECT_TRUE(r->isConnected());
+    ASSERT_TRUE(pump([&] { return pb.find("matchStart") != nullptr; }));
+    EXPECT_TRUE(App::_I_().rejoin->getSaved());
+
+    // A rejoin of a room the service does not hold fails through onFail.
+    auto lost = RoomConnector::create<AutoMatchRejoiner>();
+    std::vector<std::string> lostFails;
+    lost->rejoin("Quick_nothing_here", 1, [&](const platform::ServiceError& e) { lostFails.push_back(e.message); });
+    ASSERT_TRUE(pump([&] { return !lostFails.empty(); }));
+    EXPECT_FALSE(lost->isConnected());
 }
