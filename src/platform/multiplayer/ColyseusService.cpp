@@ -11,6 +11,7 @@
 
 #include "platform/events/PlatformLog.h"
 #include "platform/multiplayer/ColyseusProtocol.h"
+#include "platform/multiplayer/ServiceAnswers.h"
 #include "platform/runtime/Runtime.h"
 
 namespace platform {
@@ -24,9 +25,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int AUTH_FAILED = 4215;
-constexpr int BAD_ANSWER = -1;
-constexpr int NO_ANSWER = -2;
-constexpr std::size_t MAX_LISTED = 1000;
+using namespace service_answers;
 
 struct Address {
     std::string scheme, host, port, path;  // path ends with '/'
@@ -53,43 +52,9 @@ bool parseBase(const std::string& url, Address& out) {
         out.host = hostPort.substr(0, colon);
     }
     out.port = colon == std::string::npos ? (out.scheme == "https" ? "443" : "80") : hostPort.substr(colon + 1);
-    return !out.host.empty() && !out.port.empty();
-}
-
-// Ids that go into a path: letters, digits, '_', '.' and '-', at most 100.
-bool isEngineId(const std::string& s) {
-    if (s.empty() || s.size() > 100 || s == "." || s == "..") return false;
-    for (unsigned char c : s)
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
-    return true;
-}
-
-// Reads the JSON answer of a service route: none (with the error) when the
-// transfer failed, the status is not 200, the body is not an object or holds
-// "error".
-std::optional<json> readAnswer(const HttpResponse& r, ServiceError& err) {
-    if (!r.ok()) {
-        err = {NO_ANSWER, std::string("no answer: ") + toString(r.failure)};
-        return std::nullopt;
-    }
-    json j = json::parse(r.body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        err = {BAD_ANSWER, "unreadable answer (status " + std::to_string(r.status) + ")"};
-        return std::nullopt;
-    }
-    if (j.contains("error") || r.status != 200) {
-        err.code = j.contains("code") && j["code"].is_number_integer() ? j["code"].get<int>() : BAD_ANSWER;
-        err.message = j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>()
-                                                                    : "refused (status " + std::to_string(r.status) + ")";
-        return std::nullopt;
-    }
-    return j;
-}
-
-bool isFlatData(const json& d) {
-    if (!d.is_object()) return false;
-    for (const auto& [k, v] : d.items())
-        if (!(v.is_string() || v.is_number() || v.is_boolean())) return false;
+    if (out.host.empty() || out.port.empty() || out.port.size() > 5) return false;
+    for (char c : out.port)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
@@ -363,8 +328,8 @@ public:
     // --- rooms
     void createJoinRoom(const std::string& roomId, const std::string& roomType, bool visible, const json& roomData,
                         const json& joinData, RoomJoined onJoined, ServiceFailed onError) override {
-        if (!isEngineId(roomType)) return later(std::move(onError), {BAD_ANSWER, "room type unusable"});
-        if (!isEngineId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
+        if (!isPathId(roomType)) return later(std::move(onError), {BAD_ANSWER, "room type unusable"});
+        if (!isPathId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
         (void)visible;  // every room of the game is listed
         json body = {{"userId", userId_}, {"roomKey", roomId},
                      {"roomData", roomData.is_object() ? roomData : json::object()},
@@ -375,7 +340,7 @@ public:
 
     void joinRoom(const std::string& roomId, const json& joinData, RoomJoined onJoined,
                   ServiceFailed onError) override {
-        if (!isEngineId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
+        if (!isPathId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
         json body = {{"userId", userId_}, {"joinData", joinData.is_object() ? joinData : json::object()}};
         reserve(roomBaseUrl() + "matchmake/joinById/" + roomId, body, roomId, std::move(onJoined),
                 std::move(onError));
@@ -394,22 +359,9 @@ public:
                   ServiceFailed onError) override {
         call("mp/db/load", {{"table", table}, {"keys", keys}},
              [table, keys, done](const json& j, ServiceError& err) {
-                 // Keys without an object are left out of the answer.
-                 if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].size() > keys.size()) {
-                     err = {BAD_ANSWER, "load: unreadable objects"};
-                     return false;
-                 }
-                 std::vector<std::optional<DatabaseObject>> out(keys.size());
-                 for (const auto& o : j["objects"]) {
-                     auto obj = readObject(table, o);
-                     if (!obj) {
-                         err = {BAD_ANSWER, "load: unreadable object"};
-                         return false;
-                     }
-                     for (std::size_t i = 0; i < keys.size(); ++i)
-                         if (keys[i] == obj->key && !out[i]) out[i] = *obj;
-                 }
-                 if (done) done(std::move(out));
+                 auto out = readLoaded(j, table, keys, err);
+                 if (!out) return false;
+                 if (done) done(std::move(*out));
                  return true;
              },
              std::move(onError));
@@ -443,22 +395,9 @@ public:
              [weak, done](const json& j, ServiceError& err) {
                  auto self = weak.lock();
                  if (!self) return true;
-                 if (!j.contains("requests") || !j["requests"].is_array() || j["requests"].size() > MAX_LISTED) {
-                     err = {BAD_ANSWER, "refresh: unreadable requests"};
-                     return false;
-                 }
-                 std::vector<GameRequest> list;
-                 for (const auto& r : j["requests"]) {
-                     if (!r.is_object() || !r.contains("id") || !r["id"].is_number_integer() ||
-                         !r.contains("type") || !r["type"].is_string() || !r.contains("sender") ||
-                         !r["sender"].is_string() || !r.contains("data") || !isFlatData(r["data"])) {
-                         err = {BAD_ANSWER, "refresh: unreadable request"};
-                         return false;
-                     }
-                     list.push_back({std::to_string(r["id"].get<std::int64_t>()), r["type"].get<std::string>(),
-                                     r["sender"].get<std::string>(), r["data"]});
-                 }
-                 self->waiting_ = std::move(list);
+                 auto list = readRequests(j, err);
+                 if (!list) return false;
+                 self->waiting_ = std::move(*list);
                  if (done) done();
                  return true;
              },
@@ -508,13 +447,6 @@ private:
         };
     }
 
-    static std::optional<DatabaseObject> readObject(const std::string& table, const json& o) {
-        if (!isFlatData(o) || !o.contains("key") || !o["key"].is_string()) return std::nullopt;
-        DatabaseObject obj{table, o["key"].get<std::string>(), o};
-        obj.data.erase("key");
-        return obj;
-    }
-
     std::string serviceUrl(const std::string& route) const { return shared_->baseUrl + route; }
     std::string roomBaseUrl() const {
         const Address& a = roomBase_;
@@ -562,13 +494,9 @@ private:
                     if (onError) onError(err);
                     return;
                 }
-                const json& room = (*j)["room"];
-                if (!room.is_object() || !room.contains("roomId") || !room["roomId"].is_string() ||
-                    !room.contains("processId") || !room["processId"].is_string() || !j->contains("sessionId") ||
-                    !(*j)["sessionId"].is_string() || !isEngineId(room["roomId"].get<std::string>()) ||
-                    !isEngineId(room["processId"].get<std::string>()) ||
-                    !isEngineId((*j)["sessionId"].get<std::string>())) {
-                    if (onError) onError({BAD_ANSWER, "unreadable seat reservation"});
+                auto seat = readSeat(*j, err);
+                if (!seat) {
+                    if (onError) onError(err);
                     return;
                 }
                 // Rooms speak plain WebSocket; this build has no TLS for them,
@@ -578,20 +506,19 @@ private:
                     return;
                 }
                 Address where = roomBase;
-                if (room.contains("publicAddress") && room["publicAddress"].is_string()) {
+                if (seat->publicAddress) {
                     // Each process of a spread-out service names its own address.
-                    Address a;
-                    const std::string pub = room["publicAddress"].get<std::string>();
-                    if (!parseBase("http://" + pub + "/", a) || !HttpClient::isLoopbackHost(a.host)) {
+                    Address pub;
+                    if (!parseBase("http://" + *seat->publicAddress + "/", pub) ||
+                        !HttpClient::isLoopbackHost(pub.host)) {
                         if (onError) onError({BAD_ANSWER, "room address unusable"});
                         return;
                     }
-                    where.host = a.host;
-                    where.port = a.port;
+                    where.host = pub.host;
+                    where.port = pub.port;
                 }
-                const std::string target = roomBase.path + room["processId"].get<std::string>() + "/" +
-                                           room["roomId"].get<std::string>() +
-                                           "?sessionId=" + (*j)["sessionId"].get<std::string>();
+                const std::string target = roomBase.path + seat->processId + "/" + seat->roomId +
+                                           "?sessionId=" + seat->sessionId;
                 auto ws = std::make_shared<WsRoom>(shared, roomId);
                 shared->rooms.push_back(ws);
                 ws->open(where.host, where.port, target, onJoined, onError);
@@ -631,6 +558,9 @@ ColyseusService::~ColyseusService() {
 void ColyseusService::authenticate(const std::string& gameId, const std::string& connectionId,
                                    const std::string& userId, const std::string& token, ServiceConnected onConnected,
                                    ServiceFailed onError) {
+    // Polled once a frame from the runtime's frame handlers once there is one.
+    if (!runtime_)
+        if (Runtime* rt = Runtime::current()) attach(*rt);
     // The login token is the proof of the claimed id, on this call and on
     // every later one of the client.
     json body = {{"gameId", gameId}, {"connectionId", connectionId}, {"userId", userId}};
