@@ -293,6 +293,19 @@ it('friendly rooms admit the two players their id names', async () => {
   assert.equal((await api.me(b.token)).cp, before.cp);
 });
 
+it('join only: an existing room by its engine id, a missing one refused', async () => {
+  const a = await account(api);
+  const b = await account(api);
+  const lobby = freshLobby();
+  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
+  const room = await client(port, b.token).joinById(lobby.replace(/\./g, '-'), { userId: b.userId, joinData: {} });
+  const found = await la.next('opponentFound');
+  assert.deepEqual(found.slice(1), [a.id, b.id]);
+  await room.leave();
+  await assert.rejects(client(port, b.token).joinById('lobby_v9-9_none', { userId: b.userId }));
+  await assert.rejects(client(port, 'bad').joinById(lobby.replace(/\./g, '-'), { userId: b.userId }));
+});
+
 it('tournament rooms admit only the seated players', async () => {
   const c = await account(api);
   await assert.rejects(joinOrCreate(port, c, 'TournamentMatch', 'TournamentMatch_1', { matchType: 3 }));
