@@ -65,6 +65,15 @@ it('a wrong, missing or foreign token is refused at the lobby', async () => {
   assert.equal((await mpPost(port, '/auth', undefined, { userId: 'u0' })).status, 200);
 });
 
+it('the stronger mode\'s lobby takes only players with the level and cups for it', async () => {
+  const a = await account(api);
+  const plus = 'lobby_v3.211_onevsone_plus';
+  await assert.rejects(joinOrCreate(port, a, 'QuickLobby', plus), Error, 'a new account');
+  await api.admin('/user', { id: a.id, set: { level: seed.config.alr, cups: seed.config.acr } });
+  const la = await joinOrCreate(port, a, 'QuickLobby', plus);
+  await la.leave();
+});
+
 it('the lobby pairs two players, the match room greets both with one seed', async () => {
   const { a, b, wa, wb, found } = await pairedMatch({ ready: false });
   assert.deepEqual(found.slice(1), [a.id, b.id]);
