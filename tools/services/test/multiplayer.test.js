@@ -389,3 +389,37 @@ it('inbox: the sender is the caller, deletion only of own requests', async () =>
   await mpPost(port, '/requests/delete', b.token, { userId: b.userId, ids: [inbox[0].id] });
   assert.deepEqual((await mpPost(port, '/requests/refresh', b.token, { userId: b.userId })).body.requests, []);
 });
+
+it('a tournament match: only its seated players, and the result goes to the bracket', async () => {
+  const day = 1767225600; // a day's start, league 1 begins
+  const players = [];
+  for (let i = 0; i < 4; i++) {
+    const p = await account(api, 't');
+    await api.admin('/user', { id: p.id, set: { cups: 5000 + 10 * i } });
+    players.push(p);
+  }
+  await api.admin('/time', { now: day + 10 });
+  try {
+    const all = (await api.post('/getTournamentAllData', { tkn: players[0].token, tl: '1' })).d;
+    const m = all.td[0].find((x) => x.lid > 0 && x.rid > 0 && x.w === -1);
+    const left = players.find((p) => p.id === m.lid);
+    const right = players.find((p) => p.id === m.rid);
+    const other = players.find((p) => p !== left && p !== right);
+    const id = `TournamentMatch_${m.id}`;
+    await assert.rejects(joinOrCreate(port, other, 'TournamentMatch', id, { matchType: 3, matchId: m.id }));
+    const ml = await joinOrCreate(port, left, 'TournamentMatch', id, { matchType: 3, matchId: m.id });
+    const mr = await joinOrCreate(port, right, 'TournamentMatch', id, { matchType: 3, matchId: m.id });
+    assert.equal((await ml.next('welcome'))[1], true);
+    await mr.next('welcome');
+    mr.send('surrender');
+    assert.equal(JSON.parse((await ml.next('matchOver'))[0]).iw, true);
+    const crr = (await api.post('/getTournamentCrrData', { tkn: left.token, tl: '1' })).d;
+    assert.equal(crr.td[0].find((x) => x.id === m.id).w, left.id);
+    // A decided match has no room to open again.
+    await ml.leave();
+    await mr.leave();
+    await assert.rejects(joinOrCreate(port, left, 'TournamentMatch', id, { matchType: 3 }));
+  } finally {
+    await api.admin('/time', { now: null });
+  }
+});

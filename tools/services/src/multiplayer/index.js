@@ -20,7 +20,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const store = backend.store;
   const storage = new Storage(db, clock);
   const timers = settings.admin && settings.manualRoomClock ? new ManualTimers() : new RealTimers();
-  const svc = { db, store, storage, timers, catalog, backend, clock };
+  const svc = { db, store, storage, timers, catalog, clock, tournaments: backend.backend.tournaments };
   let gameServer = null;
 
   const router = express.Router();
