@@ -191,6 +191,56 @@ it('a match starts without a "ready" that never comes', async () => {
   await mb.next('turnStart');
 });
 
+// One shot by the shooter: the aiming that ends with the shot, then both reports.
+async function playShot(shooter, other, shot, world = snapshot()) {
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report(shot), world);
+  other.send('shotEndReport', report(shot), world);
+  const [rec] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  return JSON.parse(rec);
+}
+
+it('a match played to the eight ball: rulings turn by turn, the winner told', async () => {
+  const { ma, mb } = await pairedMatch();
+  let rec = await playShot(ma, mb, { bpoc: [1, 9], ppoc: [0, 1], con1: 1, rail: 4 });
+  assert.deepEqual([rec.p, rec.type, rec.open, rec.faul], [0, 0, true, -1]);
+  rec = await playShot(ma, mb, { bpoc: [2, 3, 4, 5, 6, 7], ppoc: [0, 0, 1, 1, 2, 2], con1: 2, rail: 1 });
+  assert.deepEqual([rec.p, rec.open, rec.reqp, rec.gb1, rec.legal], [0, false, true, [], [3]]);
+  ma.send('pocketSelected', 3);
+  await mb.next('pocketSelected');
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  ma.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
+  const [wa] = await ma.next('matchOver');
+  const [wb] = await mb.next('matchOver');
+  assert.equal(JSON.parse(wa).iw, true);
+  assert.equal(JSON.parse(wb).iw, false);
+});
+
+it('while the shooter is away the other player\'s report rules the shot', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  await ma.leave(false);
+  await mb.next('opponentStatus');
+  mb.send('shotEndReport', report({ con1: -1 }), snapshot(4));
+  const [rec, world] = await mb.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).p, JSON.parse(rec).faul, world], [1, 1, snapshot(4)]);
+});
+
+it('back before the first turn: "welcome" again with the same seed', async () => {
+  const { a, ma, mb, wa, roomId } = await pairedMatch({ ready: false });
+  await ma.leave(false);
+  assert.deepEqual(await mb.next('opponentStatus'), [false, 60000]);
+  const back = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  const w = await back.next('welcome');
+  assert.equal(w[2], wa[2]);
+  assert.equal(w[1], true);
+  await mb.next('matchStart');
+});
+
 it('a pocket call is relayed once, the echo is not', async () => {
   const { ma, mb } = await pairedMatch();
   ma.send('pocketSelected', 4);
