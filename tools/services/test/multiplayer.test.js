@@ -440,6 +440,37 @@ it('inbox: the sender is the caller, deletion only of own requests', async () =>
   assert.deepEqual((await mpPost(port, '/requests/refresh', b.token, { userId: b.userId })).body.requests, []);
 });
 
+it('fuzz: garbage frames on a room socket leave the room and the service working', async () => {
+  const WebSocket = require('ws');
+  const { ma, mb } = await pairedMatch();
+  const c = await account(api);
+  const id = `ChatRoom_${c.id}_${c.id + 1000000}`;
+  const res = await fetch(`http://127.0.0.1:${port}/matchmake/joinOrCreate/Chat`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${c.token}` },
+    body: JSON.stringify({ userId: c.userId, roomKey: id }),
+  });
+  const seat = await res.json();
+  const ws = new WebSocket(`ws://127.0.0.1:${port}/${seat.room.processId}/${seat.room.roomId}?sessionId=${seat.sessionId}`);
+  await new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); });
+  let x = 12345;
+  const next = () => { x = (x * 1103515245 + 12345) % 2147483648; return x; };
+  const closed = new Promise((resolve) => ws.once('close', resolve));
+  for (let i = 0; i < 300 && ws.readyState === WebSocket.OPEN; i++) {
+    const len = next() % 40;
+    const frame = Buffer.alloc(len + 1);
+    frame[0] = [10, 13, 13, 13, 12, 14, 99][i % 7];
+    for (let k = 1; k <= len; k++) frame[k] = next() % 256;
+    ws.send(frame);
+  }
+  ws.close();
+  await closed;
+  // The match next door goes on.
+  ma.send('chat', 9);
+  assert.deepEqual(await mb.next('chat'), [9]);
+  assert.equal((await mpPost(port, '/auth', c.token, { userId: c.userId })).status, 200);
+});
+
 it('a tournament match: only its seated players, and the result goes to the bracket', async () => {
   const day = 1767225600; // a day's start, league 1 begins
   const players = [];
