@@ -275,8 +275,9 @@ it('"matchOver" writes the result to both accounts', async () => {
   assert.ok(after[1].x + (after[1].l - before[1].l) * 100 > before[1].x);
 });
 
-it('ping, pong and the slow-connection flag follow the room clock', async () => {
-  const { ma } = await pairedMatch();
+it('ping, pong and the slow-connection flag follow the room clock; a silent client is dropped', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.autoPong = false;
   await advance(5000);
   await ma.next('ping');
   await advance(5000); // the first went unanswered
@@ -284,6 +285,14 @@ it('ping, pong and the slow-connection flag follow the room clock', async () => 
   await ma.next('ping');
   ma.send('pong');
   assert.deepEqual(await ma.next('slowConnection'), [false]);
+  assert.deepEqual(mb.types().filter((t) => t === 'slowConnection'), [], 'the other answers in time');
+  // Four unanswered in a row: the service counts the player as gone. (Each move of the room
+  // clock is one ping period; a ping sent during a move cannot count as missed in it.)
+  for (let i = 0; i < 4; i++) await advance(5000);
+  assert.deepEqual(mb.types().filter((t) => t === 'opponentStatus'), []);
+  await advance(5000);
+  await ma.closed();
+  assert.deepEqual(await mb.next('opponentStatus'), [false, 60000]);
 });
 
 it('a dropped player: the other hears of it, the rejoin greeting carries the table and the seed', async () => {
