@@ -112,7 +112,10 @@ class Mailbox {
     this.waiters = [];
     this.left = null;
     this.leftWaiters = [];
+    // Answers the rooms' pings as a client does; a test turns it off to play a silent one.
+    this.autoPong = true;
     room.onMessage('*', (type, args) => {
+      if (type === 'ping' && this.autoPong) room.send('pong', []);
       this.messages.push({ type, args });
       this.flush();
     });

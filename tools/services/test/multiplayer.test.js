@@ -65,6 +65,15 @@ it('a wrong, missing or foreign token is refused at the lobby', async () => {
   assert.equal((await mpPost(port, '/auth', undefined, { userId: 'u0' })).status, 200);
 });
 
+it('the stronger mode\'s lobby takes only players with the level and cups for it', async () => {
+  const a = await account(api);
+  const plus = 'lobby_v3.211_onevsone_plus';
+  await assert.rejects(joinOrCreate(port, a, 'QuickLobby', plus), Error, 'a new account');
+  await api.admin('/user', { id: a.id, set: { level: seed.config.alr, cups: seed.config.acr } });
+  const la = await joinOrCreate(port, a, 'QuickLobby', plus);
+  await la.leave();
+});
+
 it('the lobby pairs two players, the match room greets both with one seed', async () => {
   const { a, b, wa, wb, found } = await pairedMatch({ ready: false });
   assert.deepEqual(found.slice(1), [a.id, b.id]);
@@ -182,6 +191,56 @@ it('a match starts without a "ready" that never comes', async () => {
   await mb.next('turnStart');
 });
 
+// One shot by the shooter: the aiming that ends with the shot, then both reports.
+async function playShot(shooter, other, shot, world = snapshot()) {
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report(shot), world);
+  other.send('shotEndReport', report(shot), world);
+  const [rec] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  return JSON.parse(rec);
+}
+
+it('a match played to the eight ball: rulings turn by turn, the winner told', async () => {
+  const { ma, mb } = await pairedMatch();
+  let rec = await playShot(ma, mb, { bpoc: [1, 9], ppoc: [0, 1], con1: 1, rail: 4 });
+  assert.deepEqual([rec.p, rec.type, rec.open, rec.faul], [0, 0, true, -1]);
+  rec = await playShot(ma, mb, { bpoc: [2, 3, 4, 5, 6, 7], ppoc: [0, 0, 1, 1, 2, 2], con1: 2, rail: 1 });
+  assert.deepEqual([rec.p, rec.open, rec.reqp, rec.gb1, rec.legal], [0, false, true, [], [3]]);
+  ma.send('pocketSelected', 3);
+  await mb.next('pocketSelected');
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  ma.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
+  const [wa] = await ma.next('matchOver');
+  const [wb] = await mb.next('matchOver');
+  assert.equal(JSON.parse(wa).iw, true);
+  assert.equal(JSON.parse(wb).iw, false);
+});
+
+it('while the shooter is away the other player\'s report rules the shot', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  await ma.leave(false);
+  await mb.next('opponentStatus');
+  mb.send('shotEndReport', report({ con1: -1 }), snapshot(4));
+  const [rec, world] = await mb.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).p, JSON.parse(rec).faul, world], [1, 1, snapshot(4)]);
+});
+
+it('back before the first turn: "welcome" again with the same seed', async () => {
+  const { a, ma, mb, wa, roomId } = await pairedMatch({ ready: false });
+  await ma.leave(false);
+  assert.deepEqual(await mb.next('opponentStatus'), [false, 60000]);
+  const back = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  const w = await back.next('welcome');
+  assert.equal(w[2], wa[2]);
+  assert.equal(w[1], true);
+  await mb.next('matchStart');
+});
+
 it('a pocket call is relayed once, the echo is not', async () => {
   const { ma, mb } = await pairedMatch();
   ma.send('pocketSelected', 4);
@@ -216,8 +275,9 @@ it('"matchOver" writes the result to both accounts', async () => {
   assert.ok(after[1].x + (after[1].l - before[1].l) * 100 > before[1].x);
 });
 
-it('ping, pong and the slow-connection flag follow the room clock', async () => {
-  const { ma } = await pairedMatch();
+it('ping, pong and the slow-connection flag follow the room clock; a silent client is dropped', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.autoPong = false;
   await advance(5000);
   await ma.next('ping');
   await advance(5000); // the first went unanswered
@@ -225,6 +285,14 @@ it('ping, pong and the slow-connection flag follow the room clock', async () => 
   await ma.next('ping');
   ma.send('pong');
   assert.deepEqual(await ma.next('slowConnection'), [false]);
+  assert.deepEqual(mb.types().filter((t) => t === 'slowConnection'), [], 'the other answers in time');
+  // Four unanswered in a row: the service counts the player as gone. (Each move of the room
+  // clock is one ping period; a ping sent during a move cannot count as missed in it.)
+  for (let i = 0; i < 4; i++) await advance(5000);
+  assert.deepEqual(mb.types().filter((t) => t === 'opponentStatus'), []);
+  await advance(5000);
+  await ma.closed();
+  assert.deepEqual(await mb.next('opponentStatus'), [false, 60000]);
 });
 
 it('a dropped player: the other hears of it, the rejoin greeting carries the table and the seed', async () => {
@@ -291,6 +359,19 @@ it('friendly rooms admit the two players their id names', async () => {
   const [r] = await mb.next('matchOver');
   assert.equal(JSON.parse(r).cd, 0, 'a friendly match moves no cups');
   assert.equal((await api.me(b.token)).cp, before.cp);
+});
+
+it('join only: an existing room by its engine id, a missing one refused', async () => {
+  const a = await account(api);
+  const b = await account(api);
+  const lobby = freshLobby();
+  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
+  const room = await client(port, b.token).joinById(lobby.replace(/\./g, '-'), { userId: b.userId, joinData: {} });
+  const found = await la.next('opponentFound');
+  assert.deepEqual(found.slice(1), [a.id, b.id]);
+  await room.leave();
+  await assert.rejects(client(port, b.token).joinById('lobby_v9-9_none', { userId: b.userId }));
+  await assert.rejects(client(port, 'bad').joinById(lobby.replace(/\./g, '-'), { userId: b.userId }));
 });
 
 it('tournament rooms admit only the seated players', async () => {
@@ -366,4 +447,69 @@ it('inbox: the sender is the caller, deletion only of own requests', async () =>
   assert.equal((await mpPost(port, '/requests/refresh', b.token, { userId: b.userId })).body.requests.length, 1);
   await mpPost(port, '/requests/delete', b.token, { userId: b.userId, ids: [inbox[0].id] });
   assert.deepEqual((await mpPost(port, '/requests/refresh', b.token, { userId: b.userId })).body.requests, []);
+});
+
+it('fuzz: garbage frames on a room socket leave the room and the service working', async () => {
+  const WebSocket = require('ws');
+  const { ma, mb } = await pairedMatch();
+  const c = await account(api);
+  const id = `ChatRoom_${c.id}_${c.id + 1000000}`;
+  const res = await fetch(`http://127.0.0.1:${port}/matchmake/joinOrCreate/Chat`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${c.token}` },
+    body: JSON.stringify({ userId: c.userId, roomKey: id }),
+  });
+  const seat = await res.json();
+  const ws = new WebSocket(`ws://127.0.0.1:${port}/${seat.room.processId}/${seat.room.roomId}?sessionId=${seat.sessionId}`);
+  await new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); });
+  let x = 12345;
+  const next = () => { x = (x * 1103515245 + 12345) % 2147483648; return x; };
+  const closed = new Promise((resolve) => ws.once('close', resolve));
+  for (let i = 0; i < 300 && ws.readyState === WebSocket.OPEN; i++) {
+    const len = next() % 40;
+    const frame = Buffer.alloc(len + 1);
+    frame[0] = [10, 13, 13, 13, 12, 14, 99][i % 7];
+    for (let k = 1; k <= len; k++) frame[k] = next() % 256;
+    ws.send(frame);
+  }
+  ws.close();
+  await closed;
+  // The match next door goes on.
+  ma.send('chat', 9);
+  assert.deepEqual(await mb.next('chat'), [9]);
+  assert.equal((await mpPost(port, '/auth', c.token, { userId: c.userId })).status, 200);
+});
+
+it('a tournament match: only its seated players, and the result goes to the bracket', async () => {
+  const day = 1767225600; // a day's start, league 1 begins
+  const players = [];
+  for (let i = 0; i < 4; i++) {
+    const p = await account(api, 't');
+    await api.admin('/user', { id: p.id, set: { cups: 5000 + 10 * i } });
+    players.push(p);
+  }
+  await api.admin('/time', { now: day + 10 });
+  try {
+    const all = (await api.post('/getTournamentAllData', { tkn: players[0].token, tl: '1' })).d;
+    const m = all.td[0].find((x) => x.lid > 0 && x.rid > 0 && x.w === -1);
+    const left = players.find((p) => p.id === m.lid);
+    const right = players.find((p) => p.id === m.rid);
+    const other = players.find((p) => p !== left && p !== right);
+    const id = `TournamentMatch_${m.id}`;
+    await assert.rejects(joinOrCreate(port, other, 'TournamentMatch', id, { matchType: 3, matchId: m.id }));
+    const ml = await joinOrCreate(port, left, 'TournamentMatch', id, { matchType: 3, matchId: m.id });
+    const mr = await joinOrCreate(port, right, 'TournamentMatch', id, { matchType: 3, matchId: m.id });
+    assert.equal((await ml.next('welcome'))[1], true);
+    await mr.next('welcome');
+    mr.send('surrender');
+    assert.equal(JSON.parse((await ml.next('matchOver'))[0]).iw, true);
+    const crr = (await api.post('/getTournamentCrrData', { tkn: left.token, tl: '1' })).d;
+    assert.equal(crr.td[0].find((x) => x.id === m.id).w, left.id);
+    // A decided match has no room to open again.
+    await ml.leave();
+    await mr.leave();
+    await assert.rejects(joinOrCreate(port, left, 'TournamentMatch', id, { matchType: 3 }));
+  } finally {
+    await api.admin('/time', { now: null });
+  }
 });

@@ -47,3 +47,19 @@ test('two processes on one Redis pair players who came through different process
   await ma.leave();
   await mb.leave();
 });
+
+test('a Redis that cannot be reached stops the start with a reason', { timeout: 120000 }, async () => {
+  const { spawn } = require('node:child_process');
+  const { freePort } = require('./mp');
+  const port = await freePort();
+  const child = spawn(process.execPath, [path.join(__dirname, '..', 'src', 'server.js'), '--port', '0',
+    '--redis', `redis://127.0.0.1:${port}`], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let err = '';
+  let out = '';
+  child.stderr.on('data', (c) => { err += c; });
+  child.stdout.on('data', (c) => { out += c; });
+  const code = await new Promise((resolve) => child.once('exit', resolve));
+  assert.equal(code, 1);
+  assert.equal(out, '', 'never announced as listening');
+  assert.match(err, /^services: cannot reach Redis at /m);
+});

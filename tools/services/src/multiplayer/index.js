@@ -20,7 +20,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const store = backend.store;
   const storage = new Storage(db, clock);
   const timers = settings.admin && settings.manualRoomClock ? new ManualTimers() : new RealTimers();
-  const svc = { db, store, storage, timers, catalog, backend, clock };
+  const svc = { db, store, storage, timers, catalog, clock, tournaments: backend.backend.tournaments };
   let gameServer = null;
 
   const router = express.Router();
@@ -83,6 +83,18 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       const { RedisDriver } = require('@colyseus/redis-driver');
       presence = new RedisPresence(settings.redis);
       driver = new RedisDriver(settings.redis);
+      // A Redis that cannot be reached stops the start with a reason instead of a silent wait.
+      try {
+        await new Promise((resolve, reject) => {
+          if (presence.pub.status === 'ready') return resolve();
+          presence.pub.once('ready', resolve);
+          presence.pub.once('error', (e) => reject(new Error(`cannot reach Redis at ${settings.redis}: ${e.message}`)));
+        });
+      } catch (e) {
+        presence.shutdown();
+        await driver.shutdown().catch(() => {});
+        throw e;
+      }
     }
     const transport = new WebSocketTransport({ server: httpServer, maxPayload: 96 * 1024, pingInterval: 0 });
     ctx.current = svc;

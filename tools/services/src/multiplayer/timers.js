@@ -4,6 +4,9 @@
 
 class RealTimers {
   now() { return Date.now(); }
+  // A ping sent at that mark could have been answered by now.
+  mark() { return 0; }
+  answerable() { return true; }
   after(ms, fn) {
     const t = setTimeout(() => {
       try {
@@ -19,10 +22,15 @@ class RealTimers {
 class ManualTimers {
   constructor() {
     this.time = 0;
+    this.jump = 0;
     this.queue = []; // { at, seq, fn, live }
     this.seq = 0;
   }
   now() { return this.time; }
+  // One move of the clock runs its timers at once, so nothing sent during it can have been
+  // answered before the move ends: a ping counts as missed only from a later move on.
+  mark() { return this.jump; }
+  answerable(mark) { return mark !== this.jump; }
   after(ms, fn) {
     const entry = { at: this.time + Math.max(0, ms), seq: this.seq++, fn, live: true };
     this.queue.push(entry);
@@ -30,6 +38,7 @@ class ManualTimers {
   }
   // Runs every timer due within the next ms milliseconds, in time order, each at its time.
   advance(ms) {
+    this.jump += 1;
     const end = this.time + Math.max(0, ms);
     for (;;) {
       this.queue = this.queue.filter((e) => e.live);

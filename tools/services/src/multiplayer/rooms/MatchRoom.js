@@ -344,16 +344,16 @@ class TournamentMatch extends MatchRoom {
     const m = /^TournamentMatch_([1-9][0-9]{0,12})$/.exec(roomId);
     if (!m) return null;
     this.matchId = Number(m[1]);
-    const seated = this.svc.backend.tournaments.matchPlayers(this.matchId);
+    const seated = this.svc.tournaments.matchPlayers(this.matchId);
     if (!seated || seated.winner !== -1 || seated.left <= 0 || seated.right <= 0) return null;
     return [seated.left, seated.right];
   }
 
   onTournamentResult(winner, offline) {
-    const seated = this.svc.backend.tournaments.matchPlayers(this.matchId);
+    const seated = this.svc.tournaments.matchPlayers(this.matchId);
     if (!seated) return;
     // The bracket keeps its own left and right; the players were taken in that order.
-    this.svc.backend.tournaments.recordResult(this.matchId, this.players[winner],
+    this.svc.tournaments.recordResult(this.matchId, this.players[winner],
       { leftOffline: offline[0], rightOffline: offline[1] });
   }
 }

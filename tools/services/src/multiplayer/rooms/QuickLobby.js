@@ -19,6 +19,12 @@ class QuickLobby extends ServiceRoom {
   }
 
   onJoin(client, options, auth) {
+    if (this.roomKey.endsWith('_onevsone_plus')) {
+      // The stronger mode's level and cups come from the account, not from the client.
+      const cfg = this.svc.catalog.seed.config;
+      const user = this.svc.store.user(auth.userId);
+      if (!user || user.level < (cfg.alr || 0) || user.cups < (cfg.acr || 0)) throw new Error('not enough level or cups');
+    }
     client.userData = this.keepAliveData(auth.userId);
     // One wait per account: a second connection of the same player replaces the first.
     for (const other of this.waiting.filter((c) => c.userData.userId === auth.userId)) other.leave();

@@ -7,6 +7,9 @@ const { checkArgs, isRoomId, engineRoomId, scalarRecord } = require('../codec');
 
 const PING_INTERVAL_MS = 5000;
 const SLOW_MS = 1000;
+// A client that leaves four pings in a row unanswered (20 s) has lost its connection, even
+// when its socket has not told the service so.
+const MISSED_PINGS_TO_DROP = 4;
 
 // The services the rooms reach, set once by the multiplayer module of this process.
 const ctx = { current: null };
@@ -47,8 +50,17 @@ class ServiceRoom extends Room {
   pingClient(client) {
     const k = client.userData;
     if (!k) return;
-    if (k.pingSentAt !== null) this.setSlow(client, true); // the last one went unanswered
+    if (k.pingSentAt !== null) {
+      if (!this.svc.timers.answerable(k.pingMark)) return; // still on its way
+      // The last one went unanswered.
+      this.setSlow(client, true);
+      if (++k.missed >= MISSED_PINGS_TO_DROP) {
+        client.leave();
+        return;
+      }
+    }
     k.pingSentAt = this.svc.timers.now();
+    k.pingMark = this.svc.timers.mark();
     this.sendTo(client, 'ping');
   }
 
@@ -57,6 +69,7 @@ class ServiceRoom extends Room {
     if (!k || k.pingSentAt === null) return;
     const rtt = this.svc.timers.now() - k.pingSentAt;
     k.pingSentAt = null;
+    k.missed = 0;
     this.setSlow(client, rtt > SLOW_MS);
   }
 
@@ -67,7 +80,7 @@ class ServiceRoom extends Room {
     this.sendTo(client, 'slowConnection', slow);
   }
 
-  keepAliveData(userId) { return { userId, pingSentAt: null, slow: false }; }
+  keepAliveData(userId) { return { userId, pingSentAt: null, slow: false, missed: 0 }; }
 
   sendTo(client, type, ...args) {
     try {
@@ -102,4 +115,4 @@ class ServiceRoom extends Room {
   onDispose() { this.stopKeepAlive(); }
 }
 
-module.exports = { ServiceRoom, ctx, PING_INTERVAL_MS, SLOW_MS };
+module.exports = { ServiceRoom, ctx, PING_INTERVAL_MS, SLOW_MS, MISSED_PINGS_TO_DROP };
