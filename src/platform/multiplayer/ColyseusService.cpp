@@ -95,6 +95,9 @@ public:
         auto self = shared_from_this();
         resolver_.async_resolve(host, port, [self](beast::error_code ec, tcp::resolver::results_type results) {
             if (ec) return self->failJoin("resolve: " + ec.message());
+            // Connecting has the same bound as every request; the WebSocket
+            // keeps its own time-outs once it is open.
+            beast::get_lowest_layer(self->ws_).expires_after(std::chrono::seconds(30));
             beast::get_lowest_layer(self->ws_).async_connect(
                 results, [self](beast::error_code ec2, const tcp::endpoint&) {
                     if (ec2) return self->failJoin("connect: " + ec2.message());
@@ -149,6 +152,7 @@ private:
     void handshake() {
         if (state_ == State::Closed) return shutdownSocket();
         auto self = shared_from_this();
+        beast::get_lowest_layer(ws_).expires_never();
         ws_.binary(true);
         ws_.read_message_max(colyseus::MAX_FRAME_BYTES);
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
