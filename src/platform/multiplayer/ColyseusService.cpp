@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <list>
@@ -346,7 +347,10 @@ public:
                   ServiceFailed onError) override {
         if (!isPathId(roomId)) return later(std::move(onError), {BAD_ANSWER, "room id unusable"});
         json body = {{"userId", userId_}, {"joinData", joinData.is_object() ? joinData : json::object()}};
-        reserve(roomBaseUrl() + "matchmake/joinById/" + roomId, body, roomId, std::move(onJoined),
+        // The engine's room id is the game's with every '.' written '-'.
+        std::string engineId = roomId;
+        std::replace(engineId.begin(), engineId.end(), '.', '-');
+        reserve(roomBaseUrl() + "matchmake/joinById/" + engineId, body, roomId, std::move(onJoined),
                 std::move(onError));
     }
 

@@ -41,6 +41,22 @@ struct RawPlayer {
                 if (!alive.expired()) error = e;
             });
     }
+    // Joins a room that exists, by the game's id only.
+    void joinOnly(const std::string& id) {
+        room.reset();
+        error.reset();
+        std::weak_ptr<int> alive = life;
+        client->multiplayer().joinRoom(
+            id, nlohmann::json::object(),
+            [this, alive](std::shared_ptr<platform::IRoomConnection> r) {
+                if (alive.expired()) return r->disconnect();
+                room = r;
+                room->setMessageHandler([this](const RoomMessage& m) { got.push_back(m); });
+            },
+            [this, alive](const platform::ServiceError& e) {
+                if (!alive.expired()) error = e;
+            });
+    }
     ~RawPlayer() {
         if (!room) return;
         room->setMessageHandler(nullptr);
@@ -397,4 +413,20 @@ TEST_F(Loopback, ADroppedPlayerRejoinsFromTheRecordAndCatchesUp) {
     lost->rejoin("Quick_nothing_here", 1, [&](const platform::ServiceError& e) { lostFails.push_back(e.message); });
     ASSERT_TRUE(pump([&] { return !lostFails.empty(); }));
     EXPECT_FALSE(lost->isConnected());
+}
+
+TEST_F(Loopback, AJoinByIdAloneEntersAnExistingRoomAndIsRefusedForAMissingOne) {
+    const std::string lobby = Global::getRoomId_Lobby(false);  // holds a dot
+    RawPlayer& pa = rawPlayer(a);
+    RawPlayer& pb = rawPlayer(b);
+    pb.joinOnly(lobby);
+    ASSERT_TRUE(pump([&] { return pb.error || pb.room; }));
+    EXPECT_TRUE(pb.error);  // nobody made it yet
+    pa.join(lobby, "QuickLobby");
+    ASSERT_TRUE(pump([&] { return pa.room != nullptr; }));
+    pb.joinOnly(lobby);
+    ASSERT_TRUE(pump([&] { return pb.error || pb.room; }));
+    ASSERT_TRUE(pb.room) << pb.error->message;
+    EXPECT_EQ(pb.room->roomId(), lobby);
+    ASSERT_TRUE(pump([&] { return pa.find("opponentFound") && pb.find("opponentFound"); }));
 }
