@@ -430,3 +430,26 @@ TEST_F(Loopback, AJoinByIdAloneEntersAnExistingRoomAndIsRefusedForAMissingOne) {
     EXPECT_EQ(pb.room->roomId(), lobby);
     ASSERT_TRUE(pump([&] { return pa.find("opponentFound") && pb.find("opponentFound"); }));
 }
+
+TEST_F(Loopback, TheServiceGoingAwayIsReportedToTheHoldingConnector) {
+    ServiceProcess own;
+    ASSERT_TRUE(own.start());
+    auto ownMp = std::make_shared<platform::ColyseusService>(own.base(), http);
+    mp = ownMp;  // pump() polls this one
+    auto acct = own.newAccount();
+    auto friendAcct = own.newAccount();
+    setUser(acct.id, "c", 0);
+    token = acct.token;
+    App::_I_().playerio = std::make_shared<PlayerIOConnector>(ownMp, std::nullopt, [this] { return token; });
+    auto f = RoomConnector::create<FriendlyMatchJoiner>();
+    std::vector<std::string> lost;
+    f->joinFriendlyGameRoom(static_cast<std::int32_t>(acct.id), static_cast<std::int32_t>(friendAcct.id),
+                            [](const MatchWelcome&) {}, nullptr);
+    f->callback_onDisconnected = [&](const platform::ServiceError& e) { lost.push_back(e.message); };
+    ASSERT_TRUE(pump([&] { return f->isConnected(); }));
+    own.crash();
+    ASSERT_TRUE(pump([&] { return !lost.empty(); }));
+    EXPECT_EQ(lost, (std::vector<std::string>{RoomConnector::DISCONNECTED_TEXT}));
+    EXPECT_FALSE(f->isConnected());
+    EXPECT_EQ(ownMp->openRooms(), 0u);
+}

@@ -90,6 +90,17 @@ public:
         dir_.clear();
     }
 
+    // The process ends at once, as in a crash: its sockets are reset.
+    void crash() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+        stop();
+    }
+
     ~ServiceProcess() { stop(); }
 
     int port() const { return port_; }
