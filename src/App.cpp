@@ -63,6 +63,7 @@ void App::onStageResized(double width, double height) {
 App::App()
     : config(std::make_shared<Config>()),
       preferences(std::make_shared<UserPreferences>()),
+      assets(std::make_shared<AdvancedAssetManager>()),
       events(std::make_shared<AppEventDispatcher>()),
       languages(std::make_shared<LanguageManager>()),
       api(std::make_shared<ServerDataController>()),

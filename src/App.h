@@ -7,7 +7,7 @@
 #include "FPSTracker.h"
 #include "billiard/sound/ISoundsController.h"
 #include "data/remote/ServerDataController.h"
-#include "engine/assets/IAssetManager.h"
+#include "engine/assets/AdvancedAssetManager.h"
 #include "engine/playerio/IRoomConnections.h"
 #include "ui/notifications/IOverlayManager.h"
 #include "ui/popups/IPopupController.h"
@@ -52,7 +52,7 @@ public:
     // In the order the constructor creates them.
     std::shared_ptr<Config> config;
     std::shared_ptr<UserPreferences> preferences;
-    std::shared_ptr<IAssetManager> assets;
+    std::shared_ptr<AdvancedAssetManager> assets;
     std::shared_ptr<ISoundsController> sounds;
     std::shared_ptr<AppEventDispatcher> events;
     std::shared_ptr<LanguageManager> languages;

@@ -76,7 +76,7 @@ struct FakeOverlay : IOverlayManager {
     FakePush pushClient;
 };
 
-struct FakeAssets : IAssetManager {
+struct FakeAssets : AdvancedAssetManager {
     explicit FakeAssets(Journal& j) : j(j) {}
     void purge() override { j.add("assets.purge"); }
     Journal& j;
