@@ -179,6 +179,23 @@ def size_table_source(packaged):
     return "\n".join(lines), len(entries)
 
 
+def check_manifest(packaged, manifest):
+    """What the game asks for must be packaged: 0, or 1 with each missing one named."""
+    files, atlas_names = read_manifest(manifest)
+    missing = [f for f in files if not os.path.isfile(os.path.join(packaged, f))]
+    for desc, names in atlas_names.items():
+        path = os.path.join(packaged, desc)
+        try:
+            with open(path, encoding="utf-8") as f:
+                have = {t["name"] for t in json.load(f)["textures"]}
+        except (OSError, ValueError, KeyError, TypeError):
+            have = set()
+        missing += [f"{desc} : {n}" for n in names if n not in have]
+    for m in missing:
+        print(f"asset build: missing packaged picture {m}", file=sys.stderr)
+    return 1 if missing else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--packaged", required=True)
@@ -190,7 +207,11 @@ def main():
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     ap.add_argument("--stamp")
+    ap.add_argument("--check-only", action="store_true",
+                    help="only check an already packaged folder against the manifest")
     args = ap.parse_args()
+    if args.check_only:
+        return check_manifest(args.packaged, args.manifest)
 
     pictures = catalogue.pictures()
     pictures.update(hand_written(args.art))
@@ -249,20 +270,7 @@ def main():
                 if rel not in produced:
                     os.remove(os.path.join(root, n))
 
-    # The manifest check: what the game asks for must be packaged.
-    files, atlas_names = read_manifest(args.manifest)
-    missing = [f for f in files if not os.path.isfile(os.path.join(args.packaged, f))]
-    for desc, names in atlas_names.items():
-        path = os.path.join(args.packaged, desc)
-        try:
-            with open(path, encoding="utf-8") as f:
-                have = {t["name"] for t in json.load(f)["textures"]}
-        except (OSError, ValueError, KeyError, TypeError):
-            have = set()
-        missing += [f"{desc} : {n}" for n in names if n not in have]
-    if missing:
-        for m in missing:
-            print(f"asset build: missing packaged picture {m}", file=sys.stderr)
+    if check_manifest(args.packaged, args.manifest) != 0:
         return 1
 
     source, count = size_table_source(args.packaged)

@@ -55,11 +55,13 @@ TEST(AssetBuild, AMissingPictureFailsTheBuildNamingIt) {
         m << "assets-{en,farsi}/also-never.png\n";
         m << "assets/ball-diffuse/ball-diffuse.json : ball-diffuse-16\n";
     }
-    const std::string cmd = "python3 -B '" + (kProject / "tools/assets/build.py").string() + "' --packaged '" +
-                            (dir / "packaged").string() + "' --work '" + (dir / "work").string() + "' --art '" +
-                            (kProject / "assets/art").string() + "' --manifest '" + (dir / "manifest.txt").string() +
-                            "' --packer '" + (kBuild / "assets/asset_pack").string() + "' --table '" +
-                            (dir / "table.cpp").string() + "' --jobs 4 2>'" + (dir / "err.txt").string() + "'";
+    // The build's own check, run over this build's packaged folder.
+    const std::string cmd = "python3 -B '" + (kProject / "tools/assets/build.py").string() +
+                            "' --check-only --packaged '" + std::string(POCKETLINE_PACKAGED_DIR) + "' --work '" +
+                            (dir / "work").string() + "' --art '" + (kProject / "assets/art").string() +
+                            "' --manifest '" + (dir / "manifest.txt").string() + "' --packer '" +
+                            (kBuild / "assets/asset_pack").string() + "' --table '" + (dir / "table.cpp").string() +
+                            "' 2>'" + (dir / "err.txt").string() + "'";
     const int rc = std::system(cmd.c_str());
     const std::string err = readAll(dir / "err.txt");
     EXPECT_NE(rc, 0);
@@ -68,6 +70,9 @@ TEST(AssetBuild, AMissingPictureFailsTheBuildNamingIt) {
         EXPECT_NE(err.find(missing), std::string::npos) << missing << "\n" << err;
     EXPECT_EQ(err.find("assets/ui/glow.png"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "table.cpp"));
+    // The manifest as it is passes.
+    fs::copy_file(kProject / "tools/assets/manifest.txt", dir / "manifest.txt", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << readAll(dir / "err.txt");
     fs::remove_all(dir);
 }
 
