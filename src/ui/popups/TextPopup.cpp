@@ -28,8 +28,8 @@ TextPopup::TextPopup(const std::string& text) {
 
 void TextPopup::updateOrientation() {
     const auto& d = uiDirection();
-    close_->alignPivotToCenter();
     const float bw = close_->width(), bh = close_->height();
+    close_->setPivot(bw / 2, bh / 2);
     close_->setPosition(W * d.LTRneededOffsetValue + std::floor(bw / 2) * d.RTLneededOffsetValue - bw / 4,
                         std::floor(bh / 4));
 }
