@@ -29,3 +29,11 @@ void MyLabel::dispose() {
     enableClickSound(false);
     platform::Label::dispose();
 }
+
+platform::DisplayObject* MyLabel::hitTest(platform::Point local) {
+    if (!soundListener_) return platform::Label::hitTest(local);
+    if (!visible() || !touchable()) return nullptr;
+    const float w = width(), h = height();
+    const bool inside = local.x >= 0 && local.y >= 0 && local.x < w && local.y < h;
+    return inside && hitTestMask(local) ? this : nullptr;
+}

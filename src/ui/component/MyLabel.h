@@ -24,6 +24,8 @@ public:
     void clickSoundReference(std::function<void()> sound) override { sound_ = std::move(sound); }
     void enableClickSound(bool enable) override;
     void dispose() override;
+    // With the click sound on, the whole label box takes touches.
+    platform::DisplayObject* hitTest(platform::Point local) override;
 
 private:
     std::function<void()> sound_;
