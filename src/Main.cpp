@@ -6,6 +6,7 @@
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/PopupsDemo.h"
 
 int main(int argc, char** argv) {
     platform::RuntimeOptions options;
@@ -33,6 +34,23 @@ int main(int argc, char** argv) {
                                                 static_cast<float>(runtime.height()), platform::DisplayDemo::BACKGROUND);
             demoStage->attach(runtime);
             demoStage->addChild(platform::DisplayDemo::build());
+        }
+    // --demo popups [--lang en|fa] [--step NAME]: the toolkit's popups, busy
+    // views, counters, toast and honor cards in turn; Escape is the back key.
+    std::shared_ptr<PopupsDemo> popupsDemo;
+    for (std::size_t i = 0; i + 1 < options.extra.size(); ++i)
+        if (options.extra[i] == "--demo" && options.extra[i + 1] == "popups" && !demoStage) {
+            int language = 1;
+            std::string step;
+            for (std::size_t j = 0; j + 1 < options.extra.size(); ++j) {
+                if (options.extra[j] == "--lang") language = options.extra[j + 1] == "fa" ? 2 : 1;
+                if (options.extra[j] == "--step") step = options.extra[j + 1];
+            }
+            demoStage = platform::Stage::create(static_cast<float>(runtime.width()),
+                                                static_cast<float>(runtime.height()), 0x1B3A4B);
+            demoStage->attach(runtime);
+            popupsDemo = PopupsDemo::start(demoStage, language, step);
+            runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
         }
     const int rc = runtime.run();
     if (rc != 0 && !runtime.error().empty()) std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
