@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/display/DisplayObject.h"
+
 // Everything that plays the click sound on a tap without being a button.
 class IClickSound {
 public:
@@ -13,3 +15,7 @@ public:
 
 // The application's button click (nothing while muted or before the sounds exist).
 void playButtonClick();
+
+// Calls `onEnd` each time a touch on `target` (or inside it) ends; remove
+// the listener with the handle.
+platform::ListenerHandle addTouchEndListener(platform::DisplayObject& target, std::function<void()> onEnd);

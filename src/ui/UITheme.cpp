@@ -3,6 +3,8 @@
 #include "App.h"
 #include "engine/display/MyTextFieldTextEditor.h"
 #include "lang/LanguageManager.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/text/TextField.h"
 #include "ui/IClickSound.h"
 
@@ -41,4 +43,12 @@ std::shared_ptr<UITheme> UITheme::install() {
 void playButtonClick() {
     if (!App::hasInstance()) return;
     if (auto sounds = App::_I_().sounds) sounds->playButtonClick();
+}
+
+platform::ListenerHandle addTouchEndListener(platform::DisplayObject& target, std::function<void()> onEnd) {
+    platform::DisplayObject* t = &target;
+    return target.addEventListener(platform::DisplayEvents::TOUCH, [t, onEnd](platform::Event& e) {
+        auto* te = platform::TouchEvent::from(e);
+        if (te && te->getTouch(t, platform::TouchPhase::Ended) && onEnd) onEnd();
+    });
 }

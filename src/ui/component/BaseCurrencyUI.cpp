@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "platform/anim/Transitions.h"
-#include "platform/display/DisplayEvents.h"
-#include "platform/display/TouchEvent.h"
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
 #include "ui/component/UITween.h"
@@ -65,9 +63,8 @@ void BaseCurrencyUI::enableClickSound(bool on) {
     if (soundListener_) removeEventListener(soundListener_);
     soundListener_ = 0;
     if (!on) return;
-    soundListener_ = addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
-        auto* te = platform::TouchEvent::from(e);
-        if (te && te->getTouch(this, platform::TouchPhase::Ended) && sound_) sound_();
+    soundListener_ = addTouchEndListener(*this, [this] {
+        if (sound_) sound_();
     });
 }
 

@@ -1,7 +1,5 @@
 #include "ui/component/MyLabel.h"
 
-#include "platform/display/DisplayEvents.h"
-#include "platform/display/TouchEvent.h"
 #include "ui/UITheme.h"
 
 MyLabel::MyLabel() : sound_(&playButtonClick) {}
@@ -19,9 +17,8 @@ void MyLabel::enableClickSound(bool enable) {
     if (soundListener_) removeEventListener(soundListener_);
     soundListener_ = 0;
     if (!enable) return;
-    soundListener_ = addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
-        auto* te = platform::TouchEvent::from(e);
-        if (te && te->getTouch(this, platform::TouchPhase::Ended) && sound_) sound_();
+    soundListener_ = addTouchEndListener(*this, [this] {
+        if (sound_) sound_();
     });
 }
 
