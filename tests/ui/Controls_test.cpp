@@ -15,6 +15,7 @@
 #include "ui/component/Logo.h"
 #include "ui/component/MainMenuButton.h"
 #include "ui/component/MyLabel.h"
+#include "ui/component/MyRadio.h"
 #include "ui/component/RechargeCostComponent.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/component/TinyLoadingIndicator.h"
@@ -84,6 +85,18 @@ TEST_F(ControlsTest, ClickSoundPlaysOncePerLiftedTap) {
     button->setEnabled(false);
     tap(*button);
     EXPECT_EQ(order, 2) << "a disabled button plays nothing";
+}
+
+TEST_F(ControlsTest, RadioLabelsUseTheRadioFormatOnTheLeadingSide) {
+    for (int lang : {1, 2}) {
+        App::_I_().languages->language(lang);
+        auto r = MyRadio::create();
+        r->setLabel("High");
+        r->validate();
+        EXPECT_EQ(r->labelRenderer()->format(), UITheme::TEXT_FORMAT_25);
+        EXPECT_FLOAT_EQ(r->labelRenderer()->style().baselineFontSize, static_cast<float>(25 / 1.9));
+        EXPECT_EQ(r->labelRenderer()->align(), lang == 1 ? platform::TextAlign::Left : platform::TextAlign::Right);
+    }
 }
 
 TEST_F(ControlsTest, MainMenuButtonKeepsItsUpTextureSize) {

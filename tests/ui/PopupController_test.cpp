@@ -158,6 +158,7 @@ TEST_F(PopupControllerTest, RemovalAskedTwiceRunsOnceAndUnknownPopupsAreIgnored)
 }
 
 TEST_F(PopupControllerTest, PurgeEndsEverythingAndLeavesNothingToRunLater) {
+    const std::size_t clockMembers = platform::FrameClock::main().size();
     auto a = note(), b = note(), c = note(), shownAbove = note();
     popups->showPopupQueue({a, b, c});
     popups->showPopupInstance(shownAbove);
@@ -178,6 +179,7 @@ TEST_F(PopupControllerTest, PurgeEndsEverythingAndLeavesNothingToRunLater) {
     EXPECT_TRUE(b->isDisposed());
     EXPECT_TRUE(c->isDisposed());
     EXPECT_EQ(screens->backHandlerCount(), 0u);
+    EXPECT_EQ(platform::FrameClock::main().size(), clockMembers) << "no fade, drop or spinner left running";
     // The layer stays set.
     popups->showPopupInstance(note());
     EXPECT_EQ(popupLayer->numChildren(), 1u);
