@@ -233,3 +233,16 @@ TEST_F(OverlayTest, TapLinePulses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OverlayTest, AToastOutlivingItsManagerDoesNothingLater) {
+    overlay->toast("bye", 0);
+    run(0.1);
+    overlay.reset();
+    App::destroyInstance();
+    run(12);
+    EXPECT_EQ(overlayLayer->numChildren(), 1u) << "the orphaned toast stays where it was, untouched";
+}
+
+} // namespace

@@ -54,17 +54,19 @@ void OverlayManager::toast(const std::string& text, int length) {
     t->setPivot(0, t->height());
     t->setPosition(std::floor((static_cast<float>(App::DESIGN_W()) - t->width()) / 2), App::DESIGH_H - 40.0f);
     std::weak_ptr<Toast> w = t;
-    UITween::to(t, 0.2, platform::Transitions::LINEAR, UITween::Prop::Alpha, 1)->onComplete([this, w, length] {
+    const auto life = life_.watch();
+    UITween::to(t, 0.2, platform::Transitions::LINEAR, UITween::Prop::Alpha, 1)->onComplete([this, w, life, length] {
         auto shown = w.lock();
-        if (!shown || shown != toast_) return;
+        if (life.expired() || !shown || shown != toast_) return;
         toastStay_ = platform::FrameClock::main().delayCall(
-            [this, w] {
+            [this, w, life] {
+                if (life.expired()) return;
                 toastStay_ = 0;
                 auto s = w.lock();
                 if (!s || s != toast_) return;
-                UITween::to(s, 0.2, platform::Transitions::LINEAR, UITween::Prop::Alpha, 0)->onComplete([this, w] {
+                UITween::to(s, 0.2, platform::Transitions::LINEAR, UITween::Prop::Alpha, 0)->onComplete([this, w, life] {
                     auto gone = w.lock();
-                    if (gone && gone == toast_) dropToast();
+                    if (!life.expired() && gone && gone == toast_) dropToast();
                 });
             },
             Toast::stayTime(length), w);

@@ -4,6 +4,7 @@
 
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Container.h"
+#include "platform/events/LifeToken.h"
 #include "ui/component/MyLabel.h"
 #include "ui/component/Toast.h"
 #include "ui/notifications/AchievementManager.h"
@@ -41,4 +42,6 @@ private:
     platform::ClockHandle toastStay_ = 0;
     MyLabelPtr tapLine_;
     std::shared_ptr<PulseFader> pulse_;
+    // The toast's fades and stay end with the manager.
+    platform::LifeToken life_;
 };
