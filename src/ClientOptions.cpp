@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display"};
+    static const std::vector<std::string> names{"display", "popups"};
     return names;
 }
 
@@ -32,6 +32,26 @@ ClientOptions::Outcome ClientOptions::parse(int argc, char** argv, ClientOptions
                 return Outcome::Refused;
             }
             out.backend = argv[i + 1];
+            i += 2;
+            continue;
+        }
+        if (a == "--lang") {
+            const std::string code = i + 1 < argc ? argv[i + 1] : "";
+            if (code == "en") out.language = 1;
+            else if (code == "frs" || code == "fa") out.language = 2;
+            else {
+                error = "--lang takes en or frs";
+                return Outcome::Refused;
+            }
+            i += 2;
+            continue;
+        }
+        if (a == "--step") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--step needs a view name";
+                return Outcome::Refused;
+            }
+            out.step = argv[i + 1];
             i += 2;
             continue;
         }
@@ -65,6 +85,8 @@ std::string ClientOptions::usage() {
            "  --size WxH         window size in pixels, 16 to 8192 a side (default 1280x720)\n"
            "  --headless         no window and no drawing\n"
            "  --demo NAME        show a demo scene: " + demos + "\n"
+           "  --lang en|frs      the language of a demo (default en)\n"
+           "  --step NAME        the popups demo starts at this view\n"
            "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
            "                     (debug builds only)\n"
            "  --help             show this help and quit\n";

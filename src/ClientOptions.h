@@ -17,6 +17,10 @@ struct ClientOptions {
     std::string demo;
     // --backend URL as given (checked and applied by the back end's address); empty for none.
     std::string backend;
+    // --lang en|frs (or fa): the language of a demo, 1 English or 2 Farsi.
+    int language = 1;
+    // --step NAME: the popups demo starts at this view; empty for the first.
+    std::string step;
 
     static const std::vector<std::string>& demoNames();
     // Reads argv[1..argc); on Refused, `error` holds a one-line reason.

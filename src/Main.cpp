@@ -7,6 +7,7 @@
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/PopupsDemo.h"
 
 int main(int argc, char** argv) {
     ClientOptions options;
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
                                             platform::DisplayDemo::BACKGROUND);
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
+    }
+    // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy
+    // views, counters, toast and honor cards in turn; Escape is the back key.
+    std::shared_ptr<PopupsDemo> popupsDemo;
+    if (options.demo == "popups") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x1B3A4B);
+        demoStage->attach(runtime);
+        popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
     }
     const int rc = runtime.run();
     if (rc != 0 && !runtime.error().empty()) std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
