@@ -5,6 +5,7 @@
 
 #include "Log.h"
 #include "data/local/UserPreferences.h"
+#include "data/remote/BackendAddress.h"
 #include "data/remote/ServerUtils.h"
 #include "data/user/UserDataContext.h"
 #include "engine/Clock.h"
@@ -82,10 +83,15 @@ App::App()
     roomBucket = std::shared_ptr<IRoomConnections>(std::shared_ptr<void>(), &RoomConnector::bucket());
     platform::HttpOptions http;
     http.allowLoopbackHttp = URLs::BUILDTYPE == URLs::BUILDTYPE_LOCALHOST_TEST;
-    auto service = std::make_shared<platform::ColyseusService>(URLs::URL_API_BASE(),
-                                                               std::make_shared<platform::HttpClient>(http));
+    // The service answers beside the back end, wherever that was pointed
+    // (--backend in debug builds); so does the local development server.
+    const std::string backendBase = BackendAddress::base();
+    auto service = std::make_shared<platform::ColyseusService>(backendBase, std::make_shared<platform::HttpClient>(http));
     if (auto* rt = platform::Runtime::current()) service->attach(*rt);
-    playerio = std::make_shared<PlayerIOConnector>(service, URLs::URL_PLAYERIO());
+    std::optional<std::string> rooms = URLs::URL_PLAYERIO();
+    if (rooms && backendBase != URLs::URL_API_BASE())
+        if (auto origin = BackendAddress::originOf(backendBase)) rooms = origin->substr(origin->find("://") + 3);
+    playerio = std::make_shared<PlayerIOConnector>(service, rooms);
     quit_ = [] {
         if (auto* rt = platform::Runtime::current()) rt->quit();
     };

@@ -25,9 +25,10 @@ public:
 #endif
     static_assert(BUILDTYPE >= 0 && BUILDTYPE <= 2, "unknown build type");
 
-    // The local stand-ins: the back end and the multiplayer development server.
+    // The local stand-ins: the back end and the multiplayer development server,
+    // which the stand-in process serves on the back end's own port.
     static constexpr const char* LOCAL_API_BASE = "http://127.0.0.1:8180/";
-    static constexpr const char* LOCAL_PLAYERIO = "127.0.0.1:8184";
+    static constexpr const char* LOCAL_PLAYERIO = "127.0.0.1:8180";
     // The live back end's address.
     static constexpr const char* LIVE_API_BASE = "https://api.pocketline.example/";
     static constexpr const char* TEST_GAME_ID = "zelmo-dev-m3qzt7yhbe0wfr4kxigc2v";

@@ -12,6 +12,8 @@
 
 #include "App.h"
 #include "data/local/UserPreferences.h"
+#include "data/remote/BackendAddress.h"
+#include "engine/playerio/PlayerIOConnector.h"
 #include "data/user/UserDataContext.h"
 #include "engine/friends/IFriendsManager.h"
 #include "global/Config.h"
@@ -293,6 +295,21 @@ TEST(AppStage, DesignSizeFollowsTheStage) {
     EXPECT_DOUBLE_EQ(App::DRAW_SCALE_FACTOR(), 1.5);
     App::onStageResized(0, 0);  // ignored
     EXPECT_DOUBLE_EQ(App::DESIGN_W(), 1440);
+}
+
+// The local services answer from one process: a back end pointed elsewhere
+// takes the multiplayer service and its rooms along.
+TEST(AppServices, RoomsAndBackEndFollowTheBackEndAddress) {
+    std::string error;
+    App::destroyInstance();
+    EXPECT_EQ(App::_I_().playerio->developmentServer(), "127.0.0.1:8180");
+    EXPECT_EQ(App::_I_().playerio->apiUrl(), "http://127.0.0.1:8180/api");
+    ASSERT_TRUE(BackendAddress::setOverride("http://127.0.0.1:45678/", error)) << error;
+    App::destroyInstance();
+    EXPECT_EQ(App::_I_().playerio->developmentServer(), "127.0.0.1:45678");
+    EXPECT_EQ(App::_I_().playerio->apiUrl(), "http://127.0.0.1:45678/api");
+    BackendAddress::setOverride("", error);
+    App::destroyInstance();
 }
 
 // The application object lives to the end of the process and ends after the

@@ -215,7 +215,7 @@ TEST(BuildSettings, VersionsBuildTypesAndDensities) {
     // Every build made here talks to the local stand-ins on loopback.
     EXPECT_EQ(URLs::BUILDTYPE, URLs::BUILDTYPE_LOCALHOST_TEST);
     EXPECT_EQ(URLs::URL_API_BASE().rfind("http://127.0.0.1:", 0), 0u);
-    EXPECT_EQ(URLs::URL_PLAYERIO(), "127.0.0.1:8184");
+    EXPECT_EQ(URLs::URL_PLAYERIO(), "127.0.0.1:8180");
     EXPECT_EQ(URLs::PIO_GAME_ID(), "zelmo-dev-m3qzt7yhbe0wfr4kxigc2v");
     EXPECT_EQ(URLs::buildType(URLs::BUILDTYPE_STAGING).pioGameId, "zelmo-dev-m3qzt7yhbe0wfr4kxigc2v");
     EXPECT_FALSE(URLs::buildType(URLs::BUILDTYPE_STAGING).pioDevUrl.has_value());

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Log.h"
+#include "data/remote/BackendAddress.h"
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
 #include "global/URLs.h"
@@ -10,7 +11,7 @@ PlayerIOConnector::PlayerIOConnector(std::shared_ptr<platform::IMultiplayerServi
                                      std::optional<std::string> developmentServer, TokenSource tokenSource)
     : service_(std::move(service)), developmentServer_(std::move(developmentServer)),
       tokenSource_(std::move(tokenSource)), gameId_(URLs::PIO_GAME_ID()),
-      apiUrl_(URLs::URL_API_BASE() + "api") {
+      apiUrl_(BackendAddress::base() + "api") {
     if (!tokenSource_) tokenSource_ = [] { return TokenMaster::loadToken().value_or(""); };
 }
 

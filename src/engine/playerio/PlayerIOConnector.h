@@ -39,6 +39,8 @@ public:
     // The back end's API root that rooms are told about (`backendUrl`).
     const std::string& apiUrl() const { return apiUrl_; }
     void setApiUrl(std::string url) { apiUrl_ = std::move(url); }
+    // Where rooms are reached ("host:port"); none for the service's own.
+    const std::optional<std::string>& developmentServer() const { return developmentServer_; }
 
 private:
     std::shared_ptr<platform::IMultiplayerService> service_;
