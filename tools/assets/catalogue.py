@@ -612,8 +612,9 @@ def _shop():
         A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
         A + "clock-small.png": simple_icon(U.icon_clock, 32),
         A + "cue-status-frame.png": U.panel(32, 32, 10, "#1b2b44", "#0b1424", "#ffd54a"),
-        A + "energy-small.png": simple_icon(U.icon_bolt, 32),
-        A + "gold-small.png": simple_icon(U.icon_coin, 32),
+        # The small price icons leave 18 units to the amount beside them.
+        A + "energy-small.png": simple_icon(U.icon_bolt, 18),
+        A + "gold-small.png": simple_icon(U.icon_coin, 18),
         A + "question.png": svg(48, 48, circle(24, 24, 21, "#3a7bd5", 'stroke="#ffffff" stroke-width="2"') + label(24, 24, "?", 28)),
         A + "transperant.png": svg(8, 8, ""),
     }
@@ -703,7 +704,8 @@ def _ui():
     p[A + "cup-small.png"] = simple_icon(U.icon_trophy, 32)
     # Rows 5 to 7 stretch: a pill whose round ends fit in 5 rows above and below.
     p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#000000", 'fill-opacity="0.45" stroke="#ffffff" stroke-opacity="0.25"'))
-    p[A + "currency-bg.png"] = U.panel(32, 32, 14, "#0b1424", "#16263e", "#3d5a80", False)
+    # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
+    p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
     p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")
     d = Defs()
     p[A + "endgame-glow.png"] = svg(256, 256, f'<rect width="256" height="256" fill="{d.radial([(0, ("#ffffff", 0.9)), (0.3, ("#ffe27a", 0.5)), (1, ("#ffb300", 0))])}"/>', d)

@@ -8,4 +8,8 @@ public:
     virtual bool isMuted() const = 0;
     // Unloads every native sound.
     virtual void purge() = 0;
+    // One click of a button or tappable view; nothing while muted.
+    virtual void playButtonClick() {}
+    // The honor card's arrival; nothing while muted.
+    virtual void playAchievement() {}
 };

@@ -1,0 +1,21 @@
+#include "ui/UIManagers.h"
+
+#include "App.h"
+#include "ui/UITheme.h"
+#include "ui/notifications/OverlayManager.h"
+#include "ui/popups/PopupController.h"
+#include "ui/screen/ScreenController.h"
+
+void UIManagers::install(App& app) {
+    if (!app.overlay) app.overlay = std::make_shared<OverlayManager>();
+    if (!app.popups) app.popups = std::make_shared<PopupController>();
+    if (!app.screens) app.screens = std::make_shared<ScreenController>();
+    UITheme::install();
+}
+
+void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
+                           std::shared_ptr<platform::Container> popups, std::shared_ptr<platform::Container> overlay) {
+    if (auto s = std::dynamic_pointer_cast<ScreenController>(app.screens)) s->setParentSprite(std::move(screens));
+    if (auto p = std::dynamic_pointer_cast<PopupController>(app.popups)) p->setParentSprite(std::move(popups));
+    if (auto o = std::dynamic_pointer_cast<OverlayManager>(app.overlay)) o->setParentSprite(std::move(overlay));
+}
