@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "App.h"
 #include "ClientOptions.h"
+#include "Main.h"
+#include "MainScene.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/screen/ScreenController.h"
 
 int main(int argc, char** argv) {
     ClientOptions options;
@@ -40,7 +44,41 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
     }
+    // The game: the root scene runs start-up; Main carries it across the
+    // background and the foreground.
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<MainScene> scene;
+    std::unique_ptr<Main> lifecycle;
+    if (!demoStage) {
+        stage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                        0x000000);
+        stage->attach(runtime);
+        MainScene::Options sceneOptions;
+        sceneOptions.secondsSinceLaunch = [&runtime] { return runtime.millis() / 1000.0; };
+        scene = MainScene::create(std::move(sceneOptions));
+        stage->addChild(scene);
+        scene->layout(runtime.width(), runtime.height());
+        runtime.addResizeHandler([&scene](int w, int h) { scene->layout(w, h); });
+        runtime.setBackKeyHandler([] {
+            if (auto screens = ScreenController::instance()) screens->onBackKey();
+        });
+        lifecycle = std::make_unique<Main>(Main::Hooks{
+            [] { App::_I_().purge(); }, [] { App::_I_().reload(); },
+            [&runtime](bool keepAwake) { runtime.setIdleAllowed(!keepAwake); },
+            // The runtime itself stops the frame clock and touches while in the background.
+            nullptr});
+        runtime.setIdleAllowed(false);
+        runtime.addActivityHandler([&runtime, &lifecycle](bool foreground) {
+            if (foreground) lifecycle->onForeground();
+            else lifecycle->onBackground(runtime.millis());
+        });
+        runtime.addBackgroundFrameHandler([&runtime, &lifecycle](double) { lifecycle->onBackgroundFrame(runtime.millis()); });
+    }
     const int rc = runtime.run();
+    if (scene) {
+        App::destroyInstance();
+        scene.reset();
+    }
     if (rc != 0 && !runtime.error().empty()) std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
     return rc;
 }
