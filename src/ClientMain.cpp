@@ -5,6 +5,8 @@
 #include "App.h"
 #include "ClientOptions.h"
 #include "Main.h"
+#include "TestDriver.h"
+#include "TestProfile.h"
 #include "MainScene.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
@@ -28,6 +30,20 @@ int main(int argc, char** argv) {
     // --backend URL: a loopback back end (debug and local test builds only).
     if (!options.backend.empty() && !BackendAddress::setOverride(options.backend, error)) {
         std::fprintf(stderr, "client: %s (see client --help)\n", error.c_str());
+        return 2;
+    }
+    const bool testHooks =
+#ifndef NDEBUG
+        true;
+#else
+        false;
+#endif
+    if ((!options.drive.empty() || !options.testProfile.empty()) && !testHooks) {
+        std::fprintf(stderr, "client: --drive and --test-profile work in debug builds only\n");
+        return 2;
+    }
+    if (!options.testProfile.empty() && !TestProfile::apply(options.testProfile, error)) {
+        std::fprintf(stderr, "client: %s\n", error.c_str());
         return 2;
     }
     platform::Runtime runtime(options.runtime);
@@ -74,7 +90,16 @@ int main(int argc, char** argv) {
         });
         runtime.addBackgroundFrameHandler([&runtime, &lifecycle](double) { lifecycle->onBackgroundFrame(runtime.millis()); });
     }
+    std::unique_ptr<TestDriver> driver;
+    if (!options.drive.empty()) {
+        driver = std::make_unique<TestDriver>(runtime, stage ? stage : demoStage, options.drive);
+        if (!driver->ok()) {
+            std::fprintf(stderr, "client: cannot read the driver's pipe %s\n", options.drive.c_str());
+            return 2;
+        }
+    }
     const int rc = runtime.run();
+    driver.reset();
     if (scene) {
         App::destroyInstance();
         scene.reset();

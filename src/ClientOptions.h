@@ -17,6 +17,11 @@ struct ClientOptions {
     std::string demo;
     // --backend URL as given (checked and applied by the back end's address); empty for none.
     std::string backend;
+    // --drive PIPE: the test driver's command pipe (debug builds only); empty for none.
+    std::string drive;
+    // --test-profile DIR: this process's own storage folder and machine id, and
+    // opened links recorded in DIR/links instead of opened (debug builds only).
+    std::string testProfile;
 
     static const std::vector<std::string>& demoNames();
     // Reads argv[1..argc); on Refused, `error` holds a one-line reason.
