@@ -12,6 +12,7 @@
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
         stage->attach(runtime);
         MainScene::Options sceneOptions;
         sceneOptions.secondsSinceLaunch = [&runtime] { return runtime.millis() / 1000.0; };
+        sceneOptions.languageScreen = [](std::function<void()> picked) -> std::shared_ptr<platform::DisplayObject> {
+            return ChooseLanguageScreen::create(std::move(picked));
+        };
         scene = MainScene::create(std::move(sceneOptions));
         stage->addChild(scene);
         scene->layout(runtime.width(), runtime.height());
