@@ -99,6 +99,7 @@ void TestDriver::execute(const std::string& line) {
             return;
         }
         waits_.push_back({kind == "screen", cls});
+        reportNewPopups();
         checkWaits();
     } else if (cmd == "screenshot") {
         if (rest.empty()) report("error screenshot needs a path");
