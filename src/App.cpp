@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "Dev.h"
 #include "Log.h"
 #include "data/local/UserPreferences.h"
 #include "data/remote/BackendAddress.h"
@@ -21,6 +22,7 @@
 #include "lang/LanguageManager.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/runtime/Runtime.h"
+#include "startup/BanDelay.h"
 
 namespace {
 std::unique_ptr<App>& instance() {
@@ -121,6 +123,7 @@ void App::setSoundMute(bool flag) {
 }
 
 void App::purgeSteps(bool withAssetsAndSounds) {
+    fenceStartup();
     if (popups) popups->purge();
     if (screens) screens->purge();
     if (overlay) overlay->purge();
@@ -147,6 +150,8 @@ void App::reload() {
 }
 
 void App::redirectSignupScr() {
+    fenceStartup();
+    Dev::clearTournamentReturn();
     if (api) api->setToken(std::nullopt);
     TokenMaster::deleteToken();
     // Also when the flag reads false: a "guest" file left beside a lost "p.r"
@@ -165,6 +170,10 @@ void App::redirectSignupScr() {
 }
 
 void App::ban(double seconds, const std::string& text) {
+    fenceStartup();
+    // A missing or short ban time counts as a floor that doubles with each
+    // further ban, so the countdown's restart cannot loop quickly.
+    seconds = BanDelay::next(seconds >= 0 ? std::optional<double>(seconds) : std::nullopt);
     if (screens) screens->purge();
     if (popups) popups->purge();
     if (overlay) overlay->purge();
@@ -173,6 +182,7 @@ void App::ban(double seconds, const std::string& text) {
 }
 
 void App::forceUpdate() {
+    fenceStartup();
     if (screens) screens->purge();
     if (popups) popups->purge();
     if (overlay) overlay->purge();

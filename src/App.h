@@ -86,6 +86,10 @@ public:
     void reloadAssetsCallback(std::function<void()> cb) { reloadCallback_ = std::move(cb); }
     void requestAppInitCallback(std::function<void(double)> cb) { appInitCallback_ = std::move(cb); }
     const std::function<void(double)>& appInitCallback() const { return appInitCallback_; }
+    // Runs at the start of every teardown (purge, restart, sign-out, ban,
+    // forced update), so the root scene can fence off a start-up chain that
+    // still waits for an answer.
+    void teardownCallback(std::function<void()> cb) { teardown_ = std::move(cb); }
 
     // How the application quits (the runtime's quit in the game; tests replace it).
     void setQuitFunction(std::function<void()> quit) { quit_ = std::move(quit); }
@@ -103,4 +107,8 @@ private:
     std::function<void()> reloadCallback_;
     std::function<void(double)> appInitCallback_;
     std::function<void()> quit_;
+    std::function<void()> teardown_;
+    void fenceStartup() {
+        if (teardown_) teardown_();
+    }
 };

@@ -26,6 +26,15 @@ ClientOptions::Outcome ClientOptions::parse(int argc, char** argv, ClientOptions
             i += 2;
             continue;
         }
+        if (a == "--drive" || a == "--test-profile") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = a + (a == "--drive" ? " needs a pipe" : " needs a folder");
+                return Outcome::Refused;
+            }
+            (a == "--drive" ? out.drive : out.testProfile) = argv[i + 1];
+            i += 2;
+            continue;
+        }
         if (a == "--backend") {
             if (i + 1 >= argc || *argv[i + 1] == '\0') {
                 error = "--backend needs an address";
@@ -89,5 +98,8 @@ std::string ClientOptions::usage() {
            "  --step NAME        the popups demo starts at this view\n"
            "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
            "                     (debug builds only)\n"
+           "  --drive PIPE       read test-driver commands from PIPE (debug builds only)\n"
+           "  --test-profile DIR own storage folder and machine id in DIR, links recorded\n"
+           "                     in DIR/links instead of opened (debug builds only)\n"
            "  --help             show this help and quit\n";
 }

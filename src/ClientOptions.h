@@ -21,6 +21,11 @@ struct ClientOptions {
     int language = 1;
     // --step NAME: the popups demo starts at this view; empty for the first.
     std::string step;
+    // --drive PIPE: the test driver's command pipe (debug builds only); empty for none.
+    std::string drive;
+    // --test-profile DIR: this process's own storage folder and machine id, and
+    // opened links recorded in DIR/links instead of opened (debug builds only).
+    std::string testProfile;
 
     static const std::vector<std::string>& demoNames();
     // Reads argv[1..argc); on Refused, `error` holds a one-line reason.

@@ -1,57 +1,31 @@
-// The desktop entry point: reads the command line and runs the frame loop.
-#include <cstdio>
-#include <string>
+#include "Main.h"
 
-#include "ClientOptions.h"
-#include "data/remote/BackendAddress.h"
-#include "platform/display/DisplayDemo.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/Runtime.h"
-#include "ui/PopupsDemo.h"
+void Main::onBackground(double nowMs) {
+    leftAt_ = nowMs;
+    checking_ = true;
+    if (hooks_.setIdle) hooks_.setIdle(false);
+    if (hooks_.setDisplayRunning) hooks_.setDisplayRunning(false);
+    displayStopped_ = true;
+}
 
-int main(int argc, char** argv) {
-    ClientOptions options;
-    std::string error;
-    switch (ClientOptions::parse(argc, argv, options, error)) {
-    case ClientOptions::Outcome::Help:
-        std::fputs(ClientOptions::usage().c_str(), stdout);
-        return 0;
-    case ClientOptions::Outcome::Refused:
-        std::fprintf(stderr, "client: %s (see client --help)\n", error.c_str());
-        return 2;
-    case ClientOptions::Outcome::Run:
-        break;
+void Main::onBackgroundFrame(double nowMs) {
+    if (!checking_) return;
+    if (nowMs - leftAt_ > PURGE_AFTER_MS) {
+        checking_ = false;
+        if (hooks_.purge) hooks_.purge();
+        purged_ = true;
     }
-    // --backend URL: a loopback back end (debug and local test builds only).
-    if (!options.backend.empty() && !BackendAddress::setOverride(options.backend, error)) {
-        std::fprintf(stderr, "client: %s (see client --help)\n", error.c_str());
-        return 2;
+}
+
+void Main::onForeground() {
+    checking_ = false;
+    if (hooks_.setIdle) hooks_.setIdle(true);
+    if (purged_) {
+        purged_ = false;
+        if (hooks_.reload) hooks_.reload();
     }
-    platform::Runtime runtime(options.runtime);
-    if (!runtime.ok()) {
-        std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
-        return 1;
+    if (displayStopped_) {
+        displayStopped_ = false;
+        if (hooks_.setDisplayRunning) hooks_.setDisplayRunning(true);
     }
-    runtime.setBackKeyHandler([&runtime] { runtime.quit(); });
-    // --demo display: the display list's demo scene (used by its screenshot tests).
-    std::shared_ptr<platform::Stage> demoStage;
-    if (options.demo == "display") {
-        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
-                                            platform::DisplayDemo::BACKGROUND);
-        demoStage->attach(runtime);
-        demoStage->addChild(platform::DisplayDemo::build());
-    }
-    // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy
-    // views, counters, toast and honor cards in turn; Escape is the back key.
-    std::shared_ptr<PopupsDemo> popupsDemo;
-    if (options.demo == "popups") {
-        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
-                                            0x1B3A4B);
-        demoStage->attach(runtime);
-        popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
-        runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
-    }
-    const int rc = runtime.run();
-    if (rc != 0 && !runtime.error().empty()) std::fprintf(stderr, "client: %s\n", runtime.error().c_str());
-    return rc;
 }

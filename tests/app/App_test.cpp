@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "App.h"
+#include "Dev.h"
+#include "startup/BanDelay.h"
 #include "data/local/UserPreferences.h"
 #include "data/remote/BackendAddress.h"
 #include "engine/playerio/PlayerIOConnector.h"
@@ -322,4 +325,36 @@ TEST(AppLifetime, EndsCleanlyAtProcessExit) {
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AppTest, EveryTeardownFencesStartUpFirstAndABanWithoutTimeGetsTheFloor) {
+    using V = std::vector<std::string>;
+    App& app = App::_I_();
+    BanDelay::reset();
+    app.teardownCallback([this] { j.add("fence"); });
+    app.requestAppInitCallback([](double) {});
+    app.purge();
+    ASSERT_FALSE(j.steps.empty());
+    EXPECT_EQ(j.steps.front(), "fence");
+    for (auto op : std::vector<std::function<void()>>{[&] { app.restart(); }, [&] { app.redirectSignupScr(); },
+                                                      [&] { app.forceUpdate(); }}) {
+        j.steps.clear();
+        op();
+        ASSERT_FALSE(j.steps.empty());
+        EXPECT_EQ(j.steps.front(), "fence");
+    }
+    j.steps.clear();
+    app.ban(0, "r");
+    app.ban(3, "r");
+    EXPECT_EQ(j.steps, (V{"fence", "screens.purge", "popups.purge", "overlay.purge", "ban:10:r", "fence",
+                          "screens.purge", "popups.purge", "overlay.purge", "ban:20:r"}));
+    BanDelay::reset();
+}
+
+TEST_F(AppTest, SignOutForgetsTheTournamentReturn) {
+    Dev::goBackToTournamentScr = true;
+    Dev::lastLeagueId = 3;
+    App::_I_().redirectSignupScr();
+    EXPECT_FALSE(Dev::goBackToTournamentScr);
+    EXPECT_EQ(Dev::lastLeagueId, 0);
 }

@@ -59,6 +59,9 @@ TEST(ClientOptions, ArgumentVectorsGiveTheirOutcome) {
         {"unknown language", {"--demo", "popups", "--lang", "de"}, Outcome::Refused, "--lang takes en or frs"},
         {"language without a code", {"--lang"}, Outcome::Refused, "--lang takes en or frs"},
         {"step without a name", {"--step"}, Outcome::Refused, "--step needs a view name"},
+        {"driver and profile", {"--drive", "cmd.fifo", "--test-profile", "p"}, Outcome::Run, ""},
+        {"driver without a pipe", {"--drive"}, Outcome::Refused, "--drive needs a pipe"},
+        {"profile with an empty folder", {"--test-profile", ""}, Outcome::Refused, "--test-profile needs a folder"},
         {"bad frames", {"--frames", "many"}, Outcome::Refused, "--frames"},
         {"frames without value", {"--frames"}, Outcome::Refused, "--frames needs a value"},
         {"bad size", {"--size", "640x480x2"}, Outcome::Refused, "--size"},
@@ -94,6 +97,9 @@ TEST(ClientOptions, ValuesReachTheRuntimeAndTheDemo) {
     EXPECT_TRUE(p.options.runtime.extra.empty());
 
     EXPECT_EQ(parse({"--backend", "http://localhost:7000"}).options.backend, "http://localhost:7000");
+    const Parsed drive = parse({"--drive", "cmd.fifo", "--test-profile", "p"});
+    EXPECT_EQ(drive.options.drive, "cmd.fifo");
+    EXPECT_EQ(drive.options.testProfile, "p");
 
     const Parsed shot = parse({"--frames", "1", "--screenshot", "--demo"});
     EXPECT_EQ(shot.options.runtime.screenshot, "--demo");
@@ -102,7 +108,8 @@ TEST(ClientOptions, ValuesReachTheRuntimeAndTheDemo) {
 
 TEST(ClientOptions, UsageNamesEveryOptionAndDemo) {
     const std::string u = ClientOptions::usage();
-    for (const char* o : {"--frames", "--screenshot", "--size", "--headless", "--demo", "--backend", "--help"})
+    for (const char* o : {"--frames", "--screenshot", "--size", "--headless", "--demo", "--backend", "--drive",
+                          "--test-profile", "--help"})
         EXPECT_NE(u.find(o), std::string::npos) << o;
     for (const auto& d : ClientOptions::demoNames()) EXPECT_NE(u.find(d), std::string::npos) << d;
 }

@@ -38,8 +38,8 @@ TEST_F(TeardownTest, EveryTeardownLeavesOnlyWhatItShows) {
     const std::vector<Case> cases = {
         {"purge", [](App& a) { a.purge(); }, 0, 0},
         {"restart", [](App& a) { a.restart(); }, 0, 0},
-        {"ban (its popup comes with its own issue)", [](App& a) { a.ban(60, "reason"); }, 0, 0},
-        {"forceUpdate: the back key asks whether to quit", [](App& a) { a.forceUpdate(); }, 0, 1},
+        {"ban: its popup takes the back key", [](App& a) { a.ban(60, "reason"); }, 1, 1},
+        {"forceUpdate: the back key asks whether to quit", [](App& a) { a.forceUpdate(); }, 1, 1},
         {"redirectSignupScr: the not-logged-in notice", [](App& a) { a.redirectSignupScr(); }, 1, 1},
     };
     for (const auto& c : cases) {

@@ -30,8 +30,21 @@ bool isOpenableLink(const std::string& url) {
     return scheme != "file" && scheme != "javascript" && scheme != "data";
 }
 
+namespace {
+std::function<void(const std::string&)>& recorder() {
+    static std::function<void(const std::string&)> r;
+    return r;
+}
+} // namespace
+
+void setLinkRecorder(std::function<void(const std::string&)> r) { recorder() = std::move(r); }
+
 bool openLink(const std::string& url) {
     if (!isOpenableLink(url)) return false;
+    if (recorder()) {
+        recorder()(url);
+        return true;
+    }
     // xdg-open hands the address over and exits; earlier handlers are reaped
     // here without waiting, so the frame never blocks.
     static std::vector<pid_t> children;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -8,6 +9,10 @@ namespace platform {
 // address is refused (empty, starting with '-', holding control characters,
 // or without a scheme) or the handler could not be started.
 bool openLink(const std::string& url);
+
+// Hands every openable address to `recorder` instead of the desktop's
+// handler (test runs); an empty function opens links again.
+void setLinkRecorder(std::function<void(const std::string&)> recorder);
 
 // The checks openLink applies, for callers and tests.
 bool isOpenableLink(const std::string& url);

@@ -5,9 +5,11 @@
 #include "App.h"
 #include "Log.h"
 #include "ui/component/LoadingIndicator.h"
+#include "ui/popups/BanPopup.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/CurrencyRecievedPopup.h"
 #include "ui/popups/NotificationPopup.h"
+#include "ui/popups/UpdatePopup.h"
 
 std::shared_ptr<PopupController> PopupController::instance() {
     if (!App::hasInstance()) return nullptr;
@@ -289,13 +291,14 @@ void PopupController::showConfirmation(const std::string& message, const std::st
 }
 
 void PopupController::showBan(double secondsLeft, const std::string& text) {
-    (void)secondsLeft, (void)text;
-    Log::e("PopupController: the ban popup is not built yet");
+    showPopupInstance(BanPopup::create(secondsLeft, text));
 }
 
 void PopupController::showUpdate(Action onClosed) {
-    (void)onClosed;
-    Log::e("PopupController: the update popup is not built yet");
+    auto popup = UpdatePopup::create();
+    popup->listenForBackPress = false;
+    popup->onClosed = std::move(onClosed);
+    showPopupInstance(popup);
 }
 
 void PopupController::showCurrencyRecieved(const std::string& message, const std::string& title,

@@ -12,6 +12,7 @@
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
 #include "global/Config.h"
+#include "startup/BanDelay.h"
 
 // Rows leave the fields their outcome does not read at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -86,10 +87,10 @@ std::vector<Answer> answers() {
         {"Banned", body(R"({"err":[{"id":4},{"id":-2,"t":3600,"txt":"cheating"}]})"), Outcome::Ban, nullptr, 0, {},
          std::nullopt, "ban:3600:cheating"},
         {"BannedLaterEntryWins", body(R"({"err":[{"id":-2,"t":1,"txt":"a"},{"id":-2,"t":2,"txt":"b"}]})"),
-         Outcome::Ban, nullptr, 0, {}, std::nullopt, "ban:2:b"},
-        {"BannedWithoutDetails", body(R"({"err":[{"id":-2}]})"), Outcome::Ban, nullptr, 0, {}, std::nullopt, "ban:0:"},
+         Outcome::Ban, nullptr, 0, {}, std::nullopt, "ban:10:b"},
+        {"BannedWithoutDetails", body(R"({"err":[{"id":-2}]})"), Outcome::Ban, nullptr, 0, {}, std::nullopt, "ban:10:"},
         {"BannedWithWrongKinds", body(R"({"err":[{"id":-2,"t":"soon","txt":7}]})"), Outcome::Ban, nullptr, 0, {},
-         std::nullopt, "ban:0:"},
+         std::nullopt, "ban:10:"},
         {"LargeValidAnswer", body("{\"d\":{\"big\":\"" + big + "\"}}"), Outcome::Data, json{{"big", big}}},
         {"ServerErrorStatus", body(R"({"d":1})", 500), Outcome::Fail, nullptr, -10},
         {"NotFoundStatus", body("<html>404</html>", 404), Outcome::Fail, nullptr, -10},
@@ -101,7 +102,11 @@ std::vector<Answer> answers() {
 
 class EnvelopeTest : public BackendAppTest, public testing::WithParamInterface<Answer> {
 protected:
-    void SetUp() override { BackendAppTest::SetUp(); }
+    void SetUp() override {
+        BackendAppTest::SetUp();
+        // Each case is the process's first ban: short times get the first floor.
+        BanDelay::reset();
+    }
     void TearDown() override { BackendAppTest::TearDown(); }
 };
 

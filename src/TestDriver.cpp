@@ -1,0 +1,182 @@
+#include "TestDriver.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <typeinfo>
+
+#include "App.h"
+#include "platform/display/Container.h"
+#include "platform/display/Stage.h"
+#include "ui/popups/PopUpObject.h"
+#include "ui/popups/PopupController.h"
+#include "ui/screen/ScreenController.h"
+
+TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath)
+    : runtime_(runtime), stage_(std::move(stage)), path_(std::move(pipePath)) {
+    // Non-blocking, so a pipe with no writer yet never holds the frame.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    frameHandle_ = runtime_.addFrameHandler([this](double) { frame(); });
+    // Render handlers run in the order they were added: the stage has drawn by now.
+    renderHandle_ = runtime_.addRenderHandler([this] {
+        if (screenshot_.empty()) return;
+        const std::string path = std::exchange(screenshot_, {});
+        report(runtime_.writeScreenshot(path) ? "screenshot " + path : "error screenshot " + path);
+    });
+    if (App::hasInstance())
+        screenListener_ = App::_I_().events->addEventListener(App::SCREEN_CHANGED, [this](const auto&) {
+            report("screenChanged");
+        });
+}
+
+TestDriver::~TestDriver() {
+    if (frameHandle_) runtime_.removeHandler(frameHandle_);
+    if (renderHandle_) runtime_.removeHandler(renderHandle_);
+    if (screenListener_ && App::hasInstance()) App::_I_().events->removeEventListener(screenListener_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TestDriver::report(const std::string& line) {
+    std::printf("drive: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string TestDriver::className(const platform::DisplayObject& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+platform::DisplayObject* TestDriver::find(platform::DisplayObject& root, const std::string& name) {
+    if (!root.visible()) return nullptr;
+    if (root.name() == name) return &root;
+    if (auto* c = dynamic_cast<platform::Container*>(&root)) {
+        // Topmost children first: the one a finger would reach.
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (auto* hit = find(**it, name)) return hit;
+    }
+    return nullptr;
+}
+
+void TestDriver::execute(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd.empty()) return;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (cmd == "tap") {
+        auto* target = stage_ ? find(*stage_, rest) : nullptr;
+        if (!target) {
+            report("error no " + rest);
+            return;
+        }
+        const auto b = target->getBounds(stage_.get());
+        const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+        stage_->injectTouch(platform::TouchPhase::Began, 1, x, y);
+        stage_->injectTouch(platform::TouchPhase::Ended, 1, x, y);
+        report("tapped " + rest);
+    } else if (cmd == "back") {
+        runtime_.pressBackKey();
+        report("back");
+    } else if (cmd == "wait") {
+        std::istringstream w(rest);
+        std::string kind, cls;
+        w >> kind >> cls;
+        if ((kind != "screen" && kind != "popup") || cls.empty()) {
+            report("error wait needs screen or popup and a class");
+            return;
+        }
+        waits_.push_back({kind == "screen", cls});
+        reportNewPopups();
+        checkWaits();
+    } else if (cmd == "screenshot") {
+        if (rest.empty()) report("error screenshot needs a path");
+        else screenshot_ = rest;
+    } else if (cmd == "quit") {
+        report("quit");
+        runtime_.quit();
+    } else {
+        report("error unknown command " + cmd);
+    }
+}
+
+void TestDriver::frame() {
+    readCommands();
+    reportNewPopups();
+    checkWaits();
+}
+
+void TestDriver::readCommands() {
+    if (fd_ < 0) return;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n <= 0) break;
+        partial_.append(buf, static_cast<std::size_t>(n));
+        if (partial_.size() > 1 << 20) partial_.clear();  // no line is that long
+    }
+    std::size_t nl;
+    while ((nl = partial_.find('\n')) != std::string::npos) {
+        std::string line = partial_.substr(0, nl);
+        partial_.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        execute(line);
+    }
+}
+
+bool TestDriver::screenShows(const std::string& cls) const {
+    if (auto screens = ScreenController::instance())
+        if (auto current = screens->getCurrentScreen(); current && className(*current) == cls) return true;
+    // The first start's language screen stands above the layers, outside the screen stack.
+    if (stage_) {
+        for (const auto& root : stage_->children())
+            if (auto* c = dynamic_cast<platform::Container*>(root.get()))
+                for (const auto& child : c->children())
+                    if (className(*child) == cls) return true;
+    }
+    return false;
+}
+
+bool TestDriver::popupShows(const std::string& cls) const {
+    auto popups = PopupController::instance();
+    if (!popups || !popups->parentSprite()) return false;
+    for (const auto& child : popups->parentSprite()->children())
+        if (auto* wrapper = dynamic_cast<PopUpObject*>(child.get()); wrapper && wrapper->popup())
+            if (className(*wrapper->popup()) == cls) return true;
+    return false;
+}
+
+void TestDriver::checkWaits() {
+    while (!waits_.empty()) {
+        const auto& w = waits_.front();
+        if (!(w.screen ? screenShows(w.cls) : popupShows(w.cls))) return;
+        report(std::string("found ") + (w.screen ? "screen " : "popup ") + w.cls);
+        waits_.pop_front();
+    }
+}
+
+void TestDriver::reportNewPopups() {
+    auto popups = PopupController::instance();
+    if (!popups || !popups->parentSprite()) return;
+    std::set<const void*> now;
+    for (const auto& child : popups->parentSprite()->children()) {
+        auto* wrapper = dynamic_cast<PopUpObject*>(child.get());
+        if (!wrapper || !wrapper->popup()) continue;
+        const void* key = wrapper->popup().get();
+        now.insert(key);
+        if (!seenPopups_.count(key)) report("popup " + className(*wrapper->popup()));
+    }
+    seenPopups_ = std::move(now);
+}

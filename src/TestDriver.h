@@ -1,0 +1,69 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/runtime/Runtime.h"
+
+namespace platform {
+class Stage;
+class DisplayObject;
+class Container;
+}
+
+// Drives the client from a script in debug and test builds. Commands arrive
+// one a line through a named pipe (or a file that grows) and are read once a
+// frame; reports go to standard output, one a line, each starting "drive: ".
+//
+//   tap NAME               a touch down and up on the middle of the named display object
+//   back                   the back key
+//   wait screen CLASS      reports "found screen CLASS" once that screen shows
+//   wait popup CLASS       reports "found popup CLASS" once such a popup shows
+//   screenshot PATH        writes the next drawn frame as PNG
+//   quit                   ends the client
+//
+// Unasked it reports "screenChanged" after every screen switch and
+// "popup CLASS" for each popup that appears.
+class TestDriver {
+public:
+    TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath);
+    ~TestDriver();
+    TestDriver(const TestDriver&) = delete;
+    TestDriver& operator=(const TestDriver&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Runs one command line now (also used by tests).
+    void execute(const std::string& line);
+    // One frame: reads new commands, checks waits and popups.
+    void frame();
+
+    // The class name of a display object, without namespaces.
+    static std::string className(const platform::DisplayObject& object);
+    // The first visible object of that name, depth first.
+    static platform::DisplayObject* find(platform::DisplayObject& root, const std::string& name);
+
+private:
+    void report(const std::string& line);
+    void readCommands();
+    void checkWaits();
+    void reportNewPopups();
+    bool screenShows(const std::string& cls) const;
+    bool popupShows(const std::string& cls) const;
+
+    platform::Runtime& runtime_;
+    std::shared_ptr<platform::Stage> stage_;
+    std::string path_;
+    int fd_ = -1;
+    std::string partial_;
+    struct Wait {
+        bool screen;
+        std::string cls;
+    };
+    std::deque<Wait> waits_;
+    std::string screenshot_;
+    std::set<const void*> seenPopups_;
+    platform::ListenerHandle screenListener_ = 0;
+    platform::Runtime::Handle frameHandle_ = 0, renderHandle_ = 0;
+};
