@@ -1,12 +1,28 @@
 // The project's physics engine against Box2D 2.4.1 on the same pool table:
 // the same pockets, cushions and balls, damping, restitution, bullets, step
 // and iteration counts. A ball touching a pocket is taken out of play after
-// the step on both sides. Prints the Box2D / own time ratio of each scene.
+// the step on both sides.
+//
+// Box2D times its own step phases with b2Timer, which reads the system clock
+// about a hundred times a step. That is profiling work the engine here does
+// not do, so Box2D runs twice: as packaged, and with its clock emptied. The
+// clock is emptied by defining b2Timer's members in this program (the shared
+// library calls them through its procedure linkage table, so its calls reach
+// these definitions); with the clock switched on they forward to the
+// library's own code. The simulation does not read the clock, and the program
+// checks that both runs take the same steps.
+//
+// Every run starts from a fresh world, the runs of all engines are
+// interleaved in random order, and the ratios are taken from each engine's
+// fastest run, which a loaded machine disturbs least.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +33,46 @@
 #include "platform/physics/World.h"
 
 #ifdef HAVE_BOX2D
+#include <dlfcn.h>
+
 #include <box2d/box2d.h>
+
+namespace box2dclock {
+bool on = true;   // the library's own clock; off: every reading is 0
+long calls = 0;   // calls that reached the definitions below
+struct Library {
+    void (*construct)(b2Timer*);
+    void (*reset)(b2Timer*);
+    float (*milliseconds)(const b2Timer*);
+};
+const Library& library() {
+    static const Library lib = [] {
+        Library l{};
+        l.construct = reinterpret_cast<void (*)(b2Timer*)>(dlsym(RTLD_NEXT, "_ZN7b2TimerC1Ev"));
+        l.reset = reinterpret_cast<void (*)(b2Timer*)>(dlsym(RTLD_NEXT, "_ZN7b2Timer5ResetEv"));
+        l.milliseconds = reinterpret_cast<float (*)(const b2Timer*)>(dlsym(RTLD_NEXT, "_ZNK7b2Timer15GetMillisecondsEv"));
+        if (!l.construct || !l.reset || !l.milliseconds) {
+            std::fprintf(stderr, "Box2D's b2Timer was not found in the shared library\n");
+            std::exit(2);
+        }
+        return l;
+    }();
+    return lib;
+}
+} // namespace box2dclock
+
+b2Timer::b2Timer() {
+    ++box2dclock::calls;
+    if (box2dclock::on) box2dclock::library().construct(this);
+}
+void b2Timer::Reset() {
+    ++box2dclock::calls;
+    if (box2dclock::on) box2dclock::library().reset(this);
+}
+float b2Timer::GetMilliseconds() const {
+    ++box2dclock::calls;
+    return box2dclock::on ? box2dclock::library().milliseconds(this) : 0.0f;
+}
 #endif
 
 namespace {
@@ -292,91 +347,198 @@ long shots(E& e, int count, uint64_t seed) {
     return steps;
 }
 
+// A digest of where the balls ended: equal digests mean the same simulation.
 template <typename E>
-void BM_Break(benchmark::State& state) {
-    E e;
-    int steps = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(steps = breakToRest(e));
-    state.counters["steps"] = steps;
+uint64_t digest(const E& e) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < 16; ++i) {
+        const XY p = e.position(i);
+        const double v[3] = {p.x, p.y, e.inPlay(i) ? 1.0 : 0.0};
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, v, sizeof v);
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
 }
 
-template <typename E>
-void BM_Shots1000(benchmark::State& state) {
-    long steps = 0;
+// Box2D's clock switched on or off for one benchmark case.
+struct ClockScope {
+#ifdef HAVE_BOX2D
+    bool saved = box2dclock::on;
+    explicit ClockScope(bool on) { box2dclock::on = on; }
+    ~ClockScope() { box2dclock::on = saved; }
+#else
+    explicit ClockScope(bool) {}
+#endif
+};
+
+// One timed run per iteration, each on a fresh world built outside the timing.
+template <typename E, bool Clock>
+void BM_Break(benchmark::State& state) {
+    ClockScope scope(Clock);
+    int steps = 0;
+    uint64_t d = 0;
     for (auto _ : state) {
         E e;
-        benchmark::DoNotOptimize(steps = shots(e, 1000, 42));
+        const auto t0 = std::chrono::steady_clock::now();
+        steps = breakToRest(e);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(steps);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        d = digest(e);
     }
-    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["steps"] = steps;
+    state.counters["digest"] = static_cast<double>(d >> 32);
 }
 
-// The whole table world (balls' frame updates and hooks included), own engine only.
+template <typename E, bool Clock>
+void BM_Shots1000(benchmark::State& state) {
+    ClockScope scope(Clock);
+    long steps = 0;
+    uint64_t d = 0;
+    for (auto _ : state) {
+        E e;
+        const auto t0 = std::chrono::steady_clock::now();
+        steps = shots(e, 1000, 42);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(steps);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        d = digest(e);
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["digest"] = static_cast<double>(d >> 32);
+}
+
+// The whole table world (balls' frame updates and hooks included), own engine
+// only, on a fresh table each run.
 void BM_Break_PoolWorld(benchmark::State& state) {
     PoolConfig cfg;
-    PoolWorld world;
-    world.initalize();
-    auto hooks = std::make_shared<PoolWorldCallbacks>();
-    bool asleep = false;
-    hooks->onBallPocketed = [](Ball& b, Pocket& p) { b.enterPocket(&p); };
-    hooks->onWorldAsleep = [&] { asleep = true; };
-    world.setCallbacks(hooks);
-    for (const auto& d : cfg.ballParams) world.addBall(d);
     int frames = 0;
     for (auto _ : state) {
+        PoolWorld world;
+        world.initalize();
+        auto hooks = std::make_shared<PoolWorldCallbacks>();
+        bool asleep = false;
+        hooks->onBallPocketed = [](Ball& b, Pocket& p) { b.enterPocket(&p); };
+        hooks->onWorldAsleep = [&] { asleep = true; };
+        world.setCallbacks(hooks);
+        for (const auto& d : cfg.ballParams) world.addBall(d);
         for (unsigned i = 0; i < 16; ++i) world.ball(i)->enterPlay(cfg.getInitialPositionX(i), cfg.getInitialPositionY(i));
         world.advanceTime(STEP, false);
         asleep = false;
+        const auto t0 = std::chrono::steady_clock::now();
         world.launchBall(*world.ball(0), 90, 0);
         frames = 0;
         while (!asleep && frames < MAX_STEPS) {
             world.advanceTime(STEP, false);
             ++frames;
         }
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["steps"] = frames;
 }
 
-// Keeps each case's time per iteration to print the ratios at the end.
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Keeps each case's fastest run and its counters to print the ratios and the
+// step-count check at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.aggregate_name.empty() || r.aggregate_name == "mean") {
+            if (r.aggregate_name == "min" || (r.aggregate_name.empty() && r.repetitions <= 1)) {
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                for (const auto& [k, c] : r.counters) counters[r.run_name.function_name][k] = c.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+#ifdef HAVE_BOX2D
+// Calls of Box2D's clock per step of one break, with the clock on and off
+// (the counts show the library's calls reach this program's definitions).
+void clockCalls() {
+    for (bool on : {true, false}) {
+        box2dclock::on = on;
+        Box2DEngine e;
+        const long before = box2dclock::calls;
+        const int steps = breakToRest(e);
+        std::printf("Box2D clock %s: %.1f b2Timer calls a step over %d steps\n", on ? "on " : "off",
+                    static_cast<double>(box2dclock::calls - before) / steps, steps);
+    }
+    box2dclock::on = true;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BM_Break_Own", BM_Break<OwnEngine>)->Unit(benchmark::kMicrosecond);
+    // Defaults: interleaved repetitions, aggregates only (flags given on the
+    // command line come later and win).
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave, aggregates});
+    int n = static_cast<int>(args.size());
+
+    const auto withMin = [](benchmark::internal::Benchmark* b, int repetitions) {
+        b->UseManualTime()->Iterations(1)->Repetitions(repetitions)->ComputeStatistics("min", minimum);
+    };
+    constexpr int BREAKS = 60, SHOT_RUNS = 5;
+    withMin(benchmark::RegisterBenchmark("BM_Break_Own", BM_Break<OwnEngine, true>)
+                ->Unit(benchmark::kMicrosecond), BREAKS);
 #ifdef HAVE_BOX2D
-    benchmark::RegisterBenchmark("BM_Break_Box2D", BM_Break<Box2DEngine>)->Unit(benchmark::kMicrosecond);
+    withMin(benchmark::RegisterBenchmark("BM_Break_Box2D", BM_Break<Box2DEngine, true>)
+                ->Unit(benchmark::kMicrosecond), BREAKS);
+    withMin(benchmark::RegisterBenchmark("BM_Break_Box2DClockless", BM_Break<Box2DEngine, false>)
+                ->Unit(benchmark::kMicrosecond), BREAKS);
 #endif
-    benchmark::RegisterBenchmark("BM_Break_PoolWorld", BM_Break_PoolWorld)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_Shots1000_Own", BM_Shots1000<OwnEngine>)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    withMin(benchmark::RegisterBenchmark("BM_Break_PoolWorld", BM_Break_PoolWorld)->Unit(benchmark::kMicrosecond),
+            BREAKS);
+    withMin(benchmark::RegisterBenchmark("BM_Shots1000_Own", BM_Shots1000<OwnEngine, true>)
+                ->Unit(benchmark::kMillisecond), SHOT_RUNS);
 #ifdef HAVE_BOX2D
-    benchmark::RegisterBenchmark("BM_Shots1000_Box2D", BM_Shots1000<Box2DEngine>)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    withMin(benchmark::RegisterBenchmark("BM_Shots1000_Box2D", BM_Shots1000<Box2DEngine, true>)
+                ->Unit(benchmark::kMillisecond), SHOT_RUNS);
+    withMin(benchmark::RegisterBenchmark("BM_Shots1000_Box2DClockless",
+                                         BM_Shots1000<Box2DEngine, false>)
+                ->Unit(benchmark::kMillisecond), SHOT_RUNS);
 #endif
-    benchmark::Initialize(&argc, argv);
+    benchmark::Initialize(&n, args.data());
+#ifdef HAVE_BOX2D
+    clockCalls();
+#endif
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    int status = 0;
     for (const char* scene : {"Break", "Shots1000"}) {
         const std::string own = std::string("BM_") + scene + "_Own";
         const std::string box = std::string("BM_") + scene + "_Box2D";
-        if (reporter.times.count(own) && reporter.times.count(box)) {
-            std::printf("ratio %s: Box2D / own = %.2f\n", scene, reporter.times[box] / reporter.times[own]);
+        const std::string bare = box + "Clockless";
+        auto& t = reporter.times;
+        if (t.count(own) && t.count(box)) {
+            std::printf("ratio %s (fastest runs): Box2D as packaged / own = %.2f\n", scene, t[box] / t[own]);
+        }
+        if (t.count(own) && t.count(bare)) {
+            std::printf("ratio %s (fastest runs): Box2D without its clock / own = %.2f\n", scene, t[bare] / t[own]);
+        }
+        if (t.count(box) && t.count(bare)) {
+            auto& a = reporter.counters[box];
+            auto& b = reporter.counters[bare];
+            const bool same = a["steps"] == b["steps"] && a["digest"] == b["digest"];
+            std::printf("Box2D %s with and without its clock: %.0f and %.0f steps, %s\n", scene, a["steps"],
+                        b["steps"], same ? "the same simulation" : "DIFFERENT simulations");
+            if (!same) status = 1;
         }
     }
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -91,17 +91,23 @@ void Body::resetMassData() {
     sweep_.c0 = sweep_.c = xf_.apply(center);
     v_ += crossSV(w_, sweep_.c - oldCenter);
     rotationFree_ = isRotationFree();
+    if (!rotationFree_ && rotationStale_) refreshRotation();
 }
 
 void Body::setTransform(const Vec2& position, double angle) {
     xf_.q.set(angle);
     cachedAngle_ = angle;
+    rotationStale_ = false;
     xf_.p = position;
     sweep_.c = xf_.apply(sweep_.localCenter);
     sweep_.a = angle;
     sweep_.c0 = sweep_.c;
     sweep_.a0 = angle;
-    for (Fixture* f : fixtures_) world_->synchronizeFixture(f, xf_, xf_);
+    sweep_.alpha0 = 0;
+    // What the world predicted of this body's motion and what its contacts
+    // carried over from earlier steps no longer holds.
+    for (Fixture* f : fixtures_) world_->resetFatBox(f);
+    world_->renewContacts(this, true);
 }
 
 void Body::setLinearVelocity(const Vec2& v) {
@@ -151,18 +157,34 @@ void Body::setSleepingAllowed(bool v) {
     if (!v) setAwake(true);
 }
 
+void Body::setAwakeFlag(bool flag) {
+    awake_ = flag;
+    world_->setAwakeBit(id_, flag);
+}
+
 void Body::setAwake(bool flag) {
     if (type_ == BodyType::Static) return;
     if (flag) {
-        awake_ = true;
+        if (!awake_) setAwakeFlag(true);
         sleepTime_ = 0;
-    } else {
-        awake_ = false;
-        sleepTime_ = 0;
-        v_ = {};
-        w_ = 0;
-        force_ = {};
-        torque_ = 0;
+        return;
+    }
+    const bool wasAwake = awake_;
+    if (wasAwake) setAwakeFlag(false);
+    sleepTime_ = 0;
+    v_ = {};
+    w_ = 0;
+    force_ = {};
+    torque_ = 0;
+    if (wasAwake) {
+        // At rest the body stands still where it is: its sweep, its box and
+        // its contacts with other bodies at rest say so, whatever it did
+        // before.
+        sweep_.c0 = sweep_.c;
+        sweep_.a0 = sweep_.a;
+        sweep_.alpha0 = 0;
+        for (Fixture* f : fixtures_) world_->resetFatBox(f);
+        world_->renewContacts(this, false);
     }
 }
 
@@ -171,7 +193,7 @@ void Body::setActive(bool flag) {
     active_ = flag;
     if (flag) {
         for (Fixture* f : fixtures_) {
-            world_->synchronizeFixture(f, xf_, xf_);
+            world_->resetFatBox(f);
             world_->markMoved(f);  // its pairs were dropped while it was out
         }
     } else {
@@ -180,12 +202,19 @@ void Body::setActive(bool flag) {
     }
 }
 
-void Body::synchronizeTransform() {
+void Body::synchronizeRotatingTransform() {
     if (sweep_.a != cachedAngle_) {
         xf_.q.set(sweep_.a);
         cachedAngle_ = sweep_.a;
     }
+    rotationStale_ = false;
     xf_.p = sweep_.c - xf_.q.apply(sweep_.localCenter);
+}
+
+void Body::refreshRotation() const {
+    xf_.q.set(sweep_.a);
+    cachedAngle_ = sweep_.a;
+    rotationStale_ = false;
 }
 
 void Body::advance(double alpha) {

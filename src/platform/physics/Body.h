@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,10 @@ public:
     const Vec2& getPosition() const { return xf_.p; }
     double getAngle() const { return sweep_.a; }
     const Vec2& getWorldCenter() const { return sweep_.c; }
-    const Transform& getTransform() const { return xf_; }
+    const Transform& getTransform() const {
+        if (rotationStale_) refreshRotation();
+        return xf_;
+    }
     // The centre of mass in the body's own frame.
     const Vec2& getSweepLocalCenter() const { return sweep_.localCenter; }
     // Does not wake the body.
@@ -92,15 +96,30 @@ private:
     friend class World;
     Body(World* world, const BodyDef& def, int id);
     void resetMassData();
-    void synchronizeTransform();
+    // The transform from the sweep's end.
+    void synchronizeTransform() {
+        if (!rotationFree_) {
+            synchronizeRotatingTransform();
+            return;
+        }
+        xf_.p = sweep_.c;
+        if (sweep_.a != cachedAngle_) rotationStale_ = true;
+    }
+    void synchronizeRotatingTransform();
+    void refreshRotation() const;
     void advance(double alpha);
     bool isRotationFree() const;
+    void setAwakeFlag(bool flag);
 
     World* world_;
     int id_;
     BodyType type_;
-    Transform xf_;
-    double cachedAngle_ = 0;
+    // A body whose fixtures are circles at its centre does not need the
+    // rotation of its transform for anything the world does: the sine and
+    // cosine are worked out only when the transform is asked for.
+    mutable Transform xf_;
+    mutable double cachedAngle_ = 0;
+    mutable bool rotationStale_ = false;
     Sweep sweep_;
     Vec2 v_;
     double w_ = 0;
@@ -111,11 +130,11 @@ private:
     double sleepTime_ = 0;
     bool allowSleep_, awake_, fixedRotation_, bullet_, active_;
     bool rotationFree_ = false;  // circles at the centre only: rotation moves no fixture
-    bool islandFlag_ = false;
+    uint32_t islandMark_ = 0;    // in the island being built (World::mark_)
     int islandIndex_ = 0;
     void* userData_;
     std::vector<Fixture*> fixtures_;
-    std::vector<int> contacts_;  // indices in the world's contact pool, by creation
+    std::vector<int> contacts_;  // indices in the world's contact pool, by contact key
 };
 
 } // namespace platform::physics

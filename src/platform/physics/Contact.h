@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/physics/Fixture.h"
 
 namespace platform::physics {
@@ -21,6 +23,10 @@ private:
     enum class Kind { Circles, FaceA };
     Fixture* fixtureA_ = nullptr;
     Fixture* fixtureB_ = nullptr;
+    Body* bodyA_ = nullptr;
+    Body* bodyB_ = nullptr;
+    // The order of contacts: the lower fixture id, then the higher.
+    uint64_t key_ = 0;
     // manifold, in the local frames of the bodies
     Kind kind_ = Kind::Circles;
     int pointCount_ = 0;
@@ -33,9 +39,10 @@ private:
     // flags
     bool touching_ = false;
     bool enabled_ = true;
-    bool island_ = false;
-    bool toiFlag_ = false;
-    bool alive_ = false;
+    bool toiFlag_ = false;     // toi_ holds this step's time of impact
+    uint32_t islandMark_ = 0;  // in the island being built
+    uint32_t visitMark_ = 0;   // already seen in this pass
+    uint32_t toiStep_ = 0;     // the step toiCount_ counts
     int toiCount_ = 0;
     double toi_ = 1;
 };

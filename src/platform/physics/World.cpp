@@ -1,6 +1,7 @@
 #include "platform/physics/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -45,6 +46,7 @@ double firstRoot(const Vec2& m, const Vec2& d, double r) {
     if (a <= 0) return -1;
     const double b = m.dot(d);
     const double c = m.dot(m) - r * r;
+    if (c > 0 && b >= 0) return -1;  // outside and not closing in: both roots lie before 0
     const double disc = b * b - a * c;
     if (disc < 0) return -1;
     const double s = (-b - std::sqrt(disc)) / a;
@@ -64,6 +66,10 @@ void integrate(Vec2& c, double& a, Vec2& v, double& w, double h) {
     a += h * w;
 }
 
+bool sameBox(const AABB& a, const AABB& b) {
+    return a.lower == b.lower && a.upper == b.upper;
+}
+
 } // namespace
 
 World::World(const Vec2& gravity) : gravity_(gravity) {
@@ -73,6 +79,7 @@ World::World(const Vec2& gravity) : gravity_(gravity) {
     islandBodies_.reserve(64);
     islandContacts_.reserve(256);
     stack_.reserve(64);
+    solvedBodies_.reserve(64);
     positions_.reserve(64);
     velocities_.reserve(64);
     constraints_.reserve(256);
@@ -90,7 +97,12 @@ Body* World::createBody(const BodyDef& def) {
     }
     if (stack_.capacity() < bodies_.size()) stack_.reserve(bodies_.size() * 2);
     if (islandBodies_.capacity() < bodies_.size()) islandBodies_.reserve(bodies_.size() * 2);
-    return bodies_.back().get();
+    if (solvedBodies_.capacity() < bodies_.size()) solvedBodies_.reserve(bodies_.size() * 2);
+    const size_t words = bodies_.size() / 64 + 1;
+    if (awake_.size() < words) awake_.resize(words, 0);
+    Body* b = bodies_.back().get();
+    if (b->awake_) setAwakeBit(id, true);
+    return b;
 }
 
 void World::setAllowSleeping(bool flag) {
@@ -101,10 +113,43 @@ void World::setAllowSleeping(bool flag) {
     }
 }
 
+uint32_t World::nextMark() {
+    if (++mark_ == 0) {
+        // after four billion marks: start again from clean flags
+        for (auto& b : bodies_) b->islandMark_ = 0;
+        for (Contact& c : contacts_) c.islandMark_ = c.visitMark_ = c.toiStep_ = 0;
+        mark_ = 1;
+    }
+    return mark_;
+}
+
+void World::setAwakeBit(int id, bool on) {
+    const uint64_t bit = uint64_t{1} << (id & 63);
+    if (on) awake_[static_cast<size_t>(id) >> 6] |= bit;
+    else awake_[static_cast<size_t>(id) >> 6] &= ~bit;
+}
+
+int World::nextAwake(int from) const {
+    size_t w = static_cast<size_t>(from) >> 6;
+    if (w >= awake_.size()) return -1;
+    uint64_t bits = awake_[w] & (~uint64_t{0} << (from & 63));
+    while (bits == 0) {
+        if (++w == awake_.size()) return -1;
+        bits = awake_[w];
+    }
+    return static_cast<int>(w * 64) + std::countr_zero(bits);
+}
+
+// The transform the world works with: a body whose rotation moves none of
+// its fixtures is placed by its centre alone.
+Transform World::placement(const Body* b) {
+    if (!b->rotationFree_) return b->xf_;
+    Transform xf;
+    xf.p = b->xf_.p;
+    return xf;
+}
+
 void World::onFixtureAdded(Fixture* f) {
-    const AABB box = f->shape_.computeAABB(f->body_->xf_, getPolygonRadius());
-    f->fat_.lower = {box.lower.x - AABB_EXTENSION, box.lower.y - AABB_EXTENSION};
-    f->fat_.upper = {box.upper.x + AABB_EXTENSION, box.upper.y + AABB_EXTENSION};
     const int n = static_cast<int>(fixtures_.size());
     if (n > pairStride_) {
         const int stride = std::max(n, pairStride_ * 2);
@@ -114,9 +159,10 @@ void World::onFixtureAdded(Fixture* f) {
         pairs_.swap(table);
         pairStride_ = stride;
     }
-    f->moved_ = false;
-    markMoved(f);
     if (movedFixtures_.capacity() < fixtures_.size()) movedFixtures_.reserve(fixtures_.size() * 2);
+    f->moved_ = false;
+    resetFatBox(f);
+    markMoved(f);
     // Room for every pair a dynamic fixture can make, so that no step has to
     // grow a pool later on.
     if (f->body_->type_ == BodyType::Dynamic) ++dynamicFixtureCount_;
@@ -133,13 +179,31 @@ void World::onFixtureAdded(Fixture* f) {
     }
 }
 
+// The box of the fixture where it stands, grown by the margin only.
+void World::resetFatBox(Fixture* f) {
+    const AABB box = f->shape_.computeAABB(placement(f->body_), getPolygonRadius());
+    AABB fat;
+    fat.lower = {box.lower.x - AABB_EXTENSION, box.lower.y - AABB_EXTENSION};
+    fat.upper = {box.upper.x + AABB_EXTENSION, box.upper.y + AABB_EXTENSION};
+    if (sameBox(fat, f->fat_)) return;
+    f->fat_ = fat;
+    markMoved(f);
+}
+
 void World::synchronizeFixture(Fixture* f, const Transform& xf1, const Transform& xf2) {
     const double pr = getPolygonRadius();
     const AABB a1 = f->shape_.computeAABB(xf1, pr);
     const AABB a2 = f->shape_.computeAABB(xf2, pr);
+    const Vec2 displacement = (a2.lower + a2.upper) * 0.5 - (a1.lower + a1.upper) * 0.5;
+    synchronizeBox(f, a1, a2, displacement);
+}
+
+// The fat box over the motion from box a1 to box a2, grown ahead along the
+// motion; kept as it is while it still holds the motion and is not much
+// larger than needed.
+void World::synchronizeBox(Fixture* f, const AABB& a1, const AABB& a2, const Vec2& displacement) {
     AABB box = a1;
     box.combine(a2);
-    const Vec2 displacement = (a2.lower + a2.upper) * 0.5 - (a1.lower + a1.upper) * 0.5;
     const double r = AABB_EXTENSION;
     AABB fat;
     fat.lower = {box.lower.x - r, box.lower.y - r};
@@ -157,19 +221,25 @@ void World::synchronizeFixture(Fixture* f, const Transform& xf1, const Transform
     markMoved(f);
 }
 
+// The fat boxes of an awake body over its motion of the step.
 void World::synchronizeFixtures(Body* b) {
-    if (b->awake_) {
-        Transform xf1;
-        if (b->rotationFree_) {
-            xf1.p = b->sweep_.c0;
-        } else {
-            xf1.q.set(b->sweep_.a0);
-            xf1.p = b->sweep_.c0 - xf1.q.apply(b->sweep_.localCenter);
+    if (b->rotationFree_) {
+        // circles at the centre: the boxes follow the centre
+        const Vec2& c0 = b->sweep_.c0;
+        const Vec2& c1 = b->sweep_.c;
+        const Vec2 displacement = c1 - c0;
+        for (Fixture* f : b->fixtures_) {
+            const double rad = f->shape_.radius;
+            const AABB a1{{c0.x - rad, c0.y - rad}, {c0.x + rad, c0.y + rad}};
+            const AABB a2{{c1.x - rad, c1.y - rad}, {c1.x + rad, c1.y + rad}};
+            synchronizeBox(f, a1, a2, displacement);
         }
-        for (Fixture* f : b->fixtures_) synchronizeFixture(f, xf1, b->xf_);
-    } else {
-        for (Fixture* f : b->fixtures_) synchronizeFixture(f, b->xf_, b->xf_);
+        return;
     }
+    Transform xf1;
+    xf1.q.set(b->sweep_.a0);
+    xf1.p = b->sweep_.c0 - xf1.q.apply(b->sweep_.localCenter);
+    for (Fixture* f : b->fixtures_) synchronizeFixture(f, xf1, b->xf_);
 }
 
 // ---------------------------------------------------------------- contacts
@@ -181,8 +251,7 @@ void World::markMoved(Fixture* f) {
 }
 
 // New pairs can only appear where a fat box changed: each moved fixture is
-// tried against every other fixture, in id order, so the contacts are made in
-// the same order on every run.
+// tried against every other fixture.
 void World::findNewContacts() {
     if (movedFixtures_.empty()) return;
     std::sort(movedFixtures_.begin(), movedFixtures_.end());
@@ -191,21 +260,29 @@ void World::findNewContacts() {
         Fixture* fa = fixtures_[mi].get();
         Body* ba = fa->body_;
         if (!ba->active_) continue;
+        const bool dynamicA = ba->type_ == BodyType::Dynamic;
+        const int* row = &pairs_[static_cast<size_t>(mi) * pairStride_];
+        const AABB box = fa->fat_;
         for (int j = 0; j < n; ++j) {
-            if (j == mi) continue;
             Fixture* fb = fixtures_[j].get();
+            if (!box.overlaps(fb->fat_) || j == mi) continue;
             if (fb->moved_ && j < mi) continue;  // that pair was tried from j
             Body* bb = fb->body_;
             if (bb == ba || !bb->active_) continue;
-            if (ba->type_ != BodyType::Dynamic && bb->type_ != BodyType::Dynamic) continue;
-            const int lo = std::min(mi, j), hi = std::max(mi, j);
-            if (pairs_[lo * pairStride_ + hi] >= 0) continue;
-            if (!fa->fat_.overlaps(fb->fat_)) continue;
+            if (!dynamicA && bb->type_ != BodyType::Dynamic) continue;
+            if ((j < mi ? pairs_[static_cast<size_t>(j) * pairStride_ + mi] : row[j]) >= 0) continue;
             addPair(fa, fb);
         }
     }
     for (int mi : movedFixtures_) fixtures_[mi]->moved_ = false;
     movedFixtures_.clear();
+}
+
+void World::insertOrdered(std::vector<int>& list, int idx) {
+    const uint64_t key = contacts_[idx].key_;
+    auto it = std::upper_bound(list.begin(), list.end(), key,
+                               [this](uint64_t k, int other) { return k < contacts_[other].key_; });
+    list.insert(it, idx);
 }
 
 void World::addPair(Fixture* a, Fixture* b) {
@@ -230,33 +307,33 @@ void World::addPair(Fixture* a, Fixture* b) {
     Contact& c = contacts_[idx];
     c.fixtureA_ = fA;
     c.fixtureB_ = fB;
-    c.alive_ = true;
-    order_.push_back(idx);
+    c.bodyA_ = fA->body_;
+    c.bodyB_ = fB->body_;
     const int lo = std::min(a->id_, b->id_), hi = std::max(a->id_, b->id_);
-    pairs_[lo * pairStride_ + hi] = idx;
-    fA->body_->contacts_.push_back(idx);
-    fB->body_->contacts_.push_back(idx);
+    c.key_ = (static_cast<uint64_t>(lo) << 32) | static_cast<uint64_t>(hi);
+    insertOrdered(order_, idx);
+    pairs_[static_cast<size_t>(lo) * pairStride_ + hi] = idx;
+    insertOrdered(c.bodyA_->contacts_, idx);
+    insertOrdered(c.bodyB_->contacts_, idx);
+    // Between bodies at rest the contact is evaluated at once, as it would
+    // have been when the second of them came to rest.
+    if (!c.bodyA_->awake_ && !c.bodyB_->awake_) renewContact(c);
 }
 
-void World::destroyContact(int idx, int orderPos) {
+void World::destroyContact(int idx) {
     Contact& c = contacts_[idx];
-    Fixture* fA = c.fixtureA_;
-    Fixture* fB = c.fixtureB_;
-    Body* bA = fA->body_;
-    Body* bB = fB->body_;
-    if (c.pointCount_ > 0 && !fA->sensor_ && !fB->sensor_) {
+    Body* bA = c.bodyA_;
+    Body* bB = c.bodyB_;
+    if (c.pointCount_ > 0 && !c.fixtureA_->sensor_ && !c.fixtureB_->sensor_) {
         // the touch ends: both parties wake (an inactive body stays as it is)
         if (bA->active_) bA->setAwake(true);
         if (bB->active_) bB->setAwake(true);
     }
-    order_.erase(order_.begin() + orderPos);
-    for (Body* b : {bA, bB}) {
-        auto it = std::find(b->contacts_.begin(), b->contacts_.end(), idx);
-        if (it != b->contacts_.end()) b->contacts_.erase(it);
-    }
-    const int lo = std::min(fA->id_, fB->id_), hi = std::max(fA->id_, fB->id_);
-    pairs_[lo * pairStride_ + hi] = -1;
-    c.alive_ = false;
+    const uint64_t key = c.key_;
+    auto byKey = [this](int other, uint64_t k) { return contacts_[other].key_ < k; };
+    order_.erase(std::lower_bound(order_.begin(), order_.end(), key, byKey));
+    for (Body* b : {bA, bB}) b->contacts_.erase(std::lower_bound(b->contacts_.begin(), b->contacts_.end(), key, byKey));
+    pairs_[static_cast<size_t>(key >> 32) * pairStride_ + static_cast<size_t>(key & 0xffffffffu)] = -1;
     freeContacts_.push_back(idx);
 }
 
@@ -267,48 +344,59 @@ void World::purgeInactive() {
     while (i < order_.size()) {
         const int idx = order_[i];
         const Contact& c = contacts_[idx];
-        if (!c.fixtureA_->body_->active_ || !c.fixtureB_->body_->active_) {
-            destroyContact(idx, static_cast<int>(i));
+        if (!c.bodyA_->active_ || !c.bodyB_->active_) {
+            destroyContact(idx);
         } else {
             ++i;
         }
     }
 }
 
+// The narrow phase of every contact with an awake body. Contacts between
+// bodies at rest hold what an update would give them (they were evaluated
+// when their bodies came to rest or were moved), so they are left alone.
 void World::collide() {
-    size_t i = 0;
-    while (i < order_.size()) {
-        const int idx = order_[i];
-        Contact& c = contacts_[idx];
-        Body* bA = c.fixtureA_->body_;
-        Body* bB = c.fixtureB_->body_;
-        if (!bA->active_ || !bB->active_) {
-            destroyContact(idx, static_cast<int>(i));
-            continue;
+    const uint32_t visit = nextMark();
+    for (int id = nextAwake(0); id >= 0; id = nextAwake(id + 1)) {
+        Body* b = bodies_[id].get();
+        std::vector<int>& list = b->contacts_;
+        size_t k = 0;
+        while (k < list.size()) {
+            const int ci = list[k];
+            Contact& c = contacts_[ci];
+            if (c.visitMark_ == visit) {
+                ++k;
+                continue;
+            }
+            c.visitMark_ = visit;
+            if (!c.bodyA_->active_ || !c.bodyB_->active_ || !c.fixtureA_->fat_.overlaps(c.fixtureB_->fat_)) {
+                destroyContact(ci);  // takes it out of this list as well
+                continue;
+            }
+            updateContact(c);
+            ++k;
         }
-        const bool activeA = bA->awake_ && bA->type_ != BodyType::Static;
-        const bool activeB = bB->awake_ && bB->type_ != BodyType::Static;
-        if (!activeA && !activeB) {
-            ++i;
-            continue;
-        }
-        if (!c.fixtureA_->fat_.overlaps(c.fixtureB_->fat_)) {
-            destroyContact(idx, static_cast<int>(i));
-            continue;
-        }
-        updateContact(c);
-        ++i;
     }
 }
 
-void World::evaluate(Contact& c, const Transform& xfA, const Transform& xfB) const {
+namespace {
+// The centre of a circle fixture where its body stands (a body whose rotation
+// moves none of its fixtures is placed by its centre).
+inline Vec2 circleCentre(const Shape& s, bool rotationFree, const Transform& xf) {
+    return rotationFree ? xf.p : xf.apply(s.p);
+}
+} // namespace
+
+void World::evaluate(Contact& c) const {
     const Shape& sA = c.fixtureA_->shape_;
     const Shape& sB = c.fixtureB_->shape_;
+    const Body* bA = c.bodyA_;
+    const Body* bB = c.bodyB_;
     c.pointCount_ = 0;
     c.polygonRadius_ = getPolygonRadius();
+    const Vec2 pB = circleCentre(sB, bB->rotationFree_, bB->xf_);
     if (sA.type == ShapeType::Circle) {
-        const Vec2 pA = xfA.apply(sA.p);
-        const Vec2 pB = xfB.apply(sB.p);
+        const Vec2 pA = circleCentre(sA, bA->rotationFree_, bA->xf_);
         const double distSqr = pA.distanceSquaredTo(pB);
         const double r = sA.radius + sB.radius;
         if (distSqr > r * r) return;
@@ -320,8 +408,7 @@ void World::evaluate(Contact& c, const Transform& xfA, const Transform& xfB) con
         return;
     }
     // polygon A, circle B
-    const Vec2 cw = xfB.apply(sB.p);
-    const Vec2 cLocal = xfA.applyInverse(cw);
+    const Vec2 cLocal = placement(bA).applyInverse(pB);
     const double radius = c.polygonRadius_ + sB.radius;
     int normalIndex = 0;
     double separation = -DBL_MAX;
@@ -367,11 +454,9 @@ void World::evaluate(Contact& c, const Transform& xfA, const Transform& xfB) con
 void World::updateContact(Contact& c) {
     c.enabled_ = true;
     const bool wasTouching = c.touching_;
-    Fixture* fA = c.fixtureA_;
-    Fixture* fB = c.fixtureB_;
-    const bool sensor = fA->sensor_ || fB->sensor_;
+    const bool sensor = c.fixtureA_->sensor_ || c.fixtureB_->sensor_;
     const int oldCount = c.pointCount_;
-    evaluate(c, fA->body_->xf_, fB->body_->xf_);
+    evaluate(c);
     const bool touching = c.pointCount_ > 0;
     if (sensor) {
         c.pointCount_ = 0;
@@ -379,11 +464,45 @@ void World::updateContact(Contact& c) {
     } else {
         if (!(touching && oldCount > 0)) c.normalImpulse_ = c.tangentImpulse_ = 0;
         if (touching != wasTouching) {
-            fA->body_->setAwake(true);
-            fB->body_->setAwake(true);
+            c.bodyA_->setAwake(true);
+            c.bodyB_->setAwake(true);
         }
     }
     c.touching_ = touching;
+}
+
+// What a contact holds after its first update where its bodies stand, without
+// waking anybody: the touch evaluated, no impulses to start the solver from.
+void World::renewContact(Contact& c) {
+    c.enabled_ = true;
+    c.toiFlag_ = false;
+    evaluate(c);
+    c.touching_ = c.pointCount_ > 0;
+    if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) c.pointCount_ = 0;
+    c.normalImpulse_ = c.tangentImpulse_ = 0;
+}
+
+// Called when a body comes to rest (teleported false) or is moved from
+// outside (teleported true). Contacts with a body at rest (or static) on the
+// other side are evaluated anew; contacts with a moving body are left to the
+// next update when the body came to rest, and start over as new contacts when
+// it was moved.
+void World::renewContacts(Body* b, bool teleported) {
+    if (!b->active_) return;  // its contacts go at the next safe point
+    for (int ci : b->contacts_) {
+        Contact& c = contacts_[ci];
+        const Body* other = c.bodyA_ == b ? c.bodyB_ : c.bodyA_;
+        if (!other->active_) continue;
+        if (!b->awake_ && !other->awake_) {
+            renewContact(c);
+        } else if (teleported) {
+            c.enabled_ = true;
+            c.toiFlag_ = false;
+            c.touching_ = false;
+            c.pointCount_ = 0;
+            c.normalImpulse_ = c.tangentImpulse_ = 0;
+        }
+    }
 }
 
 void Contact::getWorldManifold(Vec2& normal, Vec2& point, double& separation) const {
@@ -419,9 +538,20 @@ void Contact::getWorldManifold(Vec2& normal, Vec2& point, double& separation) co
 // ---------------------------------------------------------------- step
 
 void World::step(double dt, int velocityIterations, int positionIterations) {
-    lastToiEvents_ = 0;
+    // From inside a contact notice a second step would run over the scratch
+    // arrays the current one is still using.
+    if (locked_) return;
     purgeInactive();
     findNewContacts();
+    if (slop_ != contactSlop_) {
+        // The polygon skin follows the slop: contacts at rest touch as the
+        // new skin says.
+        contactSlop_ = slop_;
+        for (int ci : order_) {
+            Contact& c = contacts_[ci];
+            if (!c.bodyA_->awake_ && !c.bodyB_->awake_ && c.bodyA_->active_ && c.bodyB_->active_) renewContact(c);
+        }
+    }
     locked_ = true;
     dtRatio_ = invDt0_ * dt;
     collide();
@@ -442,59 +572,82 @@ void World::clearForces() {
 }
 
 void World::solve(double dt, int velocityIterations, int positionIterations) {
-    for (auto& b : bodies_) b->islandFlag_ = false;
-    for (int idx : order_) contacts_[idx].island_ = false;
-
-    for (auto& seedPtr : bodies_) {
-        Body* seed = seedPtr.get();
-        if (seed->islandFlag_ || !seed->awake_ || !seed->active_ || seed->type_ == BodyType::Static) continue;
+    const uint32_t mark = nextMark();
+    solvedBodies_.clear();
+    // Islands are seeded in body order; a body woken meanwhile by a notice
+    // seeds one later in the same pass, as it would in a pass over all bodies.
+    for (int id = nextAwake(0); id >= 0; id = nextAwake(id + 1)) {
+        Body* seed = bodies_[id].get();
+        if (seed->islandMark_ == mark || !seed->active_) continue;
         islandBodies_.clear();
         islandContacts_.clear();
+        if (!hasIslandContact(seed, mark)) {
+            // the common case of a body touching nothing
+            seed->islandMark_ = mark;
+            seed->islandIndex_ = 0;
+            islandBodies_.push_back(seed);
+            solveLoneBody(dt, positionIterations);
+            solvedBodies_.push_back(seed);
+            continue;
+        }
         stack_.clear();
         stack_.push_back(seed);
-        seed->islandFlag_ = true;
+        seed->islandMark_ = mark;
         while (!stack_.empty()) {
             Body* b = stack_.back();
             stack_.pop_back();
             b->islandIndex_ = static_cast<int>(islandBodies_.size());
             islandBodies_.push_back(b);
             if (b->type_ == BodyType::Static) continue;
-            b->awake_ = true;  // without resetting the sleep timer
+            if (!b->awake_) b->setAwakeFlag(true);  // without resetting the sleep timer
             for (int ci : b->contacts_) {
                 Contact& c = contacts_[ci];
-                if (c.island_ || !c.enabled_ || !c.touching_) continue;
+                if (c.islandMark_ == mark || !c.enabled_ || !c.touching_) continue;
                 if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) continue;
-                Body* other = c.fixtureA_->body_ == b ? c.fixtureB_->body_ : c.fixtureA_->body_;
+                Body* other = c.bodyA_ == b ? c.bodyB_ : c.bodyA_;
                 if (!other->active_) continue;
                 islandContacts_.push_back(ci);
-                c.island_ = true;
-                if (other->islandFlag_) continue;
+                c.islandMark_ = mark;
+                if (other->islandMark_ == mark) continue;
                 stack_.push_back(other);
-                other->islandFlag_ = true;
+                other->islandMark_ = mark;
             }
         }
         solveIsland(dt, velocityIterations, positionIterations);
         for (Body* b : islandBodies_) {
-            if (b->type_ == BodyType::Static) b->islandFlag_ = false;
+            if (b->type_ == BodyType::Static) b->islandMark_ = 0;  // static bodies join every island they touch
+            else solvedBodies_.push_back(b);
         }
     }
-    for (auto& bp : bodies_) {
-        Body* b = bp.get();
-        if (!b->islandFlag_ || b->type_ == BodyType::Static || !b->active_) continue;
-        synchronizeFixtures(b);
+    for (Body* b : solvedBodies_) {
+        if (b->active_ && b->awake_) synchronizeFixtures(b);
     }
     findNewContacts();
 }
 
+// Whether the body has a contact that would take it into an island with
+// another body (the test of the island search below).
+bool World::hasIslandContact(const Body* b, uint32_t mark) const {
+    for (int ci : b->contacts_) {
+        const Contact& c = contacts_[ci];
+        if (c.islandMark_ == mark || !c.enabled_ || !c.touching_) continue;
+        if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) continue;
+        const Body* other = c.bodyA_ == b ? c.bodyB_ : c.bodyA_;
+        if (other->active_) return true;
+    }
+    return false;
+}
+
 void World::initConstraints(bool warm) {
     constraints_.clear();
+    const double polygonRadius = getPolygonRadius();
     for (int ci : islandContacts_) {
-        Contact& c = contacts_[ci];
-        Fixture* fA = c.fixtureA_;
-        Fixture* fB = c.fixtureB_;
-        Body* bA = fA->body_;
-        Body* bB = fB->body_;
-        Constraint k;
+        const Contact& c = contacts_[ci];
+        const Fixture* fA = c.fixtureA_;
+        const Fixture* fB = c.fixtureB_;
+        const Body* bA = c.bodyA_;
+        const Body* bB = c.bodyB_;
+        Constraint& k = constraints_.emplace_back();
         k.contact = ci;
         k.indexA = bA->islandIndex_;
         k.indexB = bB->islandIndex_;
@@ -502,9 +655,7 @@ void World::initConstraints(bool warm) {
         k.invMassB = bB->invMass_;
         k.invIA = bA->invI_;
         k.invIB = bB->invI_;
-        k.localCenterA = bA->sweep_.localCenter;
-        k.localCenterB = bB->sweep_.localCenter;
-        k.radiusA = fA->shape_.type == ShapeType::Circle ? fA->shape_.radius : getPolygonRadius();
+        k.radiusA = fA->shape_.type == ShapeType::Circle ? fA->shape_.radius : polygonRadius;
         k.radiusB = fB->shape_.radius;
         k.friction = std::sqrt(fA->friction_ * fB->friction_);
         k.restitution = std::max(fA->restitution_, fB->restitution_);
@@ -512,46 +663,36 @@ void World::initConstraints(bool warm) {
         k.normalImpulse = warm ? c.normalImpulse_ * dtRatio_ : 0;
         k.tangentImpulse = warm ? c.tangentImpulse_ * dtRatio_ : 0;
         k.normalMass = k.tangentMass = k.velocityBias = 0;
-        constraints_.push_back(k);
     }
 }
 
-namespace {
 // The transform of an island body at a solver position. A static body never
-// moves; a dynamic body whose fixtures are circles at its centre is placed by
-// its centre alone (its rotation moves no fixture), which spares the sine and
+// moves; a body whose fixtures are circles at its centre is placed by its
+// centre alone (its rotation moves no fixture), which spares the sine and
 // cosine; otherwise the rotation is taken from the body when the angle is the
 // one it already holds.
-inline Transform solverTransform(const Body* b, const Vec2& c, double a, bool rotationFree, bool isStatic,
-                                 double cachedAngle) {
-    if (isStatic) return b->getTransform();
+Transform World::transformAt(const Body* b, const Position& p) const {
+    if (b->type_ == BodyType::Static) return b->xf_;
     Transform xf;
-    if (rotationFree) {
-        xf.p = c;
+    if (b->rotationFree_) {
+        xf.p = p.c;
         return xf;
     }
-    if (a == cachedAngle) xf.q = b->getTransform().q;
-    else xf.q.set(a);
-    xf.p = c - xf.q.apply(b->getSweepLocalCenter());
+    if (p.a == b->cachedAngle_) xf.q = b->xf_.q;
+    else xf.q.set(p.a);
+    xf.p = p.c - xf.q.apply(b->sweep_.localCenter);
     return xf;
-}
-} // namespace
-
-Transform World::transformAt(const Body* b, const Position& p) const {
-    return solverTransform(b, p.c, p.a, b->rotationFree_, b->type_ == BodyType::Static, b->cachedAngle_);
 }
 
 void World::initVelocityConstraints() {
     for (Constraint& k : constraints_) {
         const Contact& c = contacts_[k.contact];
-        Body* bA = c.fixtureA_->body_;
-        Body* bB = c.fixtureB_->body_;
         const Position& pA = positions_[k.indexA];
         const Position& pB = positions_[k.indexB];
         const Velocity& vA = velocities_[k.indexA];
         const Velocity& vB = velocities_[k.indexB];
-        const Transform xfA = transformAt(bA, pA);
-        const Transform xfB = transformAt(bB, pB);
+        const Transform xfA = transformAt(c.bodyA_, pA);
+        const Transform xfB = transformAt(c.bodyB_, pB);
         Vec2 normal{1, 0}, point;
         if (c.kind_ == Contact::Kind::Circles) {
             const Vec2 wA = xfA.apply(c.localPoint_);
@@ -614,8 +755,8 @@ void World::solveVelocityConstraints() {
             vB += P * k.invMassB;
             wB += k.invIB * k.rB.cross(P);
         };
-        // friction first, bounded by the normal impulse
-        {
+        // friction first, bounded by the normal impulse (none without friction)
+        if (k.friction > 0 || k.tangentImpulse != 0) {
             const Vec2 dv = vB + crossSV(wB, k.rB) - vA - crossSV(wA, k.rA);
             const double vt = dv.dot(tangent);
             double lambda = k.tangentMass * (-vt);
@@ -650,19 +791,15 @@ void World::storeImpulses() {
     }
 }
 
-bool World::solvePositionConstraints() { return solveTOIPositionConstraints(-1, -1); }
-
 // With toiIndexA < 0, every body moves (the regular correction); otherwise only
 // the two bodies of the time-of-impact event move.
-bool World::solveTOIPositionConstraints(int toiIndexA, int toiIndexB) {
+bool World::solvePositionConstraints(int toiIndexA, int toiIndexB) {
     const bool toi = toiIndexA >= 0;
     const double baumgarte = toi ? TOI_BAUMGARTE : BAUMGARTE;
     double minSeparation = 0;
     for (const Constraint& k : constraints_) {
         if (k.pointCount == 0) continue;
         const Contact& c = contacts_[k.contact];
-        Body* bA = c.fixtureA_->body_;
-        Body* bB = c.fixtureB_->body_;
         double mA = k.invMassA, iA = k.invIA, mB = k.invMassB, iB = k.invIB;
         if (toi) {
             if (k.indexA != toiIndexA && k.indexA != toiIndexB) { mA = 0; iA = 0; }
@@ -670,8 +807,8 @@ bool World::solveTOIPositionConstraints(int toiIndexA, int toiIndexB) {
         }
         Position& PA = positions_[k.indexA];
         Position& PB = positions_[k.indexB];
-        const Transform xfA = transformAt(bA, PA);
-        const Transform xfB = transformAt(bB, PB);
+        const Transform xfA = transformAt(c.bodyA_, PA);
+        const Transform xfB = transformAt(c.bodyB_, PB);
         Vec2 normal, point;
         double separation;
         if (c.kind_ == Contact::Kind::Circles) {
@@ -718,22 +855,14 @@ void World::report() {
 
 void World::solveIsland(double h, int velocityIterations, int positionIterations) {
     const int n = static_cast<int>(islandBodies_.size());
+    if (islandContacts_.empty()) {
+        solveLoneBody(h, positionIterations);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         Body* b = islandBodies_[i];
-        const Vec2 c = b->sweep_.c;
-        const double a = b->sweep_.a;
-        Vec2 v = b->v_;
-        double w = b->w_;
-        b->sweep_.c0 = c;
-        b->sweep_.a0 = a;
-        if (b->type_ == BodyType::Dynamic) {
-            v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
-            w += h * b->invI_ * b->torque_;
-            v *= 1.0 / (1.0 + h * b->linearDamping_);
-            w *= 1.0 / (1.0 + h * b->angularDamping_);
-        }
-        positions_[i] = {c, a};
-        velocities_[i] = {v, w};
+        positions_[i] = {b->sweep_.c, b->sweep_.a};
+        velocities_[i] = b->type_ == BodyType::Dynamic ? beginStep(b, h) : Velocity{b->v_, b->w_};
     }
     initConstraints(true);
     initVelocityConstraints();
@@ -741,11 +870,12 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     for (int it = 0; it < velocityIterations; ++it) solveVelocityConstraints();
     storeImpulses();
     for (int i = 0; i < n; ++i) {
+        if (islandBodies_[i]->type_ == BodyType::Static) continue;
         integrate(positions_[i].c, positions_[i].a, velocities_[i].v, velocities_[i].w, h);
     }
     bool positionSolved = false;
     for (int it = 0; it < positionIterations; ++it) {
-        if (solvePositionConstraints()) {
+        if (solvePositionConstraints(-1, -1)) {
             positionSolved = true;
             break;
         }
@@ -762,11 +892,9 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     report();
     if (allowSleep_) {
         double minSleepTime = DBL_MAX;
-        const double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
-        const double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
         for (Body* b : islandBodies_) {
             if (b->type_ == BodyType::Static) continue;
-            if (!b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr) {
+            if (restless(b)) {
                 b->sleepTime_ = 0;
                 minSleepTime = 0;
             } else {
@@ -780,47 +908,115 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     }
 }
 
+// The start of a dynamic body's step: its sweep starts where it stands, and
+// its velocity takes the forces and the damping.
+World::Velocity World::beginStep(Body* b, double h) const {
+    b->sweep_.c0 = b->sweep_.c;
+    b->sweep_.a0 = b->sweep_.a;
+    b->sweep_.alpha0 = 0;
+    Vec2 v = b->v_;
+    double w = b->w_;
+    v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
+    w += h * b->invI_ * b->torque_;
+    v *= 1.0 / (1.0 + h * b->linearDamping_);
+    w *= 1.0 / (1.0 + h * b->angularDamping_);
+    return {v, w};
+}
+
+// Too lively to fall asleep.
+bool World::restless(const Body* b) {
+    constexpr double linTolSqr = LINEAR_SLEEP_TOLERANCE * LINEAR_SLEEP_TOLERANCE;
+    constexpr double angTolSqr = ANGULAR_SLEEP_TOLERANCE * ANGULAR_SLEEP_TOLERANCE;
+    return !b->allowSleep_ || b->w_ * b->w_ > angTolSqr || b->v_.dot(b->v_) > linTolSqr;
+}
+
+// An island of one body touching nothing: what the solver above does with
+// it, without the constraint passes.
+void World::solveLoneBody(double h, int positionIterations) {
+    Body* b = islandBodies_[0];
+    Vec2 c = b->sweep_.c;
+    double a = b->sweep_.a;
+    Velocity vel = beginStep(b, h);
+    integrate(c, a, vel.v, vel.w, h);
+    b->sweep_.c = c;
+    b->sweep_.a = a;
+    b->v_ = vel.v;
+    b->w_ = vel.w;
+    b->synchronizeTransform();
+    if (!allowSleep_) return;
+    if (restless(b)) {
+        b->sleepTime_ = 0;
+        return;
+    }
+    b->sleepTime_ += h;
+    // with no contact, the position correction is done at its first pass
+    if (b->sleepTime_ >= TIME_TO_SLEEP && positionIterations > 0) b->setAwake(false);
+}
+
 // ---------------------------------------------------------------- time of impact
 
 namespace {
-inline Vec2 circleCenterAt(const Body* b, const Sweep& s, const Shape& shape, double beta, bool rotationFree,
-                           bool isStatic, const Transform& xf) {
+// The centre of a circle fixture at beta in 0..1 of its body's remaining
+// motion (the sweep as given).
+inline Vec2 circleCenterAt(const Sweep& s, const Shape& shape, double beta, bool rotationFree, bool isStatic,
+                           const Transform& xf) {
     if (isStatic) return xf.apply(shape.p);
     if (rotationFree) {
         if (beta == 0) return s.c0;
         if (beta == 1) return s.c;
         return s.c0 * (1.0 - beta) + s.c * beta;
     }
-    (void)b;
     return s.transformAt(beta).apply(shape.p);
 }
 } // namespace
 
-// The fraction (0..1) of the remaining motion at which the two shapes first
-// come within the target distance (the sum of their radii less three slops),
-// 0 when they already are; -1 when they do not meet (or overlap too deeply
-// for the method, as their cores touch).
-double World::computeTOI(Contact& c) const {
+// The fraction (0..1) of the motion from alpha0 to the end of the step at
+// which the two shapes first come within the target distance (the sum of
+// their radii less three slops), 0 when they already are and still close in;
+// -1 when they do not meet, when they are within the target but not closing
+// in (a resting contact, which the regular solver holds: an event there
+// would only undo its correction and keep the bodies awake), or when they
+// overlap too deeply for the method, as their cores touch. The
+// bodies' sweeps are read, not changed: a sweep that starts before alpha0 is
+// advanced on a copy.
+double World::computeTOI(const Contact& c, double alpha0) const {
     const Fixture* fA = c.fixtureA_;
     const Fixture* fB = c.fixtureB_;
-    const Body* bA = fA->body_;
-    const Body* bB = fB->body_;
+    const Body* bA = c.bodyA_;
+    const Body* bB = c.bodyB_;
     const double tolerance = 0.25 * slop_;
-    const Shape& sB = fB->shape_;
     const bool staticA = bA->type_ == BodyType::Static;
     const bool staticB = bB->type_ == BodyType::Static;
-    const Vec2 pB0 = circleCenterAt(bB, bB->sweep_, sB, 0, bB->rotationFree_, staticB, bB->xf_);
-    const Vec2 pB1 = circleCenterAt(bB, bB->sweep_, sB, 1, bB->rotationFree_, staticB, bB->xf_);
+    Sweep copyA, copyB;
+    const Sweep* pa = &bA->sweep_;
+    const Sweep* pb = &bB->sweep_;
+    if (!staticA && pa->alpha0 < alpha0) {
+        copyA = *pa;
+        copyA.advance(alpha0);
+        pa = &copyA;
+    }
+    if (!staticB && pb->alpha0 < alpha0) {
+        copyB = *pb;
+        copyB.advance(alpha0);
+        pb = &copyB;
+    }
+    const Sweep& sweepA = *pa;
+    const Sweep& sweepB = *pb;
+    const Shape& sB = fB->shape_;
+    const Vec2 pB0 = circleCenterAt(sweepB, sB, 0, bB->rotationFree_, staticB, bB->xf_);
+    const Vec2 pB1 = circleCenterAt(sweepB, sB, 1, bB->rotationFree_, staticB, bB->xf_);
     if (fA->shape_.type == ShapeType::Circle) {
         const Shape& sA = fA->shape_;
-        const Vec2 pA0 = circleCenterAt(bA, bA->sweep_, sA, 0, bA->rotationFree_, staticA, bA->xf_);
-        const Vec2 pA1 = circleCenterAt(bA, bA->sweep_, sA, 1, bA->rotationFree_, staticA, bA->xf_);
+        const Vec2 pA0 = circleCenterAt(sweepA, sA, 0, bA->rotationFree_, staticA, bA->xf_);
+        const Vec2 pA1 = circleCenterAt(sweepA, sA, 1, bA->rotationFree_, staticA, bA->xf_);
         const double target = std::max(slop_, sA.radius + sB.radius - 3.0 * slop_);
         const Vec2 d0 = pB0 - pA0;
         const Vec2 d1 = pB1 - pA1;
-        const double dist0 = d0.length();
-        if (dist0 <= 0) return -1;
-        if (dist0 < target + tolerance) return 0;
+        const double distSqr0 = d0.dot(d0);
+        if (distSqr0 <= 0) return -1;
+        const double reach = target + tolerance;
+        // Already within reach: an event now, if they are still closing in.
+        if (distSqr0 < reach * reach) return d1.dot(d1) < distSqr0 ? 0 : -1;
         return firstRoot(d0, d1 - d0, target);
     }
     // polygon A (static in practice; a moving one is taken where it ends the step)
@@ -829,9 +1025,19 @@ double World::computeTOI(Contact& c) const {
     const Vec2 p0 = xfA.applyInverse(pB0);
     const Vec2 p1 = xfA.applyInverse(pB1);
     const double target = std::max(slop_, getPolygonRadius() + sB.radius - 3.0 * slop_);
+    // The distance to a convex polygon is at least the distance beyond any of
+    // its face lines: a motion that stays beyond one of them by more than the
+    // target never comes near.
+    double separation0 = -DBL_MAX;
+    for (int i = 0; i < poly.count; ++i) {
+        const double s0 = poly.normals[i].dot(p0 - poly.vertices[i]);
+        const double s1 = poly.normals[i].dot(p1 - poly.vertices[i]);
+        if (s0 >= target + tolerance && s1 > target) return -1;
+        separation0 = std::max(separation0, s0);
+    }
+    if (separation0 <= 0) return -1;  // inside
     const double dist0 = pointPolygonDistance(poly, p0);
-    if (dist0 <= 0) return -1;
-    if (dist0 < target + tolerance) return 0;
+    if (dist0 < target + tolerance) return pointPolygonDistance(poly, p1) < dist0 ? 0 : -1;
     const Vec2 d = p1 - p0;
     double best = 2;
     for (int i = 0; i < poly.count; ++i) {
@@ -855,97 +1061,99 @@ double World::computeTOI(Contact& c) const {
     return best <= 1 ? best : -1;
 }
 
+// The step fraction of the contact's next time of impact, 1 for none; kept
+// on the contact until one of its bodies moves again.
+double World::contactTOI(Contact& c) {
+    if (c.toiFlag_) return c.toi_;
+    if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) return 1;
+    const Body* bA = c.bodyA_;
+    const Body* bB = c.bodyB_;
+    if (!bA->awake_ && !bB->awake_) return 1;
+    const bool collideA = bA->bullet_ || bA->type_ != BodyType::Dynamic;
+    const bool collideB = bB->bullet_ || bB->type_ != BodyType::Dynamic;
+    if (!collideA && !collideB) return 1;
+    // the later start of the two sweeps (a static body has none)
+    double alpha0 = 0;
+    if (bA->type_ != BodyType::Static) alpha0 = bA->sweep_.alpha0;
+    if (bB->type_ != BodyType::Static) alpha0 = std::max(alpha0, bB->sweep_.alpha0);
+    const double beta = computeTOI(c, alpha0);
+    const double alpha = beta >= 0 ? std::min(alpha0 + (1.0 - alpha0) * beta, 1.0) : 1.0;
+    c.toi_ = alpha;
+    c.toiFlag_ = true;
+    return alpha;
+}
+
 void World::solveTOI(double dt, int velocityIterations) {
-    if (stepComplete_) {
-        for (auto& b : bodies_) {
-            b->islandFlag_ = false;
-            b->sweep_.alpha0 = 0;
-        }
-        for (int idx : order_) {
-            Contact& c = contacts_[idx];
-            c.toiFlag_ = false;
-            c.island_ = false;
-            c.toiCount_ = 0;
-            c.toi_ = 1;
-        }
-    }
+    const uint32_t stepMark = nextMark();
     const size_t islandBodyCap = 2 * MAX_TOI_CONTACTS;
     for (;;) {
+        // The earliest event among the contacts of awake bodies; of two at
+        // the same time, the one with the lower key.
+        const uint32_t visit = nextMark();
         int minIdx = -1;
         double minAlpha = 1;
-        for (int idx : order_) {
-            Contact& c = contacts_[idx];
-            if (!c.enabled_ || c.toiCount_ > MAX_SUB_STEPS) continue;
-            double alpha;
-            if (c.toiFlag_) {
-                alpha = c.toi_;
-            } else {
-                Fixture* fA = c.fixtureA_;
-                Fixture* fB = c.fixtureB_;
-                if (fA->sensor_ || fB->sensor_) continue;
-                Body* bA = fA->body_;
-                Body* bB = fB->body_;
-                if (!bA->active_ || !bB->active_) continue;
-                const bool activeA = bA->awake_ && bA->type_ != BodyType::Static;
-                const bool activeB = bB->awake_ && bB->type_ != BodyType::Static;
-                if (!activeA && !activeB) continue;
-                const bool collideA = bA->bullet_ || bA->type_ != BodyType::Dynamic;
-                const bool collideB = bB->bullet_ || bB->type_ != BodyType::Dynamic;
-                if (!collideA && !collideB) continue;
-                double alpha0 = bA->sweep_.alpha0;
-                if (bA->sweep_.alpha0 < bB->sweep_.alpha0) {
-                    alpha0 = bB->sweep_.alpha0;
-                    bA->sweep_.advance(alpha0);
-                } else if (bB->sweep_.alpha0 < bA->sweep_.alpha0) {
-                    alpha0 = bA->sweep_.alpha0;
-                    bB->sweep_.advance(alpha0);
+        uint64_t minKey = 0;
+        for (int id = nextAwake(0); id >= 0; id = nextAwake(id + 1)) {
+            const Body* body = bodies_[id].get();
+            if (!body->active_) continue;
+            for (int ci : body->contacts_) {
+                Contact& c = contacts_[ci];
+                if (c.visitMark_ == visit) continue;
+                c.visitMark_ = visit;
+                if (c.toiStep_ != stepMark) {
+                    c.toiStep_ = stepMark;
+                    c.toiCount_ = 0;
+                    c.toiFlag_ = false;
                 }
-                const double beta = computeTOI(c);
-                alpha = beta >= 0 ? std::min(alpha0 + (1.0 - alpha0) * beta, 1.0) : 1.0;
-                c.toi_ = alpha;
-                c.toiFlag_ = true;
-            }
-            if (alpha < minAlpha) {
-                minIdx = idx;
-                minAlpha = alpha;
+                if (!c.enabled_ || c.toiCount_ >= MAX_SUB_STEPS) continue;
+                if (!c.bodyA_->active_ || !c.bodyB_->active_) continue;
+                const double alpha = c.toiFlag_ ? c.toi_ : contactTOI(c);
+                if (alpha < minAlpha || (alpha == minAlpha && minIdx >= 0 && c.key_ < minKey)) {
+                    minIdx = ci;
+                    minAlpha = alpha;
+                    minKey = c.key_;
+                }
             }
         }
-        if (minIdx < 0 || 1.0 - 10.0 * DBL_EPSILON < minAlpha) {
-            stepComplete_ = true;
-            break;
-        }
+        if (minIdx < 0 || 1.0 - 10.0 * DBL_EPSILON < minAlpha) break;
         Contact& mc = contacts_[minIdx];
-        Body* bA = mc.fixtureA_->body_;
-        Body* bB = mc.fixtureB_->body_;
+        Body* bA = mc.bodyA_;
+        Body* bB = mc.bodyB_;
+        const bool dynamicA = bA->type_ == BodyType::Dynamic;
+        const bool dynamicB = bB->type_ == BodyType::Dynamic;
         const Sweep backupA = bA->sweep_;
         const Sweep backupB = bB->sweep_;
-        bA->advance(minAlpha);
-        bB->advance(minAlpha);
+        if (dynamicA) bA->advance(minAlpha);
+        if (dynamicB) bB->advance(minAlpha);
         updateContact(mc);
         mc.toiFlag_ = false;
         ++mc.toiCount_;
         if (!mc.enabled_ || !mc.touching_) {
             mc.enabled_ = false;
-            bA->sweep_ = backupA;
-            bB->sweep_ = backupB;
-            bA->synchronizeTransform();
-            bB->synchronizeTransform();
+            if (dynamicA) {
+                bA->sweep_ = backupA;
+                bA->synchronizeTransform();
+            }
+            if (dynamicB) {
+                bB->sweep_ = backupB;
+                bB->synchronizeTransform();
+            }
             continue;
         }
         bA->setAwake(true);
         bB->setAwake(true);
-        ++lastToiEvents_;
 
+        const uint32_t mark = nextMark();
         islandBodies_.clear();
         islandContacts_.clear();
         bA->islandIndex_ = 0;
         islandBodies_.push_back(bA);
-        bA->islandFlag_ = true;
+        bA->islandMark_ = mark;
         bB->islandIndex_ = 1;
         islandBodies_.push_back(bB);
-        bB->islandFlag_ = true;
+        bB->islandMark_ = mark;
         islandContacts_.push_back(minIdx);
-        mc.island_ = true;
+        mc.islandMark_ = mark;
         for (Body* body : {bA, bB}) {
             if (body->type_ != BodyType::Dynamic) continue;
             for (size_t e = 0; e < body->contacts_.size(); ++e) {
@@ -953,23 +1161,26 @@ void World::solveTOI(double dt, int velocityIterations) {
                 if (islandContacts_.size() == static_cast<size_t>(MAX_TOI_CONTACTS)) break;
                 const int ci = body->contacts_[e];
                 Contact& c = contacts_[ci];
-                if (c.island_) continue;
-                Body* other = c.fixtureA_->body_ == body ? c.fixtureB_->body_ : c.fixtureA_->body_;
+                if (c.islandMark_ == mark) continue;
+                Body* other = c.bodyA_ == body ? c.bodyB_ : c.bodyA_;
                 if (!other->active_) continue;
                 if (other->type_ == BodyType::Dynamic && !body->bullet_ && !other->bullet_) continue;
                 if (c.fixtureA_->sensor_ || c.fixtureB_->sensor_) continue;
                 const Sweep backup = other->sweep_;
-                if (!other->islandFlag_ && other->type_ != BodyType::Static) other->advance(minAlpha);
+                const bool advanced = other->islandMark_ != mark && other->type_ == BodyType::Dynamic;
+                if (advanced) other->advance(minAlpha);
                 updateContact(c);
                 if (!c.enabled_ || !c.touching_) {
-                    other->sweep_ = backup;
-                    other->synchronizeTransform();
+                    if (advanced) {
+                        other->sweep_ = backup;
+                        other->synchronizeTransform();
+                    }
                     continue;
                 }
-                c.island_ = true;
+                c.islandMark_ = mark;
                 islandContacts_.push_back(ci);
-                if (other->islandFlag_) continue;
-                other->islandFlag_ = true;
+                if (other->islandMark_ == mark) continue;
+                other->islandMark_ = mark;
                 if (other->type_ != BodyType::Static) other->setAwake(true);
                 other->islandIndex_ = static_cast<int>(islandBodies_.size());
                 islandBodies_.push_back(other);
@@ -977,13 +1188,9 @@ void World::solveTOI(double dt, int velocityIterations) {
         }
         solveIslandTOI((1.0 - minAlpha) * dt, velocityIterations, bA->islandIndex_, bB->islandIndex_);
         for (Body* b : islandBodies_) {
-            b->islandFlag_ = false;
             if (b->type_ != BodyType::Dynamic) continue;
             if (b->active_) synchronizeFixtures(b);
-            for (int ci : b->contacts_) {
-                contacts_[ci].toiFlag_ = false;
-                contacts_[ci].island_ = false;
-            }
+            for (int ci : b->contacts_) contacts_[ci].toiFlag_ = false;
         }
         findNewContacts();
     }
@@ -998,12 +1205,14 @@ void World::solveIslandTOI(double h, int velocityIterations, int toiIndexA, int 
     }
     initConstraints(false);
     for (int it = 0; it < 20; ++it) {
-        if (solveTOIPositionConstraints(toiIndexA, toiIndexB)) break;
+        if (solvePositionConstraints(toiIndexA, toiIndexB)) break;
     }
-    islandBodies_[toiIndexA]->sweep_.c0 = positions_[toiIndexA].c;
-    islandBodies_[toiIndexA]->sweep_.a0 = positions_[toiIndexA].a;
-    islandBodies_[toiIndexB]->sweep_.c0 = positions_[toiIndexB].c;
-    islandBodies_[toiIndexB]->sweep_.a0 = positions_[toiIndexB].a;
+    for (int i : {toiIndexA, toiIndexB}) {
+        Body* b = islandBodies_[i];
+        if (b->type_ == BodyType::Static) continue;
+        b->sweep_.c0 = positions_[i].c;
+        b->sweep_.a0 = positions_[i].a;
+    }
     initVelocityConstraints();
     for (int it = 0; it < velocityIterations; ++it) solveVelocityConstraints();
     for (int i = 0; i < n; ++i) {
@@ -1032,7 +1241,7 @@ void World::rayCast(RayCastCallback& callback, const Vec2& p1, const Vec2& p2) c
         if (!f->body_->active_) continue;
         double fraction;
         Vec2 normal;
-        if (!f->shape_.rayCast(f->body_->xf_, p1, p2, maxFraction, fraction, normal)) continue;
+        if (!f->shape_.rayCast(placement(f->body_), p1, p2, maxFraction, fraction, normal)) continue;
         const Vec2 point = p1 * (1.0 - fraction) + p2 * fraction;
         const double value = callback.reportFixture(f, point, normal, fraction);
         if (value == 0) return;

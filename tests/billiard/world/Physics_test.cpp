@@ -83,10 +83,10 @@ TEST(TablePhysics, ThinCutFollowsTheLineOfCentresOnlyWithTheFineSlop) {
     // and the thinnest cuts here (whose balls never come three slops deep)
     // are missed outright. That is why a shot runs at 0.00001 until its first
     // contact.
-    struct Case { double cutDegrees; };
-    // (The error grows with the tangent of the cut angle: about 0.04 degrees
-    // at 82, beyond 0.05 from about 83.)
-    for (const Case c : {Case{45}, Case{65}, Case{78}, Case{82}}) {
+    // The error grows with the tangent of the cut angle: 0.033 degrees at 80,
+    // about 0.04 at 82, beyond 0.05 from about 83.
+    struct Case { double cutDegrees, bound; };
+    for (const Case c : {Case{45, 0.05}, Case{65, 0.05}, Case{78, 0.05}, Case{80, 0.034}, Case{82, 0.05}}) {
         double error[2];
         const double slops[2] = {PoolConfig::linearSlop_MAX, PoolConfig::linearSlop_REGULAR};
         for (int k = 0; k < 2; ++k) {
@@ -107,7 +107,7 @@ TEST(TablePhysics, ThinCutFollowsTheLineOfCentresOnlyWithTheFineSlop) {
             }
             error[k] = std::fabs(s.ball(1).velocity().angle() - expected) * 180 / platform::DetMath::PI;
         }
-        EXPECT_LT(error[0], 0.05) << c.cutDegrees;
+        EXPECT_LT(error[0], c.bound) << c.cutDegrees;
         EXPECT_GT(error[1], 10 * error[0]) << c.cutDegrees;
         EXPECT_GT(error[1], 0.1) << c.cutDegrees;
     }

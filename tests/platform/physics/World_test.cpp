@@ -254,3 +254,85 @@ TEST(PhysicsWorld, NoticesComeInTheSameOrderForTheSameScene) {
     EXPECT_EQ(r1.pairs, r2.pairs);
     EXPECT_EQ(r1.impulses, r2.impulses);
 }
+
+TEST(PhysicsWorld, AStepFromInsideANoticeIsRefused) {
+    // A second step inside a notice would run over the arrays the current
+    // step is still using; it does nothing, and the outer step goes on.
+    struct Stepper : ContactListener {
+        World* world = nullptr;
+        Body* watched = nullptr;
+        int notices = 0;
+        bool moved = false;
+        void postSolve(Contact&, const ContactImpulse&) override {
+            ++notices;
+            const Vec2 before = watched->getPosition();
+            world->step(H, 3, 20);
+            moved = moved || watched->getPosition() != before;
+        }
+    };
+    auto scene = [](World& w) {
+        Body* cue = ball(w, {-0.5, 0}, {6, 0});
+        ball(w, {0, 0}, {0, 0});
+        Body* far = ball(w, {2, 1}, {1, 0});  // moving, in an island of its own
+        box(w, 0.5, -1, 0.7, 1, 0.7);
+        return std::make_pair(cue, far);
+    };
+    World w, plain;
+    Stepper stepper;
+    auto [cue, far] = scene(w);
+    auto [plainCue, plainFar] = scene(plain);
+    stepper.world = &w;
+    stepper.watched = far;
+    w.setContactListener(&stepper);
+    run(w, 60);
+    run(plain, 60);
+    EXPECT_GT(stepper.notices, 0);
+    EXPECT_FALSE(stepper.moved);
+    EXPECT_FALSE(w.isLocked());
+    // the steps went on as in a world whose listener does nothing
+    EXPECT_EQ(cue->getPosition(), plainCue->getPosition());
+    EXPECT_EQ(far->getPosition(), plainFar->getPosition());
+}
+
+TEST(PhysicsWorld, AStepDependsOnTheBodiesNotOnWhatTheWorldDidBefore) {
+    // One world plays a scene until everything rests (warm-start impulses,
+    // contacts made in the order the balls met, boxes grown along their
+    // paths); a fresh world gets the same positions. Moved or not, resting
+    // bodies then play the next shot alike in both, bit for bit.
+    auto build = [](World& w, std::vector<Body*>& balls) {
+        box(w, 1.2, -1.5, 1.5, 1.5, 0.7);
+        box(w, -1.5, 1.2, 1.5, 1.5, 0.7);
+        for (int i = 0; i < 6; ++i) balls.push_back(ball(w, {0.2 * i, 0.3 * (i % 3)}, {0, 0}, 0.95, 0.9));
+    };
+    World played;
+    std::vector<Body*> a;
+    build(played, a);
+    a[0]->setLinearVelocity({9, 3});
+    a[3]->setLinearVelocity({-4, 7});
+    for (int i = 0; i < 600 && (a[0]->isAwake() || a[3]->isAwake()); ++i) played.step(H, 3, 20);
+    for (Body* b : a) ASSERT_FALSE(b->isAwake());
+    a[5]->setTransform(a[5]->getPosition() + Vec2(0.01, 0), 0);  // one ball moved from outside
+
+    World fresh;
+    std::vector<Body*> f;
+    build(fresh, f);
+    for (size_t i = 0; i < a.size(); ++i) {
+        f[i]->setTransform(a[i]->getPosition(), a[i]->getAngle());
+        f[i]->setAwake(false);
+    }
+    Recorder ra, rf;
+    played.setContactListener(&ra);
+    fresh.setContactListener(&rf);
+    for (World* w : {&played, &fresh}) w->step(H, 3, 20);  // both as a first step after the snapshot
+    a[1]->applyLinearImpulse({20, -10}, a[1]->getWorldCenter());
+    f[1]->applyLinearImpulse({20, -10}, f[1]->getWorldCenter());
+    run(played, 300);
+    run(fresh, 300);
+    EXPECT_FALSE(ra.pairs.empty());
+    EXPECT_EQ(ra.pairs, rf.pairs);
+    EXPECT_EQ(ra.impulses, rf.impulses);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->getPosition(), f[i]->getPosition()) << i;
+        EXPECT_EQ(a[i]->getLinearVelocity(), f[i]->getLinearVelocity()) << i;
+    }
+}
