@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "billiard/multi/OnlineMatch.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
+    // Online matches play through the room messenger and the room-driven rules.
+    OnlineMatch::install();
     platform::RuntimeOptions options;
     std::string error;
     if (!platform::RuntimeOptions::parse(argc, argv, options, error)) {

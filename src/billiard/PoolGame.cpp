@@ -129,6 +129,7 @@ void PoolGame::initialize(PoolGameInitParams& params) {
         local->infiniteTurns = services_.preferences && services_.preferences->tutorialModeOn();
         rules = local;
     } else if (OnlineMatchHooks::makeParts) {
+        matchRoom = params.matchRoom;
         auto parts = OnlineMatchHooks::makeParts(*this, params.remoteOrNull);
         msgr = parts.msgr;
         rules = parts.rules;
@@ -783,6 +784,7 @@ void PoolGame::dispose() {
         auto m = std::move(msgr);
         m->dispose();
     }
+    matchRoom.reset();
     for (auto& p : players)
         if (p && p->ctrlPtr() && p->ctrl().isRemote()) p->ctrl().dispose();
     if (clockHandle_) frameClock->remove(clockHandle_);

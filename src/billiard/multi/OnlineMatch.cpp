@@ -1,0 +1,45 @@
+#include "billiard/multi/OnlineMatch.h"
+
+#include "Log.h"
+#include "billiard/PoolGame.h"
+#include "billiard/ctrl/RemotePlayerController.h"
+#include "billiard/multi/OnlineMatchHooks.h"
+#include "billiard/multi/PoolRulesRemote.h"
+#include "billiard/multi/RemoteMessenger.h"
+#include "billiard/multi/TurnData.h"
+#include "billiard/prerecorder/Prerecorder.h"
+
+void OnlineMatch::install() {
+    OnlineMatchHooks::makeParts = [](PoolGame& game, const std::shared_ptr<MatchJoiner>& joiner) {
+        OnlineMatchHooks::Parts parts;
+        std::shared_ptr<IMatchRoom> room = game.matchRoom;
+        if (!room && joiner && OnlineMatchHooks::roomOf) room = OnlineMatchHooks::roomOf(joiner);
+        if (!room) {
+            Log::e("OnlineMatch: no room connection for the match");
+            return parts;
+        }
+        auto msgr = RemoteMessenger::create(game, room);
+        auto rules = std::make_shared<PoolRulesRemote>(game, msgr);
+        msgr->setRules(rules);
+        auto gate = std::make_shared<Prerecorder>();
+        gate->initialize(game);
+        parts.msgr = msgr;
+        parts.rules = rules;
+        parts.gate = gate;
+        std::weak_ptr<PoolRulesRemote> weakRules = rules;
+        parts.onCatchupTurn = [weakRules](const nlohmann::json& turn) {
+            auto r = weakRules.lock();
+            if (!r) return;
+            if (auto t = TurnData::fromObject(turn)) r->onMessage_TurnStart(*t);
+        };
+        return parts;
+    };
+    OnlineMatchHooks::makeRemoteController = [](PoolGame& game) -> std::shared_ptr<PlayerController> {
+        return std::make_shared<RemotePlayerController>(game);
+    };
+}
+
+void OnlineMatch::uninstall() {
+    OnlineMatchHooks::makeParts = nullptr;
+    OnlineMatchHooks::makeRemoteController = nullptr;
+}
