@@ -238,7 +238,8 @@ void PoolGame::setPhase(const PoolGamePhase& newPhase) {
 }
 
 void PoolGame::onTurnStart(const std::vector<int>* ballsToSpot) {
-    if (!initialized_ || phase_->isGameOver()) return;
+    // A match that lost its room stays where it stopped.
+    if (!initialized_ || phase_->isGameOver() || phase_ == &PoolGamePhase::ERROR) return;
     Log::d("PoolGame: TURN START ()");
     world->putToSleepAll();
     const TurnType& type = rules->turnType();
@@ -731,6 +732,11 @@ bool PoolGame::updateFromSnapshot(const nlohmann::json& o) {
         if (!b.isInPocket && pocketed) {
             b.enterPocket(nullptr);
             dispatchEventWith(PoolGameEvents::BALL_POCKETED, &b);
+        }
+        if (pocketed) {
+            // A pocketed ball keeps the coordinates the snapshot carries, so
+            // the table's next snapshot is the same on every phone.
+            b.setPosition(x, y, true);
         } else if (b.isInPocket && !pocketed) {
             b.enterPlay(x, y);
             dispatchEventWith(PoolGameEvents::BALL_SPOTTED, i);

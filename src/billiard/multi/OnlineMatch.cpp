@@ -8,6 +8,7 @@
 #include "billiard/multi/RemoteMessenger.h"
 #include "billiard/multi/TurnData.h"
 #include "billiard/prerecorder/Prerecorder.h"
+#include "billiard/world/ball/Ball.h"
 
 void OnlineMatch::install() {
     OnlineMatchHooks::makeParts = [](PoolGame& game, const std::shared_ptr<MatchJoiner>& joiner) {
@@ -27,10 +28,22 @@ void OnlineMatch::install() {
         parts.rules = rules;
         parts.gate = gate;
         std::weak_ptr<PoolRulesRemote> weakRules = rules;
-        parts.onCatchupTurn = [weakRules](const nlohmann::json& turn) {
+        PoolGame* g = &game;
+        parts.onCatchupTurn = [weakRules, g](const nlohmann::json& turn) {
             auto r = weakRules.lock();
             if (!r) return;
-            if (auto t = TurnData::fromObject(turn)) r->onMessage_TurnStart(*t);
+            auto t = TurnData::fromObject(turn);
+            if (!t) return;
+            // The room's world already holds the balls where the shooter put
+            // them this turn: only a ball still in a pocket is spotted again,
+            // or a cue ball placed by hand would go back to its spot.
+            if (t->ballsToSpot) {
+                std::vector<int> still;
+                for (int i : *t->ballsToSpot)
+                    if (g->ball(i).isInPocket) still.push_back(i);
+                t->ballsToSpot = std::move(still);
+            }
+            r->onMessage_TurnStart(*t);
         };
         return parts;
     };

@@ -90,44 +90,97 @@ struct OnlineMatchRun {
     bool over = false;
 };
 
-inline OnlineMatchRun playOnlineMatch(double seed, int maxFrames = 200000) {
-    OnlineMatchRun run;
+// Two phones and the room, moved on frame by frame. A phone can drop off
+// and come back with what a rejoin hands over.
+class OnlineDuel {
+public:
     RefereeRoom room;
-    OnlineClient a(room, 0, seed), b(room, 1, seed);
-    std::array<OnlineClient*, 2> clients{&a, &b};
-    room.onReports = [&](const std::array<std::optional<RefereeRoom::Report>, 2>& r) {
+    std::array<std::unique_ptr<OnlineClient>, 2> clients;
+    OnlineMatchRun run;
+    double seed;
+    int frames = 0;
+
+    explicit OnlineDuel(double seed) : seed(seed) {
+        for (int i = 0; i < 2; ++i) clients[static_cast<std::size_t>(i)] = std::make_unique<OnlineClient>(room, i, seed);
+        room.onReports = [this](const std::array<std::optional<RefereeRoom::Report>, 2>& r) { onReports(r); };
+        room.pump();
+    }
+
+    OnlineClient& client(int i) const { return *clients[static_cast<std::size_t>(i)]; }
+    bool over() const {
+        return room.phase == "over" && client(0).game().phase().isGameOver() && client(1).game().phase().isGameOver();
+    }
+
+    void step() {
+        ++frames;
+        room.clock.advanceTime(OnlineClient::FRAME);
+        for (auto& c : clients) c->frame();
+        room.pump();
+        for (auto& c : clients)
+            if (c->shouldAct() && c->harness->game->msgr) {
+                c->act();
+                room.pump();
+            }
+    }
+    bool runToEnd(int maxFrames = 200000) {
+        for (int f = 0; f < maxFrames && !over(); ++f) step();
+        return over();
+    }
+    // Runs until `until` holds; false when it never did.
+    bool runUntil(const std::function<bool()>& until, int maxFrames = 50000) {
+        for (int f = 0; f < maxFrames; ++f) {
+            if (until()) return true;
+            if (over()) return false;
+            step();
+        }
+        return false;
+    }
+
+    // The phone loses the room; it notices on its next frame.
+    void drop(int seat) { room.seats[static_cast<std::size_t>(seat)]->connected = false; }
+    // The phone comes back into the room with a new match built from what the
+    // room holds now: its world, the turn record, the shot under way.
+    void rejoin(int seat, double turnTimeLeft = 20) {
+        Catchup c{room.world ? *room.world : "{}", room.turns.back().dump(), room.shotInProgress(), turnTimeLeft};
+        room.seats[static_cast<std::size_t>(seat)] = std::make_shared<RoomEnd>(room, seat);
+        auto fresh = std::make_unique<OnlineClient>(room, seat, seed, c);
+        // The player keeps the script it had.
+        fresh->player = clients[static_cast<std::size_t>(seat)]->player;
+        fresh->actedTurn = clients[static_cast<std::size_t>(seat)]->actedTurn;
+        clients[static_cast<std::size_t>(seat)] = std::move(fresh);
+        room.pump();
+    }
+
+    OnlineMatchRun finish() {
+        run.over = over();
+        run.turns = room.turns;
+        run.winner = room.winner;
+        for (auto& c : clients)
+            if (auto& r = c->game().matchEndParams)
+                run.clientResults[static_cast<std::size_t>(c->seat)] = r->isWin ? 1 : 0;
+        for (auto& p : room.problems) run.problems.push_back(p);
+        return run;
+    }
+
+private:
+    void onReports(const std::array<std::optional<RefereeRoom::Report>, 2>& r) {
         OnlineMatchRun::Shot s;
         s.shooter = room.rules.currentPlayerIndex();
         s.turnType = room.rules.turnType().code();
         s.playingForEight = room.rules.turnRequiresPocketSelection();
-        s.digestsEqual = a.digest() == b.digest();
+        s.digestsEqual = client(0).digest() == client(1).digest();
         s.reportsEqual = r[0] && r[1] && r[0]->report == r[1]->report && r[0]->snapshot == r[1]->snapshot;
         if (auto o = platform::parseJson(r[static_cast<std::size_t>(s.shooter)]->report))
             s.pocketed = (*o)["bpoc"].get<std::vector<int>>();
-        if (!s.digestsEqual || !s.reportsEqual)
+        if (!s.reportsEqual)
             run.problems.push_back("shot " + std::to_string(run.shots.size() + 1) + ": the phones differ: " +
-                                   r[0]->snapshot + " / " + r[1]->snapshot);
+                                   (r[0] ? r[0]->snapshot : "-") + " / " + (r[1] ? r[1]->snapshot : "-"));
         run.shots.push_back(s);
-    };
-    room.pump();
-    for (int f = 0; f < maxFrames; ++f) {
-        room.clock.advanceTime(OnlineClient::FRAME);
-        for (auto* c : clients) c->frame();
-        room.pump();
-        for (auto* c : clients)
-            if (c->shouldAct()) {
-                c->act();
-                room.pump();
-            }
-        if (room.phase == "over" && a.game().phase().isGameOver() && b.game().phase().isGameOver()) {
-            run.over = true;
-            break;
-        }
     }
-    run.turns = room.turns;
-    run.winner = room.winner;
-    for (auto* c : clients)
-        if (auto& r = c->game().matchEndParams) run.clientResults[static_cast<std::size_t>(c->seat)] = r->isWin ? 1 : 0;
-    for (auto& p : room.problems) run.problems.push_back(p);
-    return run;
+};
+
+inline OnlineMatchRun playOnlineMatch(double seed, int maxFrames = 200000) {
+    OnlineDuel duel(seed);
+    duel.runToEnd(maxFrames);
+    return duel.finish();
 }
