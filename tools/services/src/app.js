@@ -7,6 +7,7 @@ const { createBackend } = require('./backend');
 const { createAdmin } = require('./admin');
 const { Control } = require('./control');
 const { ServiceClock } = require('./clock');
+const { createMultiplayer } = require('./multiplayer');
 
 function createServices(settings) {
   const database = db.open(settings.db);
@@ -14,15 +15,17 @@ function createServices(settings) {
   const clock = new ServiceClock();
   const control = new Control();
   const backend = createBackend({ db: database, catalog, settings, clock, control });
+  const multiplayer = createMultiplayer({ db: database, catalog, settings, clock, backend });
 
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
   if (settings.admin) app.use(createAdmin({ control, clock, store: backend.store }));
   app.use(backend.router);
+  app.use(multiplayer.router);
   app.use((req, res) => res.status(404).type('text/plain').send('Not found'));
 
-  return { app, db: database, catalog, clock, control, backend };
+  return { app, db: database, catalog, clock, control, backend, multiplayer };
 }
 
 // Starts listening on loopback; resolves with the bound port.
@@ -32,13 +35,15 @@ function listen(services, settings) {
     server.once('error', reject);
     server.once('listening', () => {
       services.server = server;
-      resolve(server.address().port);
+      const port = server.address().port;
+      services.multiplayer.attach(server, port).then(() => resolve(port), reject);
     });
   });
 }
 
 async function close(services) {
   services.control.held = [];
+  await services.multiplayer.close();
   if (services.server) {
     services.server.closeAllConnections();
     await new Promise((resolve) => services.server.close(() => resolve()));

@@ -16,6 +16,8 @@ function parseArgs(argv, env) {
     portFile: env.POCKETLINE_SERVICES_PORT_FILE || null,
     passwordKey: env.POCKETLINE_PASSWORD_KEY || DEFAULT_PASSWORD_KEY,
     exitWithStdin: false,
+    redis: env.POCKETLINE_SERVICES_REDIS || null,
+    manualRoomClock: env.POCKETLINE_SERVICES_ROOM_CLOCK === 'manual',
   };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
@@ -30,6 +32,8 @@ function parseArgs(argv, env) {
       case '--admin': s.admin = true; break;
       case '--port-file': s.portFile = next(); break;
       case '--exit-with-stdin': s.exitWithStdin = true; break;
+      case '--redis': s.redis = next(); break;
+      case '--manual-room-clock': s.manualRoomClock = true; break;
       default: throw new Error(`unknown argument ${a}`);
     }
   }

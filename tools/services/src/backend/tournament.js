@@ -122,8 +122,9 @@ function register(backend) {
 
   // A match room's result: the winner (one of the two seats) and who stayed away. Answers
   // false for an unknown match, a decided one or a winner not seated in it.
-  function recordResult(id, winnerId, { leftOffline = false, rightOffline = false } = {}) {
-    if (!Number.isSafeInteger(id) || id <= 0) return false;
+  // The bracket slot of a match id, with its stored row.
+  function slotOf(id) {
+    if (!Number.isSafeInteger(id) || id <= 0) return null;
     const edition = Math.floor(id / 10000);
     const league = Math.floor((id % 10000) / 1000);
     const slot = (id % 1000) - 1;
@@ -131,7 +132,20 @@ function register(backend) {
     while (round < ROUNDS - 1 && slot >= SEATS - (SEATS >> (round + 1))) round++;
     const idx = slot - (SEATS - (SEATS >> round));
     const m = q.matches.all(league, edition).find((x) => x.round === round && x.idx === idx);
-    if (!m || m.w !== -1 || m.lid <= 0 || m.rid <= 0 || (winnerId !== m.lid && winnerId !== m.rid)) return false;
+    return m ? { edition, league, round, idx, m } : null;
+  }
+
+  // The two seated players of a match (-1 for an empty seat) and its winner, or null.
+  function matchPlayers(id) {
+    const s = slotOf(id);
+    return s ? { left: s.m.lid, right: s.m.rid, winner: s.m.w } : null;
+  }
+
+  function recordResult(id, winnerId, { leftOffline = false, rightOffline = false } = {}) {
+    const s = slotOf(id);
+    if (!s) return false;
+    const { edition, league, round, idx, m } = s;
+    if (m.w !== -1 || m.lid <= 0 || m.rid <= 0 || (winnerId !== m.lid && winnerId !== m.rid)) return false;
     q.setMatch.run({ ...m, league, edition, w: winnerId, lo: leftOffline ? 1 : 0, ro: rightOffline ? 1 : 0 });
     settle(edition, league, store.now());
     const next = q.matches.all(league, edition).find((x) => x.round === round + 1 && x.idx === idx >> 1);
@@ -141,7 +155,7 @@ function register(backend) {
     }
     return true;
   }
-  backend.tournaments = { recordResult, leagueOf };
+  backend.tournaments = { recordResult, leagueOf, matchPlayers };
 
   backend.op('/getTournamentCrrData', { token: true }, ({ fields, user }) => answer(user, fields, false));
   backend.op('/getTournamentAllData', { token: true }, ({ fields, user }) => answer(user, fields, true));

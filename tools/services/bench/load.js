@@ -1,0 +1,167 @@
+'use strict';
+// Load run of scripted match rooms on loopback: MATCHES friendly matches held at once, each
+// with two clients greeted and started, then ROUNDS relayed messages per match timed from the
+// sender's send to the other client's receipt. Against one service process, and against two
+// sharing one Redis (each match's players reach the service through different processes).
+//
+//   node tools/services/bench/load.js [--matches N] [--rounds K] [--interval MS] [--mode one|two|both]
+//
+// Each match sends one message every MS milliseconds, the matches spread evenly over that
+// interval (so N matches make N * 1000 / MS messages a second).
+//
+// Everything is bounded: the counts above and a time limit per phase (--limit seconds).
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { Client } = require('colyseus.js');
+const { createServices, close } = require('../src/app');
+const { parseArgs } = require('../src/settings');
+const { startProcess, startRedis } = require('../test/mp');
+
+function options(argv) {
+  const o = { matches: 1000, rounds: 5, mode: 'both', limit: 120, interval: 200 };
+  for (let i = 0; i < argv.length; i += 2) {
+    const v = argv[i + 1];
+    if (argv[i] === '--matches') o.matches = Number(v);
+    else if (argv[i] === '--rounds') o.rounds = Number(v);
+    else if (argv[i] === '--mode') o.mode = v;
+    else if (argv[i] === '--limit') o.limit = Number(v);
+    else if (argv[i] === '--interval') o.interval = Number(v);
+    else throw new Error(`unknown argument ${argv[i]}`);
+  }
+  if (!(o.matches >= 1 && o.matches <= 5000 && o.rounds >= 1 && o.rounds <= 100 && o.limit > 0)) throw new Error('bad counts');
+  return o;
+}
+
+// Accounts written straight into the database file, with their login tokens.
+function makeAccounts(db, n) {
+  const settings = { ...parseArgs(['--port', '0'], {}), db };
+  const services = createServices(settings);
+  const { store } = services.backend;
+  const out = [];
+  services.db.transaction(() => {
+    for (let i = 0; i < n; i++) {
+      const id = store.createUser({ username: `load${i}`, passHash: 'x', guest: 1, deviceId: `load-${i}`, deviceIos: 0 });
+      const userId = typeof id === 'object' ? id.id : id;
+      store.update(userId, { energy: 1000 });
+      out.push({ id: userId, token: store.issueToken(userId) });
+    }
+  })();
+  return close(services).then(() => out);
+}
+
+const withLimit = (p, seconds, what) => Promise.race([
+  p, new Promise((_, reject) => setTimeout(() => reject(new Error(`${what}: over ${seconds} s`)), seconds * 1000).unref()),
+]);
+
+async function joinMatch(port, acct, roomKey) {
+  const c = new Client(`ws://127.0.0.1:${port}`);
+  c.auth.token = acct.token;
+  const room = await c.joinOrCreate('FriendlyMatch', { userId: `u${acct.id}`, roomKey, roomData: { matchType: 2 }, joinData: {} });
+  const waiting = new Map();
+  room.onMessage('*', (type, args) => {
+    if (type === 'ping') return room.send('pong', []);
+    const w = waiting.get(type);
+    if (w) {
+      waiting.delete(type);
+      w(args);
+    }
+  });
+  return { room, next: (type) => new Promise((resolve) => waiting.set(type, resolve)) };
+}
+
+function percentile(sorted, p) {
+  if (sorted.length === 0) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+async function run(mode, o, accounts, dir) {
+  const db = path.join(dir, `${mode}.sqlite`);
+  fs.copyFileSync(path.join(dir, 'accounts.sqlite'), db);
+  const redis = mode === 'two' ? await startRedis(dir) : null;
+  const start = () => startProcess({ db, redis: redis && redis.url, manual: false, dir });
+  const services = [await start()];
+  if (mode === 'two') services.push(await start());
+  const matches = [];
+  try {
+    const t0 = process.hrtime.bigint();
+    // Joins in waves, so the run measures holding rooms rather than a thundering herd.
+    for (let i = 0; i < o.matches; i += 50) {
+      const wave = [];
+      for (let j = i; j < Math.min(o.matches, i + 50); j++) {
+        const a = accounts[2 * j];
+        const b = accounts[2 * j + 1];
+        const key = `Friendly_${a.id}_${b.id}`;
+        wave.push((async () => {
+          const pa = await joinMatch(services[j % services.length].port, a, key);
+          const wa = pa.next('welcome');
+          const pb = await joinMatch(services[(j + 1) % services.length].port, b, key);
+          const wb = pb.next('welcome');
+          await Promise.all([wa, wb]);
+          const ta = pa.next('turnStart');
+          const tb = pb.next('turnStart');
+          pa.room.send('ready', []);
+          pb.room.send('ready', []);
+          await Promise.all([ta, tb]);
+          return { pa, pb };
+        })());
+      }
+      matches.push(...await withLimit(Promise.all(wave), o.limit, 'joining'));
+    }
+    const joinSeconds = Number(process.hrtime.bigint() - t0) / 1e9;
+    const res = await fetch(`http://127.0.0.1:${services[0].port}/admin/rooms/list`, {
+      method: 'POST', headers: { 'content-type': 'application/json' }, body: '{}',
+    });
+    const held = (await res.json()).rooms.filter((r) => r.name === 'FriendlyMatch' && r.clients === 2).length;
+
+    // Every match relays ROUNDS chat phrases from its shooter to its opponent.
+    const times = [];
+    const r0 = process.hrtime.bigint();
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    await withLimit(Promise.all(matches.map(async ({ pa, pb }, i) => {
+      await pause((i / matches.length) * o.interval);
+      for (let k = 0; k < o.rounds; k++) {
+        const due = Number(r0 / 1000000n) + (i / matches.length) * o.interval + k * o.interval;
+        await pause(Math.max(0, due - Number(process.hrtime.bigint() / 1000000n)));
+        const got = pb.next('chat');
+        const sent = process.hrtime.bigint();
+        pa.room.send('chat', [(i + k) % 1000]);
+        await got;
+        times.push(Number(process.hrtime.bigint() - sent) / 1e6);
+      }
+    })), o.limit, 'round trips');
+    const relaySeconds = Number(process.hrtime.bigint() - r0) / 1e9;
+    times.sort((x, y) => x - y);
+    return {
+      mode: mode === 'two' ? 'two processes, one Redis' : 'one process',
+      matches: o.matches, held, rate: (o.matches * 1000) / o.interval, joinSeconds, messages: times.length, relaySeconds,
+      p50: percentile(times, 50), p90: percentile(times, 90), p99: percentile(times, 99), max: times[times.length - 1],
+    };
+  } finally {
+    await Promise.all(matches.map(({ pa, pb }) => Promise.all([pa.room.leave(), pb.room.leave()]).catch(() => {})));
+    for (const s of services) await s.close();
+    if (redis) await redis.stop();
+  }
+}
+
+async function main() {
+  const o = options(process.argv.slice(2));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mp-load-'));
+  try {
+    const accounts = await makeAccounts(path.join(dir, 'accounts.sqlite'), o.matches * 2);
+    const modes = o.mode === 'both' ? ['one', 'two'] : [o.mode];
+    for (const mode of modes) {
+      const r = await run(mode, o, accounts, dir);
+      console.log(`${r.mode}: ${r.held}/${r.matches} matches held (joined in ${r.joinSeconds.toFixed(1)} s); ` +
+        `${r.messages} relayed messages in ${r.relaySeconds.toFixed(2)} s (${r.rate} a second offered); round trip ms p50 ${r.p50.toFixed(2)} ` +
+        `p90 ${r.p90.toFixed(2)} p99 ${r.p99.toFixed(2)} max ${r.max.toFixed(2)}`);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+main().then(() => process.exit(0), (e) => {
+  console.error(`load: ${e.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,36 @@
+'use strict';
+// The chat room of two friends, "ChatRoom_A_B" with A < B: only A and B enter. Each line
+// comes back to every member with the writer's name (from the accounts) and the own-line
+// flag; a line the friend is not in the room to read waits in the friend's inbox.
+const { ServiceRoom } = require('./base');
+const { CHAT_MESSAGES } = require('../codec');
+
+class ChatRoom extends ServiceRoom {
+  async onCreate(options) {
+    const roomId = await this.claimRoomId(options); // the game's id
+    const m = /^ChatRoom_([1-9][0-9]{0,9})_([1-9][0-9]{0,9})$/.exec(roomId);
+    if (!m || Number(m[1]) >= Number(m[2])) throw new Error('not a chat room');
+    this.members = [Number(m[1]), Number(m[2])];
+    this.maxClients = 4;
+    this.listen(CHAT_MESSAGES, (client, type, args) => this.onLine(client, args[0]));
+    this.startKeepAlive();
+  }
+
+  onJoin(client, options, auth) {
+    if (!this.members.includes(auth.userId)) throw new Error('not a member of this chat');
+    client.userData = this.keepAliveData(auth.userId);
+  }
+
+  onLine(client, text) {
+    const writer = client.userData.userId;
+    const user = this.svc.store.user(writer);
+    if (!user) return;
+    for (const c of this.clients) this.sendTo(c, 'chat', text, user.username, c.userData.userId === writer);
+    const friend = this.members[0] === writer ? this.members[1] : this.members[0];
+    if (!this.clients.some((c) => c.userData.userId === friend)) {
+      this.svc.storage.sendAs(writer, friend, 'chat', { id: writer, msg: text });
+    }
+  }
+}
+
+module.exports = { ChatRoom };

@@ -1,0 +1,361 @@
+'use strict';
+// One online match, refereed here: it admits only its two players, greets them with the
+// seed, rules every shot with the eight-ball rules, relays the shooter's aiming, holds a
+// rejoin window for a player who drops, and writes the result to both accounts.
+const { ServiceRoom } = require('./base');
+const { pairKey } = require('./QuickLobby');
+const { EightBallRules } = require('../rules');
+const { MATCH_MESSAGES, readShotReport, readSnapshot } = require('../codec');
+const { writeResults } = require('../results');
+
+const QUICK_JOIN_WINDOW_MS = 15000;
+const REJOIN_WINDOW_MS = 60000;
+const TURN_GRACE_MS = 15000;
+const CLOSE_AFTER_OVER_MS = 30000;
+const READY_WINDOW_MS = 30000;
+
+class MatchRoom extends ServiceRoom {
+  async onCreate(options) {
+    const roomId = await this.claimRoomId(options); // the game's id
+    // Two players, and room for one of them to come back before its old connection is gone.
+    this.maxClients = 3;
+    this.matchType = this.constructor.matchTypeOf(this.roomData);
+    this.timerCancels = new Set();
+    this.listen(MATCH_MESSAGES, (client, type, args) => this.onMatchMessage(client, type, args));
+
+    const kept = this.svc.storage.keptResults(roomId);
+    if (this.roomData.reconstruct === true) {
+      // A rejoin of a room that is gone: only a kept result answers it.
+      if (!kept) throw new Error('no such match');
+      this.phase = 'over';
+      this.results = kept;
+      this.players = [...kept.keys()];
+      return;
+    }
+    this.players = await this.resolvePlayers(roomId);
+    if (!this.players || this.players[0] === this.players[1]) throw new Error('not a match room');
+    this.phase = 'waiting'; // waiting → greeted → playing → over
+    this.seats = [null, null]; // the client of each player, null while away
+    this.away = [null, null]; // deadline of a player who left, and its timer
+    this.ready = [false, false];
+    this.seed = 1 + Math.floor(Math.random() * 2147483646);
+    this.table = Math.floor(Math.random() * 4);
+    this.world = null;
+    this.startKeepAlive();
+    if (this.matchType === 1 || this.matchType === 4) {
+      this.joinWindow = this.after(QUICK_JOIN_WINDOW_MS, () => this.retryAlone());
+    }
+  }
+
+  static matchTypeOf() { return 1; }
+
+  after(ms, fn) {
+    let cancel = null;
+    const entry = () => {
+      this.timerCancels.delete(cancel);
+      fn();
+    };
+    cancel = this.svc.timers.after(ms, entry);
+    this.timerCancels.add(cancel);
+    return () => {
+      this.timerCancels.delete(cancel);
+      cancel();
+    };
+  }
+
+  clearTimers() {
+    for (const c of this.timerCancels) c();
+    this.timerCancels.clear();
+  }
+
+  onJoin(client, options, auth) {
+    const index = this.players.indexOf(auth.userId);
+    if (index < 0) throw new Error('not a player of this match');
+    client.userData = { ...this.keepAliveData(auth.userId), index };
+    if (this.phase === 'over') {
+      this.sendTo(client, 'matchOver', JSON.stringify(this.results.get(auth.userId) || {}));
+      return;
+    }
+    const old = this.seats[index];
+    this.seats[index] = client;
+    if (old && old !== client) {
+      old.userData.replaced = true;
+      old.leave();
+    }
+    if (this.away[index]) {
+      this.away[index].cancel();
+      this.away[index] = null;
+      this.greetReturning(index);
+      const other = this.seats[1 - index];
+      if (other) this.sendTo(other, 'matchStart');
+      return;
+    }
+    if (this.phase === 'waiting' && this.seats[0] && this.seats[1]) this.greet();
+    else if (this.phase !== 'waiting') this.greetReturning(index);
+  }
+
+  async onLeave(client) {
+    const k = client.userData;
+    if (!k || k.replaced || this.phase === 'over' || this.seats[k.index] !== client) return;
+    this.seats[k.index] = null;
+    if (this.phase === 'waiting') {
+      if (this.joinWindow && (this.matchType === 1 || this.matchType === 4)) {
+        // A quick match the other player has not reached yet: back to the lobby.
+        this.retryAlone();
+      }
+      return;
+    }
+    const deadline = this.svc.timers.now() + REJOIN_WINDOW_MS;
+    const cancel = this.after(REJOIN_WINDOW_MS, () => this.gaveUp(k.index));
+    this.away[k.index] = { deadline, cancel };
+    const other = this.seats[1 - k.index];
+    if (other) this.sendTo(other, 'opponentStatus', false, REJOIN_WINDOW_MS);
+  }
+
+  retryAlone() {
+    if (this.phase !== 'waiting') return;
+    this.phase = 'over';
+    this.clearTimers();
+    for (const c of this.seats) if (c) this.sendTo(c, 'retry');
+    this.disconnect();
+  }
+
+  msLeft(index) {
+    const a = this.away[index];
+    return a ? Math.max(0, Math.round(a.deadline - this.svc.timers.now())) : 0;
+  }
+
+  greetingJson(index) {
+    const { store } = this.svc;
+    const me = store.user(this.players[index]);
+    const opp = store.user(this.players[1 - index]);
+    return {
+      ud: store.privateUser(me),
+      oppud: store.publicUser(opp),
+      common: { table: this.table, timeRejoin1: this.msLeft(1), timeRejoin2: this.msLeft(0) },
+    };
+  }
+
+  greet() {
+    if (this.joinWindow) this.joinWindow();
+    this.joinWindow = null;
+    this.phase = 'greeted';
+    this.spendEnergy();
+    const { store } = this.svc;
+    this.bonus = this.players.map((id) => {
+      const user = store.user(id);
+      const cue = user && this.svc.catalog.cue(user.cue_current);
+      return cue && Number.isFinite(cue.t) ? cue.t : 0;
+    });
+    this.rules = new EightBallRules(this.bonus);
+    // A client that never says it is ready does not hold the match up for ever.
+    this.readyGuard = this.after(READY_WINDOW_MS, () => this.startPlay());
+    for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'matchLocked');
+    for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'welcome', JSON.stringify(this.greetingJson(i)), i === 0, this.seed);
+  }
+
+  spendEnergy() {
+    const price = this.energyPrice();
+    if (!(price > 0)) return;
+    for (const id of this.players) {
+      const user = this.svc.store.user(id);
+      try {
+        this.svc.store.spendEnergy(user, price);
+      } catch {
+        console.error(`${this.roomName} ${this.roomId}: a player entered without the energy`);
+      }
+    }
+  }
+
+  energyPrice() { return 0; }
+
+  // A player back in the room: the greeting again, with the table as it stands once play began.
+  greetReturning(index) {
+    const client = this.seats[index];
+    const json = this.greetingJson(index);
+    if (this.phase === 'greeted') {
+      this.sendTo(client, 'welcome', JSON.stringify(json), index === 0, this.seed);
+      return;
+    }
+    const turnLeft = Math.max(0, (this.turnEndsAt - this.svc.timers.now()) / 1000);
+    this.sendTo(client, 'rejoinWelcome', JSON.stringify({ ud: json.ud, oppud: json.oppud, common: { table: this.table } }),
+      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()), '{}',
+      turnLeft, this.seed);
+  }
+
+  onMatchMessage(client, type, args) {
+    const index = client.userData.index;
+    if (this.phase === 'over' || this.seats[index] !== client) return;
+    if (type === 'ready') {
+      if (this.phase !== 'greeted') return;
+      this.ready[index] = true;
+      if (this.ready[0] && this.ready[1]) this.startPlay();
+      return;
+    }
+    if (type === 'surrender') {
+      if (this.phase === 'playing' || this.phase === 'greeted') this.finish(1 - index, [false, false]);
+      return;
+    }
+    if (type === 'chat') return this.relay(index, 'chat', args);
+    if (this.phase !== 'playing') return;
+    const shooter = this.rules.currentPlayer;
+    switch (type) {
+      case 'preShotMovie':
+        if (index !== shooter || this.shotPlayed) return;
+        if (args[1] === true) this.shotPlayed = true;
+        return this.relay(index, type, [args[0], args[1]]);
+      case 'worldUpdate':
+        if (index !== shooter || this.shotPlayed) return;
+        this.world = readSnapshot(args[0]);
+        return this.relay(index, type, args);
+      case 'pocketSelected':
+        if (index !== shooter || this.pocketCalled || this.shotPlayed) return;
+        this.pocketCalled = true;
+        this.rules.pocketSelected(args[0]);
+        return this.relay(index, type, args);
+      case 'outOfTime':
+        if (index !== shooter || this.shotPlayed) return;
+        return this.afterRuling(this.rules.runOut());
+      case 'shotEndReport':
+        return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]));
+      default:
+    }
+  }
+
+  startPlay() {
+    if (this.phase !== 'greeted') return;
+    if (this.readyGuard) this.readyGuard();
+    this.phase = 'playing';
+    this.rules.start();
+    this.startTurn();
+  }
+
+  relay(from, type, args) {
+    const other = this.seats[1 - from];
+    if (other) this.sendTo(other, type, ...args);
+  }
+
+  // A report counts once per player per shot, and only once the shot was played: a late
+  // one from the turn before is dropped. The shooter's report rules; the other one stands
+  // in only while the shooter is away.
+  onReport(index, report, snapshot) {
+    if (!this.shotPlayed || this.reports[index]) return;
+    this.reports[index] = { report, snapshot };
+    const shooter = this.rules.currentPlayer;
+    if (index === shooter || !this.seats[shooter]) this.rule(this.reports[index]);
+  }
+
+  rule({ report, snapshot }) {
+    this.world = snapshot;
+    this.afterRuling(this.rules.shotEnd(report));
+  }
+
+  afterRuling(ruled) {
+    if (!ruled) return;
+    if (this.rules.match.isOver) this.finish(this.rules.winner, [false, false]);
+    else this.startTurn();
+  }
+
+  startTurn() {
+    if (this.turnGuard) this.turnGuard();
+    this.shotPlayed = false;
+    this.pocketCalled = false;
+    this.reports = [null, null];
+    const record = this.rules.turnRecord();
+    const seconds = Math.trunc(record.time);
+    this.turnEndsAt = this.svc.timers.now() + seconds * 1000;
+    this.turnGuard = this.after(seconds * 1000 + TURN_GRACE_MS, () => this.turnOverdue());
+    const world = this.world ? JSON.stringify(this.world) : '{}';
+    for (const c of this.seats) if (c) this.sendTo(c, 'turnStart', JSON.stringify(record), world, '{}', seconds);
+  }
+
+  // Nobody ended the turn: any report there is rules it, else the time ran out.
+  turnOverdue() {
+    if (this.phase !== 'playing') return;
+    const r = this.reports[this.rules.currentPlayer] || this.reports[1 - this.rules.currentPlayer];
+    if (r) this.rule(r);
+    else this.afterRuling(this.rules.runOut());
+  }
+
+  gaveUp(index) {
+    if (this.phase === 'over') return;
+    const offline = [index === 0, index === 1];
+    if (this.away[1 - index]) offline[1 - index] = true;
+    this.finish(1 - index, offline);
+  }
+
+  onTournamentResult() {}
+
+  finish(winner, offline) {
+    this.phase = 'over';
+    this.clearTimers();
+    this.stopKeepAlive();
+    const { svc } = this;
+    this.results = writeResults(svc, { players: this.players, winner, matchType: this.matchType });
+    this.onTournamentResult(winner, offline);
+    svc.storage.keepResults(this.roomKey, this.results);
+    this.seats.forEach((c, i) => {
+      if (c) this.sendTo(c, 'matchOver', JSON.stringify(this.results.get(this.players[i])));
+    });
+    this.svc.timers.after(CLOSE_AFTER_OVER_MS, () => this.disconnect());
+  }
+
+  onDispose() {
+    super.onDispose();
+    if (this.timerCancels) this.clearTimers();
+  }
+}
+
+class QuickMatch extends MatchRoom {
+  static matchTypeOf() { return 1; }
+
+  async resolvePlayers(roomId) {
+    const pair = await this.presence.get(pairKey(roomId));
+    if (!pair) return null;
+    const { players, matchType } = JSON.parse(pair);
+    if (!Array.isArray(players) || players.length !== 2 || !players.every(Number.isSafeInteger)) return null;
+    this.matchType = matchType === 4 ? 4 : 1; // the lobby's mode, whatever the room data says
+    return players;
+  }
+
+  energyPrice() {
+    const config = this.svc.catalog.seed.config;
+    return this.matchType === 4 ? config.pa : config.pooc;
+  }
+}
+
+class FriendlyMatch extends MatchRoom {
+  static matchTypeOf() { return 2; }
+
+  async resolvePlayers(roomId) {
+    const m = /^Friendly_([1-9][0-9]{0,9})_([1-9][0-9]{0,9})$/.exec(roomId);
+    if (!m) return null;
+    const players = [Number(m[1]), Number(m[2])];
+    return players.every((id) => this.svc.store.user(id)) ? players : null;
+  }
+
+  energyPrice() { return this.svc.catalog.seed.config.pfc; }
+}
+
+class TournamentMatch extends MatchRoom {
+  static matchTypeOf() { return 3; }
+
+  async resolvePlayers(roomId) {
+    const m = /^TournamentMatch_([1-9][0-9]{0,12})$/.exec(roomId);
+    if (!m) return null;
+    this.matchId = Number(m[1]);
+    const seated = this.svc.tournaments.matchPlayers(this.matchId);
+    if (!seated || seated.winner !== -1 || seated.left <= 0 || seated.right <= 0) return null;
+    return [seated.left, seated.right];
+  }
+
+  onTournamentResult(winner, offline) {
+    const seated = this.svc.tournaments.matchPlayers(this.matchId);
+    if (!seated) return;
+    // The bracket keeps its own left and right; the players were taken in that order.
+    this.svc.tournaments.recordResult(this.matchId, this.players[winner],
+      { leftOffline: offline[0], rightOffline: offline[1] });
+  }
+}
+
+module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS };

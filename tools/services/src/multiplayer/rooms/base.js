@@ -1,0 +1,118 @@
+'use strict';
+// What every room of the service shares: identity at matchmaking, its own room id, the
+// keep-alive ("ping", "pong", "slowConnection") and checked message decoding.
+const { Room, matchMaker } = require('@colyseus/core');
+const { identify } = require('../identity');
+const { checkArgs, isRoomId, engineRoomId, scalarRecord } = require('../codec');
+
+const PING_INTERVAL_MS = 5000;
+const SLOW_MS = 1000;
+// A client that leaves four pings in a row unanswered (20 s) has lost its connection, even
+// when its socket has not told the service so.
+const MISSED_PINGS_TO_DROP = 4;
+
+// The services the rooms reach, set once by the multiplayer module of this process.
+const ctx = { current: null };
+
+class ServiceRoom extends Room {
+  // Matchmaking: the login token and the claimed service user id decide who joins.
+  static async onAuth(token, options) {
+    const c = ctx.current;
+    const user = identify(c.store, token, options && options.userId);
+    return { userId: user.id };
+  }
+
+  get svc() { return ctx.current; }
+
+  // Takes the game's room id as the room's own; refuses a second room of the same id.
+  async claimRoomId(options) {
+    const key = options && options.roomKey;
+    if (!isRoomId(key)) throw new Error('bad room id');
+    const id = engineRoomId(key);
+    const existing = await matchMaker.query({ roomId: id });
+    if (existing.length > 0) throw new Error('room is full');
+    this.roomId = id;
+    this.roomKey = key;
+    this.roomData = scalarRecord(options.roomData, 32, 1000) || {};
+    return key;
+  }
+
+  startKeepAlive() {
+    this.pingLoop = () => {
+      this.cancelPing = this.svc.timers.after(PING_INTERVAL_MS, () => {
+        for (const client of this.clients) this.pingClient(client);
+        this.pingLoop();
+      });
+    };
+    this.pingLoop();
+  }
+
+  pingClient(client) {
+    const k = client.userData;
+    if (!k) return;
+    if (k.pingSentAt !== null) {
+      if (!this.svc.timers.answerable(k.pingMark)) return; // still on its way
+      // The last one went unanswered.
+      this.setSlow(client, true);
+      if (++k.missed >= MISSED_PINGS_TO_DROP) {
+        client.leave();
+        return;
+      }
+    }
+    k.pingSentAt = this.svc.timers.now();
+    k.pingMark = this.svc.timers.mark();
+    this.sendTo(client, 'ping');
+  }
+
+  onPong(client) {
+    const k = client.userData;
+    if (!k || k.pingSentAt === null) return;
+    const rtt = this.svc.timers.now() - k.pingSentAt;
+    k.pingSentAt = null;
+    k.missed = 0;
+    this.setSlow(client, rtt > SLOW_MS);
+  }
+
+  setSlow(client, slow) {
+    const k = client.userData;
+    if (k.slow === slow) return;
+    k.slow = slow;
+    this.sendTo(client, 'slowConnection', slow);
+  }
+
+  keepAliveData(userId) { return { userId, pingSentAt: null, slow: false, missed: 0 }; }
+
+  sendTo(client, type, ...args) {
+    try {
+      client.send(type, args);
+    } catch (e) {
+      console.error(`${this.roomName} ${this.roomId}: send failed: ${e.message}`);
+    }
+  }
+
+  // Every message goes through here: checked against the room's table, then handled.
+  listen(table, handler) {
+    this.onMessage('*', (client, type, payload) => {
+      const args = checkArgs(table, type, payload);
+      if (args === null) {
+        console.error(`${this.roomName} ${this.roomId}: dropped a bad "${String(type).slice(0, 40)}" message`);
+        return;
+      }
+      if (type === 'pong') return this.onPong(client);
+      try {
+        handler(client, type, args);
+      } catch (e) {
+        console.error(`${this.roomName} ${this.roomId}: "${type}" failed: ${e.message}`);
+      }
+    });
+  }
+
+  stopKeepAlive() {
+    if (this.cancelPing) this.cancelPing();
+    this.pingLoop = () => {};
+  }
+
+  onDispose() { this.stopKeepAlive(); }
+}
+
+module.exports = { ServiceRoom, ctx, PING_INTERVAL_MS, SLOW_MS, MISSED_PINGS_TO_DROP };

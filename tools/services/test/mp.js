@@ -1,0 +1,191 @@
+'use strict';
+// Room clients for the multiplayer tests: accounts on a running service, rooms joined with
+// the engine's own client, and every message kept in arrival order so a test waits for
+// one by name (answered when it arrives; nothing here waits on the clock).
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const net = require('node:net');
+const { spawn } = require('node:child_process');
+const { Client } = require('colyseus.js');
+const { scramble } = require('../src/backend/secrets');
+const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+
+const SERVER = path.join(__dirname, '..', 'src', 'server.js');
+
+// Reads the first line a child writes.
+function firstLine(stream) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const onData = (c) => {
+      text += c;
+      const nl = text.indexOf('\n');
+      if (nl >= 0) {
+        stream.off('data', onData);
+        resolve(text.slice(0, nl));
+      }
+    };
+    stream.on('data', onData);
+    stream.once('end', () => reject(new Error(`no line: ${text}`)));
+  });
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// A redis-server of the test's own, on loopback, keeping nothing on disk.
+async function startRedis(dir) {
+  const port = await freePort();
+  const child = spawn('redis-server', ['--port', String(port), '--bind', '127.0.0.1', '--dir', dir,
+    '--save', '', '--appendonly', 'no'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (c) => {
+      text += c;
+      if (text.includes('Ready to accept connections')) resolve();
+    });
+    child.once('exit', (code) => reject(new Error(`redis-server ended (${code}): ${text}`)));
+  });
+  child.stdout.resume();
+  return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
+}
+
+// A service process of its own (test switches on, room clock moved by hand), on a fresh
+// database in a temporary folder unless one is given; stops with its input.
+async function startProcess({ db, redis, manual = true, dir } = {}) {
+  const own = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'mp-test-'));
+  const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db || path.join(own, 'services.sqlite')];
+  if (manual) args.push('--manual-room-clock');
+  if (redis) args.push('--redis', redis);
+  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const line = await firstLine(child.stdout);
+  child.stdout.resume();
+  const m = /:(\d+)\/$/.exec(line);
+  if (!m) throw new Error(`unexpected first line: ${line}`);
+  const port = Number(m[1]);
+  const base = `http://127.0.0.1:${port}/`;
+  const api = {
+    port, base,
+    async post(p, fields = {}) {
+      const res = await fetch(`${base}api${p}`, {
+        method: 'POST', headers: { 'content-type': 'application/x-www-form-urlencoded' },
+        body: new URLSearchParams(fields).toString(),
+      });
+      return res.json();
+    },
+    async admin(p, body = {}) {
+      const res = await fetch(`${base}admin${p}`, {
+        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+      });
+      return { status: res.status, body: await res.json().catch(() => null) };
+    },
+    async register(name, password = 'secret1') {
+      const i = `device-${name}-${Math.random().toString(36).slice(2)}`;
+      const r = await api.post('/registerUser', { u: name, p: scramble(password, DEFAULT_PASSWORD_KEY), d: '0', i });
+      if (!r.d) throw new Error(`register ${name}: ${JSON.stringify(r)}`);
+      return r.d.t;
+    },
+    async me(tkn) { return (await api.post('/getUserPrivateProfile', { tkn })).d; },
+    async close() {
+      child.stdin.end();
+      await exited;
+      if (!dir) fs.rmSync(own, { recursive: true, force: true });
+    },
+  };
+  return api;
+}
+
+class Mailbox {
+  constructor(room) {
+    this.room = room;
+    this.messages = [];
+    this.waiters = [];
+    this.left = null;
+    this.leftWaiters = [];
+    // Answers the rooms' pings as a client does; a test turns it off to play a silent one.
+    this.autoPong = true;
+    room.onMessage('*', (type, args) => {
+      if (type === 'ping' && this.autoPong) room.send('pong', []);
+      this.messages.push({ type, args });
+      this.flush();
+    });
+    room.onLeave((code) => {
+      this.left = code;
+      for (const w of this.leftWaiters.splice(0)) w(code);
+    });
+  }
+
+  flush() {
+    for (let i = 0; i < this.waiters.length; i++) {
+      const w = this.waiters[i];
+      const at = this.messages.findIndex((m) => m.type === w.type);
+      if (at >= 0) {
+        const [m] = this.messages.splice(at, 1);
+        this.waiters.splice(i--, 1);
+        w.resolve(m.args);
+      }
+    }
+  }
+
+  // The next message of that type (taken out of the mailbox).
+  next(type) {
+    return new Promise((resolve) => {
+      this.waiters.push({ type, resolve });
+      this.flush();
+    });
+  }
+
+  // Types received and not yet taken, in order.
+  types() { return this.messages.map((m) => m.type); }
+
+  send(type, ...args) { this.room.send(type, args); }
+
+  closed() { return this.left !== null ? Promise.resolve(this.left) : new Promise((r) => this.leftWaiters.push(r)); }
+
+  leave(consented = true) { return this.room.leave(consented); }
+}
+
+let seq = 0;
+
+async function account(api, prefix = 'p') {
+  const name = `${prefix}${process.pid % 10000}${++seq}`;
+  const token = await api.register(name);
+  const me = await api.me(token);
+  return { name, token, id: me.id, userId: `u${me.id}` };
+}
+
+function client(port, token) {
+  const c = new Client(`ws://127.0.0.1:${port}`);
+  if (token !== undefined) c.auth.token = token;
+  return c;
+}
+
+async function joinOrCreate(port, acct, type, roomKey, roomData = {}, joinData = {}, { token = acct.token, userId = acct.userId } = {}) {
+  const room = await client(port, token).joinOrCreate(type, { userId, roomKey, roomData, joinData });
+  return new Mailbox(room);
+}
+
+async function mpPost(port, path, token, body) {
+  const headers = { 'content-type': 'application/json' };
+  if (token) headers.authorization = `Bearer ${token}`;
+  const res = await fetch(`http://127.0.0.1:${port}/mp${path}`, { method: 'POST', headers, body: JSON.stringify(body) });
+  return { status: res.status, body: await res.json().catch(() => null) };
+}
+
+const snapshot = (shift = 0) => JSON.stringify({
+  bxy: Array.from({ length: 32 }, (_, i) => i * 10 + shift),
+  bip: Array.from({ length: 16 }, () => 0),
+});
+const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
+
+module.exports = { startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report };
