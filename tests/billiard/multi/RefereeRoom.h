@@ -99,6 +99,10 @@ public:
     double spinX = 0, spinY = 0;
     int winner = -1;
     std::vector<nlohmann::json> turns;
+    // Every ruling: the record in force, the pocket called, the report ruled
+    // on, and what followed (the next record, or the end and its winner).
+    std::vector<nlohmann::json> rulings;
+    int calledPocket = -1;
     std::vector<std::string> problems;
     // Called when every seated client has reported a shot, before the ruling.
     std::function<void(const std::array<std::optional<Report>, 2>&)> onReports;
@@ -145,10 +149,12 @@ public:
 
     void startTurn() {
         shotPlayed = pocketCalled = false;
+        calledPocket = -1;
         reports = {};
         lastAngle = lastPower = -1;
         spinX = spinY = 0;
         const auto record = turnRecord();
+        if (!rulings.empty() && !rulings.back().contains("after")) rulings.back()["after"] = record;
         turns.push_back(record);
         for (int i = 0; i < 2; ++i)
             sendTo(i, MatchRoomMessage(RemoteMessage::TURN_START)
@@ -161,6 +167,10 @@ public:
     void finish(int w) {
         phase = "over";
         winner = w;
+        if (!rulings.empty() && !rulings.back().contains("after")) {
+            rulings.back()["after"] = nullptr;
+            rulings.back()["winner"] = w;
+        }
         for (int i = 0; i < 2; ++i)
             sendTo(i, MatchRoomMessage(RemoteMessage::MATCH_OVER).add(nlohmann::json{{"iw", w == i}}.dump()));
     }
@@ -210,7 +220,8 @@ public:
         if (t == RemoteMessage::POCKET_SELECTED) {
             if (seat != shooter || pocketCalled || shotPlayed) return;
             pocketCalled = true;
-            rules.onPocketSelected(m.getInt(0).value_or(0));
+            calledPocket = m.getInt(0).value_or(0);
+            rules.onPocketSelected(calledPocket);
             return relay(seat, m);
         }
         if (t == RemoteMessage::SHOT_END_REPORT) {
@@ -230,6 +241,9 @@ public:
                 return;
             }
             world = chosen->snapshot;
+            rulings.push_back({{"before", turns.back()},
+                               {"pocket", calledPocket >= 0 ? nlohmann::json(calledPocket) : nlohmann::json()},
+                               {"report", report->toSerializable()}});
             rules.onShotEnd(*report);
         }
     }
