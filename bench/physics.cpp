@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
     const auto withMin = [](benchmark::internal::Benchmark* b, int repetitions) {
         b->UseManualTime()->Iterations(1)->Repetitions(repetitions)->ComputeStatistics("min", minimum);
     };
-    constexpr int BREAKS = 60, SHOT_RUNS = 5;
+    constexpr int BREAKS = 100, SHOT_RUNS = 7;
     withMin(benchmark::RegisterBenchmark("BM_Break_Own", BM_Break<OwnEngine, true>)
                 ->Unit(benchmark::kMicrosecond), BREAKS);
 #ifdef HAVE_BOX2D

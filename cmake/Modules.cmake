@@ -17,14 +17,18 @@ function(platform_module name)
   endif()
 endfunction()
 
-# A game library from a list of folders under src/ (recursively).
-#   game_module(NAME DIRS <dirs...> [FILES <top-level files...>] DEPS <targets...>)
+# A game library from a list of folders under src/ (recursively), less the
+# folders another library builds.
+#   game_module(NAME DIRS <dirs...> [EXCLUDE <dirs...>] [FILES <top-level files...>] DEPS <targets...>)
 function(game_module name)
-  cmake_parse_arguments(GM "" "" "DIRS;FILES;DEPS" ${ARGN})
+  cmake_parse_arguments(GM "" "" "DIRS;EXCLUDE;FILES;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${GM_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${d}/*.cpp")
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(d ${GM_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${d}/")
   endforeach()
   foreach(f ${GM_FILES})
     if(EXISTS "${PROJECT_SOURCE_DIR}/src/${f}")

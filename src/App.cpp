@@ -10,6 +10,12 @@
 #include "engine/Clock.h"
 #include "engine/TokenMaster.h"
 #include "engine/friends/IFriendsManager.h"
+#include "engine/playerio/PlayerIOConnector.h"
+#include "engine/playerio/RoomConnector.h"
+#include "engine/rejoin/AutoRejoinFileManager.h"
+#include "global/URLs.h"
+#include "platform/http/HttpClient.h"
+#include "platform/multiplayer/ColyseusService.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/anim/FrameClock.h"
@@ -64,12 +70,22 @@ App::App()
     : config(std::make_shared<Config>()),
       preferences(std::make_shared<UserPreferences>()),
       assets(std::make_shared<AdvancedAssetManager>()),
+      sounds(std::make_shared<GlobalSoundsController>(std::make_shared<NativeSoundsController>())),
       events(std::make_shared<AppEventDispatcher>()),
       languages(std::make_shared<LanguageManager>()),
       api(std::make_shared<ServerDataController>()),
       user(std::make_shared<UserDataContext>()),
       clock(std::make_shared<Clock>()),
       fps(std::make_unique<FPSTracker>()) {
+    rejoin = std::make_shared<AutoRejoinFileManager>();
+    // The bucket lives for the process; the application object only reaches it.
+    roomBucket = std::shared_ptr<IRoomConnections>(std::shared_ptr<void>(), &RoomConnector::bucket());
+    platform::HttpOptions http;
+    http.allowLoopbackHttp = URLs::BUILDTYPE == URLs::BUILDTYPE_LOCALHOST_TEST;
+    auto service = std::make_shared<platform::ColyseusService>(URLs::URL_API_BASE(),
+                                                               std::make_shared<platform::HttpClient>(http));
+    if (auto* rt = platform::Runtime::current()) service->attach(*rt);
+    playerio = std::make_shared<PlayerIOConnector>(service, URLs::URL_PLAYERIO());
     quit_ = [] {
         if (auto* rt = platform::Runtime::current()) rt->quit();
     };

@@ -5,7 +5,7 @@
 
 #include "AppEventDispatcher.h"
 #include "FPSTracker.h"
-#include "billiard/sound/ISoundsController.h"
+#include "billiard/sound/GlobalSoundsController.h"
 #include "data/remote/ServerDataController.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "engine/playerio/IRoomConnections.h"
@@ -53,7 +53,7 @@ public:
     std::shared_ptr<Config> config;
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<AdvancedAssetManager> assets;
-    std::shared_ptr<ISoundsController> sounds;
+    std::shared_ptr<GlobalSoundsController> sounds;
     std::shared_ptr<AppEventDispatcher> events;
     std::shared_ptr<LanguageManager> languages;
     std::shared_ptr<IOverlayManager> overlay;

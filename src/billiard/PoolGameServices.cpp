@@ -33,7 +33,7 @@ PoolGameServices PoolGameServices::fromApp() {
     App& app = App::_I_();
     s.preferences = app.preferences;
     s.config = app.config;
-    s.sounds = std::dynamic_pointer_cast<IGameSoundsController>(app.sounds);
+    s.sounds = app.sounds;
     s.popups = std::dynamic_pointer_cast<IQuickPopups>(app.popups);
     s.screens = std::dynamic_pointer_cast<IMatchScreens>(app.screens);
     s.api = std::dynamic_pointer_cast<IHonorRequests>(app.api);

@@ -96,13 +96,20 @@ struct FakeAssets : AdvancedAssetManager {
     Journal& j;
 };
 
-struct FakeSounds : ISoundsController {
-    explicit FakeSounds(Journal& j) : j(j) {}
-    void setMuted(bool m) override { muted = m; }
-    bool isMuted() const override { return muted; }
+// A native player that is never opened: the application's sounds over it
+// are silent, and the test hears the purge.
+struct NoNativeSounds : INativeSoundCalls {
+    void init() override { throw std::runtime_error("no player in this test"); }
+    void loadSound(const std::string&, const std::filesystem::path&) override {}
+    void call(const std::string&) override {}
+    void unloadSounds() override {}
+};
+
+struct FakeSounds : GlobalSoundsController {
+    explicit FakeSounds(Journal& j)
+        : GlobalSoundsController(std::make_shared<NativeSoundsController>(std::make_shared<NoNativeSounds>())), j(j) {}
     void purge() override { j.add("sounds.purge"); }
     Journal& j;
-    bool muted = false;
 };
 
 struct FakeApi : ServerDataController {

@@ -1,26 +1,86 @@
-// Fuzz target: the back end's answer reader. Any bytes go through the envelope
-// checks; data that arrives is applied to the player's record as the callers
-// do (the user object under "ud", or the data itself), and every failure is
-// turned into its log text. Nothing may crash, hang or read out of bounds.
-#include <cstddef>
-#include <cstdint>
+// The back end's answers. Any bytes go through the envelope checks directly,
+// then as the answer (status 200, and an error status) to requests made
+// through the back-end client, with its central reactions to the callers:
+// data that arrives is applied to the player's record and the configuration
+// as the callers do (the user object under "ud", or the data itself), and
+// every failure is turned into its log text with its error list read.
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "FuzzSupport.h"
+#include "data/local/FakeStorage.h"
 #include "data/model/UserDataModel.h"
 #include "data/remote/DataLoader.h"
+#include "data/remote/IHttpTransport.h"
+#include "data/remote/ServerDataController.h"
+#include "global/Config.h"
+
+namespace {
+
+// Answers only when told, as a real transport answers on a later frame.
+class QueuedTransport : public IHttpTransport {
+public:
+    void postForm(const std::string&, const platform::HttpFields&, Callback done) override {
+        pending.push_back(std::move(done));
+    }
+    void get(const std::string&, Callback done) override { pending.push_back(std::move(done)); }
+    std::vector<Callback> pending;
+};
+
+void readFailure(const ServerError& e) {
+    (void)e.toString();
+    for (auto code : e.errorCodes) (void)e.getExtraDataByErrCode(code);
+}
+
+void applyUser(UserDataModel& user, const nlohmann::json& d) {
+    if (d.is_object() && d.contains("ud"))
+        user.updateFromVO(d["ud"]);
+    else
+        user.updateFromVO(d);
+}
+
+void throughTheClient(const std::string& body, long status) {
+    auto transport = std::make_shared<QueuedTransport>();
+    ServerDataController::Reactions reactions;
+    reactions.forceUpdate = [] {};
+    reactions.signOut = [] {};
+    reactions.ban = [](double, const std::string&) {};
+    reactions.openLink = [](const std::string&) {};
+    ServerDataController api("http://127.0.0.1:9/", transport, reactions);
+    api.setToken(std::string("token"));
+
+    UserDataModel user;
+    Config config(std::make_shared<FakeStorage>());
+    const auto onData = [&](const nlohmann::json& d) {
+        applyUser(user, d);
+        config.updateFromVO(d);
+    };
+    api.getConfig("en", 3, onData, readFailure);
+    api.getAppInit(onData, readFailure);
+    api.userLogin("player", "scrambled", onData, readFailure);
+    api.getFriendsClub(0, onData, readFailure);
+    api.getNews(0, onData, readFailure);
+
+    platform::HttpResponse answer;
+    answer.status = status;
+    answer.body = body;
+    auto pending = std::move(transport->pending);
+    for (auto& done : pending) done(answer);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::quietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     DataLoader::Outcome outcome = DataLoader::read(text);
-    if (outcome.error) {
-        (void)outcome.error->toString();
-        for (auto code : outcome.error->errorCodes) (void)outcome.error->getExtraDataByErrCode(code);
-        return 0;
+    if (outcome.error) readFailure(*outcome.error);
+    if (outcome.data) {
+        UserDataModel user;
+        applyUser(user, *outcome.data);
     }
-    if (!outcome.data) return 0;
-    UserDataModel user;
-    const nlohmann::json& d = *outcome.data;
-    if (d.is_object() && d.contains("ud")) user.updateFromVO(d["ud"]);
-    else user.updateFromVO(d);
+    for (long status : {200L, 503L}) throughTheClient(std::string(text), status);
     return 0;
 }

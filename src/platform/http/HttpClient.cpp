@@ -104,9 +104,11 @@ struct HttpClient::Transfer {
     std::size_t maxBytes = 0;
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {0};
+    curl_slist* headers = nullptr;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
     }
 
     bool ownerGone() const { return hasOwner && owner.expired(); }
@@ -197,8 +199,18 @@ HttpClient::Handle HttpClient::get(const std::string& url, Callback done, std::w
     return start(url, nullptr, std::move(done), std::move(owner));
 }
 
+HttpClient::Handle HttpClient::postBody(const std::string& url, const std::string& body,
+                                       const std::string& contentType, const std::vector<std::string>& headers,
+                                       Callback done, std::weak_ptr<const void> owner) {
+    std::vector<std::string> lines;
+    lines.push_back("Content-Type: " + contentType);
+    for (const auto& h : headers)
+        if (h.find_first_of("\r\n") == std::string::npos) lines.push_back(h);
+    return start(url, &body, std::move(done), std::move(owner), &lines);
+}
+
 HttpClient::Handle HttpClient::start(const std::string& url, const std::string* formBody, Callback done,
-                                     std::weak_ptr<const void> owner) {
+                                     std::weak_ptr<const void> owner, const std::vector<std::string>* headers) {
     const Handle handle = nextHandle_++;
     auto t = std::make_unique<Transfer>();
     t->done = std::move(done);
@@ -245,6 +257,10 @@ HttpClient::Handle HttpClient::start(const std::string& url, const std::string* 
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(formBody->size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
+        if (headers) {
+            for (const auto& h : *headers) t->headers = curl_slist_append(t->headers, h.c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        }
     } else {
         // Web pictures are often moved; follow, but never away from https.
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);

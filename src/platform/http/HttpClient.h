@@ -51,6 +51,10 @@ public:
     Handle postForm(const std::string& url, const HttpFields& fields, Callback done,
                     std::weak_ptr<const void> owner = {});
     Handle get(const std::string& url, Callback done, std::weak_ptr<const void> owner = {});
+    // POST of a ready-made body with its content type and extra header lines
+    // ("name: value"), e.g. JSON with an authorization header.
+    Handle postBody(const std::string& url, const std::string& body, const std::string& contentType,
+                    const std::vector<std::string>& headers, Callback done, std::weak_ptr<const void> owner = {});
 
     // Drops the request; its callback never runs. Unknown handles are ignored.
     void cancel(Handle handle);
@@ -82,7 +86,7 @@ public:
 private:
     struct Transfer;
     Handle start(const std::string& url, const std::string* formBody, Callback done,
-                 std::weak_ptr<const void> owner);
+                 std::weak_ptr<const void> owner, const std::vector<std::string>* headers = nullptr);
     void finish(Handle handle, HttpResponse response);
     void remove(Handle handle);
 

@@ -72,9 +72,15 @@ public:
     double getInertia() const { return I_; }
 
     double getLinearDamping() const { return linearDamping_; }
-    void setLinearDamping(double v) { linearDamping_ = v; }
+    void setLinearDamping(double v) {
+        linearDamping_ = v;
+        dampingStep_ = -1;
+    }
     double getAngularDamping() const { return angularDamping_; }
-    void setAngularDamping(double v) { angularDamping_ = v; }
+    void setAngularDamping(double v) {
+        angularDamping_ = v;
+        dampingStep_ = -1;
+    }
 
     bool isBullet() const { return bullet_; }
     void setBullet(bool v) { bullet_ = v; }
@@ -105,6 +111,19 @@ private:
         xf_.p = sweep_.c;
         if (sweep_.a != cachedAngle_) rotationStale_ = true;
     }
+    // The sweep ends at (c, a), and the transform follows (written from the
+    // values at hand: read back from the sweep just written, they would wait
+    // for the stores).
+    void endSweepAt(const Vec2& c, double a) {
+        sweep_.c = c;
+        sweep_.a = a;
+        if (!rotationFree_) {
+            synchronizeRotatingTransform();
+            return;
+        }
+        xf_.p = c;
+        if (a != cachedAngle_) rotationStale_ = true;
+    }
     void synchronizeRotatingTransform();
     void refreshRotation() const;
     void advance(double alpha);
@@ -127,6 +146,9 @@ private:
     double torque_ = 0;
     double mass_ = 0, invMass_ = 0, I_ = 0, invI_ = 0;
     double linearDamping_, angularDamping_;
+    // 1 / (1 + h c) of both dampings for the step length h = dampingStep_
+    double dampingStep_ = -1;
+    double linearDampingFactor_ = 1, angularDampingFactor_ = 1;
     double sleepTime_ = 0;
     bool allowSleep_, awake_, fixedRotation_, bullet_, active_;
     bool rotationFree_ = false;  // circles at the centre only: rotation moves no fixture

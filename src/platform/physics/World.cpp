@@ -160,6 +160,7 @@ void World::onFixtureAdded(Fixture* f) {
         pairStride_ = stride;
     }
     if (movedFixtures_.capacity() < fixtures_.size()) movedFixtures_.reserve(fixtures_.size() * 2);
+    fatBoxes_.resize(fixtures_.size());
     f->moved_ = false;
     resetFatBox(f);
     markMoved(f);
@@ -187,6 +188,7 @@ void World::resetFatBox(Fixture* f) {
     fat.upper = {box.upper.x + AABB_EXTENSION, box.upper.y + AABB_EXTENSION};
     if (sameBox(fat, f->fat_)) return;
     f->fat_ = fat;
+    fatBoxes_[f->id_] = fat;
     markMoved(f);
 }
 
@@ -218,6 +220,7 @@ void World::synchronizeBox(Fixture* f, const AABB& a1, const AABB& a2, const Vec
         if (huge.contains(f->fat_)) return;
     }
     f->fat_ = fat;
+    fatBoxes_[f->id_] = fat;
     markMoved(f);
 }
 
@@ -263,9 +266,10 @@ void World::findNewContacts() {
         const bool dynamicA = ba->type_ == BodyType::Dynamic;
         const int* row = &pairs_[static_cast<size_t>(mi) * pairStride_];
         const AABB box = fa->fat_;
+        const AABB* boxes = fatBoxes_.data();
         for (int j = 0; j < n; ++j) {
+            if (!box.overlaps(boxes[j]) || j == mi) continue;
             Fixture* fb = fixtures_[j].get();
-            if (!box.overlaps(fb->fat_) || j == mi) continue;
             if (fb->moved_ && j < mi) continue;  // that pair was tried from j
             Body* bb = fb->body_;
             if (bb == ba || !bb->active_) continue;
@@ -369,7 +373,8 @@ void World::collide() {
                 continue;
             }
             c.visitMark_ = visit;
-            if (!c.bodyA_->active_ || !c.bodyB_->active_ || !c.fixtureA_->fat_.overlaps(c.fixtureB_->fat_)) {
+            if (!c.bodyA_->active_ || !c.bodyB_->active_ ||
+                !fatBoxes_[c.fixtureA_->id_].overlaps(fatBoxes_[c.fixtureB_->id_])) {
                 destroyContact(ci);  // takes it out of this list as well
                 continue;
             }
@@ -883,11 +888,9 @@ void World::solveIsland(double h, int velocityIterations, int positionIterations
     for (int i = 0; i < n; ++i) {
         Body* b = islandBodies_[i];
         if (b->type_ == BodyType::Static) continue;
-        b->sweep_.c = positions_[i].c;
-        b->sweep_.a = positions_[i].a;
+        b->endSweepAt(positions_[i].c, positions_[i].a);
         b->v_ = velocities_[i].v;
         b->w_ = velocities_[i].w;
-        b->synchronizeTransform();
     }
     report();
     if (allowSleep_) {
@@ -918,8 +921,13 @@ World::Velocity World::beginStep(Body* b, double h) const {
     double w = b->w_;
     v += (gravity_ * b->mass_ + b->force_) * (h * b->invMass_);
     w += h * b->invI_ * b->torque_;
-    v *= 1.0 / (1.0 + h * b->linearDamping_);
-    w *= 1.0 / (1.0 + h * b->angularDamping_);
+    if (b->dampingStep_ != h) {
+        b->dampingStep_ = h;
+        b->linearDampingFactor_ = 1.0 / (1.0 + h * b->linearDamping_);
+        b->angularDampingFactor_ = 1.0 / (1.0 + h * b->angularDamping_);
+    }
+    v *= b->linearDampingFactor_;
+    w *= b->angularDampingFactor_;
     return {v, w};
 }
 
@@ -938,11 +946,9 @@ void World::solveLoneBody(double h, int positionIterations) {
     double a = b->sweep_.a;
     Velocity vel = beginStep(b, h);
     integrate(c, a, vel.v, vel.w, h);
-    b->sweep_.c = c;
-    b->sweep_.a = a;
+    b->endSweepAt(c, a);
     b->v_ = vel.v;
     b->w_ = vel.w;
-    b->synchronizeTransform();
     if (!allowSleep_) return;
     if (restless(b)) {
         b->sleepTime_ = 0;
@@ -956,17 +962,31 @@ void World::solveLoneBody(double h, int positionIterations) {
 // ---------------------------------------------------------------- time of impact
 
 namespace {
-// The centre of a circle fixture at beta in 0..1 of its body's remaining
-// motion (the sweep as given).
-inline Vec2 circleCenterAt(const Sweep& s, const Shape& shape, double beta, bool rotationFree, bool isStatic,
-                           const Transform& xf) {
-    if (isStatic) return xf.apply(shape.p);
-    if (rotationFree) {
-        if (beta == 0) return s.c0;
-        if (beta == 1) return s.c;
-        return s.c0 * (1.0 - beta) + s.c * beta;
+// The centre of a circle fixture of a body that turns, at the start and at
+// the end of its sweep from alpha0 on.
+[[gnu::noinline]] void turningCentres(const Sweep& s, const Shape& shape, double alpha0, Vec2& p0, Vec2& p1) {
+    Sweep from = s;
+    if (from.alpha0 < alpha0) from.advance(alpha0);
+    p0 = from.transformAt(0).apply(shape.p);
+    p1 = from.transformAt(1).apply(shape.p);
+}
+
+// Where the centre of a circle fixture starts and ends the motion from the
+// step fraction alpha0 (at least the body's own sweep start) to the end of
+// the step. The body's sweep is read, not changed.
+inline void sweptCentres(const Sweep& s, const Shape& shape, bool rotationFree, bool isStatic, const Transform& xf,
+                         double alpha0, Vec2& p0, Vec2& p1) {
+    if (isStatic) {
+        p0 = p1 = xf.apply(shape.p);
+        return;
     }
-    return s.transformAt(beta).apply(shape.p);
+    if (!rotationFree) {
+        turningCentres(s, shape, alpha0, p0, p1);
+        return;
+    }
+    // as Sweep::advance(alpha0) would give
+    p0 = s.alpha0 < alpha0 ? s.c0 + (s.c - s.c0) * ((alpha0 - s.alpha0) / (1.0 - s.alpha0)) : s.c0;
+    p1 = s.c;
 }
 } // namespace
 
@@ -976,9 +996,9 @@ inline Vec2 circleCenterAt(const Sweep& s, const Shape& shape, double beta, bool
 // -1 when they do not meet, when they are within the target but not closing
 // in (a resting contact, which the regular solver holds: an event there
 // would only undo its correction and keep the bodies awake), or when they
-// overlap too deeply for the method, as their cores touch. The
-// bodies' sweeps are read, not changed: a sweep that starts before alpha0 is
-// advanced on a copy.
+// overlap too deeply for the method, as their cores touch. The bodies'
+// sweeps are read, not changed: one that starts before alpha0 is taken from
+// alpha0 on.
 double World::computeTOI(const Contact& c, double alpha0) const {
     const Fixture* fA = c.fixtureA_;
     const Fixture* fB = c.fixtureB_;
@@ -987,28 +1007,13 @@ double World::computeTOI(const Contact& c, double alpha0) const {
     const double tolerance = 0.25 * slop_;
     const bool staticA = bA->type_ == BodyType::Static;
     const bool staticB = bB->type_ == BodyType::Static;
-    Sweep copyA, copyB;
-    const Sweep* pa = &bA->sweep_;
-    const Sweep* pb = &bB->sweep_;
-    if (!staticA && pa->alpha0 < alpha0) {
-        copyA = *pa;
-        copyA.advance(alpha0);
-        pa = &copyA;
-    }
-    if (!staticB && pb->alpha0 < alpha0) {
-        copyB = *pb;
-        copyB.advance(alpha0);
-        pb = &copyB;
-    }
-    const Sweep& sweepA = *pa;
-    const Sweep& sweepB = *pb;
     const Shape& sB = fB->shape_;
-    const Vec2 pB0 = circleCenterAt(sweepB, sB, 0, bB->rotationFree_, staticB, bB->xf_);
-    const Vec2 pB1 = circleCenterAt(sweepB, sB, 1, bB->rotationFree_, staticB, bB->xf_);
+    Vec2 pB0, pB1;
+    sweptCentres(bB->sweep_, sB, bB->rotationFree_, staticB, bB->xf_, alpha0, pB0, pB1);
     if (fA->shape_.type == ShapeType::Circle) {
         const Shape& sA = fA->shape_;
-        const Vec2 pA0 = circleCenterAt(sweepA, sA, 0, bA->rotationFree_, staticA, bA->xf_);
-        const Vec2 pA1 = circleCenterAt(sweepA, sA, 1, bA->rotationFree_, staticA, bA->xf_);
+        Vec2 pA0, pA1;
+        sweptCentres(bA->sweep_, sA, bA->rotationFree_, staticA, bA->xf_, alpha0, pA0, pA1);
         const double target = std::max(slop_, sA.radius + sB.radius - 3.0 * slop_);
         const Vec2 d0 = pB0 - pA0;
         const Vec2 d1 = pB1 - pA1;
@@ -1223,11 +1228,9 @@ void World::solveIslandTOI(double h, int velocityIterations, int toiIndexA, int 
         Vec2 v = velocities_[i].v;
         double w = velocities_[i].w;
         integrate(c, a, v, w, h);
-        b->sweep_.c = c;
-        b->sweep_.a = a;
+        b->endSweepAt(c, a);
         b->v_ = v;
         b->w_ = w;
-        b->synchronizeTransform();
     }
     report();
 }

@@ -170,6 +170,7 @@ private:
     std::vector<int> pairs_;          // fixture id x fixture id -> contact or -1
     int pairStride_ = 0;
     std::vector<int> movedFixtures_;
+    std::vector<AABB> fatBoxes_;      // by fixture id, as the fixtures hold them, for the pair search
     int dynamicFixtureCount_ = 0;
     // Awake dynamic bodies, one bit per body id.
     std::vector<uint64_t> awake_;

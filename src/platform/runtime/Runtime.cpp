@@ -1,6 +1,8 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,45 +18,69 @@ Runtime* g_current = nullptr;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 } // namespace
 
+int RuntimeOptions::take(int argc, char** argv, int i, RuntimeOptions& out, std::string& error) {
+    if (i < 0 || i >= argc) return 0;
+    const std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        return argv[i + 1];
+    };
+    if (a == "--frames") {
+        const char* v = value("--frames");
+        if (!v) return -1;
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(v, &end, 10);
+        if (!end || end == v || *end != '\0' || n < 0 || errno == ERANGE) {
+            error = "--frames needs a whole number of frames";
+            return -1;
+        }
+        out.frames = n;
+        out.paced = false;
+        return 2;
+    }
+    if (a == "--screenshot") {
+        const char* v = value("--screenshot");
+        if (!v) return -1;
+        if (*v == '\0') {
+            error = "--screenshot needs a file name";
+            return -1;
+        }
+        out.screenshot = v;
+        return 2;
+    }
+    if (a == "--headless") {
+        out.headless = true;
+        return 1;
+    }
+    if (a == "--size") {
+        const char* v = value("--size");
+        if (!v) return -1;
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(v, "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            error = "--size needs WIDTHxHEIGHT, each 16 to 8192";
+            return -1;
+        }
+        out.width = w;
+        out.height = h;
+        return 2;
+    }
+    return 0;
+}
+
 bool RuntimeOptions::parse(int argc, char** argv, RuntimeOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto needValue = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--frames") {
-            const char* v = needValue("--frames");
-            if (!v) return false;
-            char* end = nullptr;
-            long n = std::strtol(v, &end, 10);
-            if (!end || *end != '\0' || n < 0) {
-                error = "--frames needs a whole number of frames";
-                return false;
-            }
-            out.frames = n;
-            out.paced = false;
-        } else if (a == "--screenshot") {
-            const char* v = needValue("--screenshot");
-            if (!v) return false;
-            out.screenshot = v;
-        } else if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--size") {
-            const char* v = needValue("--size");
-            if (!v) return false;
-            int w = 0, h = 0;
-            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-                error = "--size needs WIDTHxHEIGHT";
-                return false;
-            }
-            out.width = w;
-            out.height = h;
+    for (int i = 1; i < argc;) {
+        const int used = take(argc, argv, i, out, error);
+        if (used < 0) return false;
+        if (used == 0) {
+            out.extra.push_back(argv[i]);
+            ++i;
         } else {
-            out.extra.push_back(a);
+            i += used;
         }
     }
     return true;
@@ -325,9 +351,15 @@ int Runtime::run() {
         }
         step(dt);
         const bool lastFrame = options_.frames >= 0 && static_cast<long>(frames_) >= options_.frames;
-        if (lastFrame && !options_.screenshot.empty() && !writeScreenshot(options_.screenshot)) {
-            error_ = "could not write " + options_.screenshot;
-            return 1;
+        if (lastFrame && !options_.screenshot.empty()) {
+            if (!gl_) {
+                error_ = "no screenshot in headless mode: it draws no pixels (" + options_.screenshot + " not written)";
+                return 1;
+            }
+            if (!writeScreenshot(options_.screenshot)) {
+                error_ = "could not write " + options_.screenshot;
+                return 1;
+            }
         }
         if (window_ && foreground_) SDL_GL_SwapWindow(window_);
         if (lastFrame) break;

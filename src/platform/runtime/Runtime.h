@@ -20,8 +20,12 @@ struct RuntimeOptions {
     std::vector<std::string> extra;  // arguments the runtime does not know
 
     // Reads --frames N, --screenshot FILE, --headless, --size WxH; keeps the rest in `extra`.
-    // Returns false (with a message in `error`) on a malformed value.
+    // Returns false (with a message in `error`) on a missing or malformed value.
     static bool parse(int argc, char** argv, RuntimeOptions& out, std::string& error);
+    // Reads the one option at argv[i] with its value: answers the number of
+    // arguments it took (1 or 2), 0 when argv[i] is no runtime option, or -1
+    // (with a message in `error`) on a missing or malformed value.
+    static int take(int argc, char** argv, int i, RuntimeOptions& out, std::string& error);
 };
 
 // The desktop stand-in for the phone's application runtime: one window with

@@ -21,6 +21,37 @@ bool canBreakAfter(const char32_t* t, int i, int n) {
     return false;
 }
 
+// Web addresses ("scheme://..."): a word that holds "://". The word breaks
+// before the address rather than inside it; inside it only when the address
+// alone is wider than the line, and never within the "://".
+struct Addresses {
+    std::vector<char> inAddress;      // the character belongs to an address
+    std::vector<char> noBreakBefore;  // the character is a slash of a "://"
+};
+
+Addresses findAddresses(const char32_t* t, int n) {
+    Addresses a{std::vector<char>(n, 0), std::vector<char>(n, 0)};
+    int i = 0;
+    while (i < n) {
+        if (isSpace(t[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        bool address = false;
+        while (end < n && !isSpace(t[end])) {
+            if (t[end] == U':' && end + 2 < n && t[end + 1] == U'/' && t[end + 2] == U'/') {
+                address = true;
+                a.noBreakBefore[end + 1] = a.noBreakBefore[end + 2] = 1;
+            }
+            ++end;
+        }
+        if (address) std::fill(a.inAddress.begin() + i, a.inAddress.begin() + end, 1);
+        i = end;
+    }
+    return a;
+}
+
 struct Shaped {
     std::vector<hb_glyph_info_t> info;
     std::vector<hb_glyph_position_t> pos;
@@ -238,27 +269,38 @@ void TextLayout::layoutParagraph(int first, int end) {
         }
     }
 
-    // Line breaking.
+    // Line breaking: at the last word break that fits; failing that, inside
+    // a web address; failing that, the word is cut at a cluster start.
     const float wrap = style_.wrapWidth;
+    const Addresses addresses = wraps ? findAddresses(t, n) : Addresses{};
     int s = 0;
     while (s < n) {
         int e = n;
         float w = 0;
-        int lastOk = -1;
+        int lastOk = -1, lastInAddress = -1;
         for (int j = s; j < n; ++j) {
             const float nw = w + adv[j];
             if (wrap > 0 && !isSpace(t[j]) && nw > wrap + 0.01f && j > s) {
                 if (lastOk >= s) {
                     e = lastOk + 1;
+                } else if (lastInAddress >= s) {
+                    e = lastInAddress + 1;
                 } else {
-                    // A word wider than the line: cut it at a cluster start.
                     e = j;
-                    while (e > s + 1 && !clusterStart[e]) --e;
+                    while (e > s + 1 && (!clusterStart[e] || addresses.noBreakBefore[e])) --e;
+                    // A line narrower than one character still keeps "://" whole.
+                    while (e < n && addresses.noBreakBefore[e]) ++e;
                 }
                 break;
             }
             w = nw;
-            if (canBreakAfter(t, j, n)) lastOk = j;
+            if (canBreakAfter(t, j, n)) {
+                if (wraps && addresses.inAddress[j] && !isSpace(t[j])) {
+                    if (!addresses.noBreakBefore[j + 1]) lastInAddress = j;
+                } else {
+                    lastOk = j;
+                }
+            }
         }
 
         // Trailing white space sits at the base level (and is not measured).

@@ -244,3 +244,39 @@ TEST(TablePhysics, RandomShotsKeepBallsApartOutOfCushionsAndPocketEachBallOnce) 
     EXPECT_LE(restRail, 1.01 * PoolConfig::linearSlop_REGULAR);
     EXPECT_EQ(failsafe, 0);
 }
+
+TEST(TablePhysics, AClusterWokenWithoutAHitAtTheFineSlopComesToRest) {
+    // Balls a shot left at rest under the regular slop may stand up to a slop
+    // deep in each other. Here the cue ball, put back on the launch grid,
+    // stands pressed into such a cluster and is shot away from it: no ball is
+    // hit, so the slop stays fine, and the cluster must still come to rest.
+    // (Time-of-impact events at the start of the step for contacts already
+    // that deep undid the solver's correction and kept the balls awake.)
+    struct Place { double x, y; };
+    const Place at[16] = {
+        {3.0850198536957447, -0.63615950910436903}, {2.4989401028095366, -0.00061293686930338266},
+        {3.5207264029630947, 0.30030572696302343},  {3.5589518467669117, -0.28701687543334903},
+        {3.540506758316837, -0.59516602874919822},  {3.2638326385298853, 0.45012268717313458},
+        {3.0092229374252497, -0.29399999999999998}, {3.2658333107418174, -0.13801992167424346},
+        {3.0072524936868716, 0.0018795862466180059}, {3.0062221204777253, 0.29680696059856182},
+        {2.7539626394922689, -0.14737529222694457}, {2.7523781483263026, 0.14838860127362741},
+        {3.2644394512162878, 0.15624781953680641},  {3.296890120253726, -0.43075408864628639},
+        {3.5219571054723358, 0.0063106870703395655}, {3.5286556986716313, 0.59418850076165564},
+    };
+    Scene s;
+    for (unsigned i = 0; i < 16; ++i) {
+        s.ball(i).enterPlay(at[i].x, at[i].y);
+        s.ball(i).physics().fixture->setRestitution(PoolConfig::BALL_restitution_min);
+    }
+    Ball& cue = s.ball(0);
+    cue.setPosition(std::floor(cue.x() * 128 + 0.5) / 128, std::floor(cue.y() * 128 + 0.5) / 128);
+    ASSERT_LT(cue.position().distanceTo(s.ball(13).position()), 2 * R - 0.001);  // pressed in
+    const double angle = 3.9486655122772216, power = 29.252968127199196;
+    s.shoot(angle, power);
+    cue.verticalSpin = Vec2::product(Vec2::fromAngle(angle), power * -0.46263548175314573 * 0.04);
+    cue.applyTorque(-0.88215568059126115 * 5 * power);
+    const int frames = s.runToRest(60 * 60);
+    EXPECT_TRUE(s.asleep);
+    EXPECT_LT(frames, 60 * 20);
+    EXPECT_FALSE(s.firstContact);  // the slop stayed fine throughout
+}

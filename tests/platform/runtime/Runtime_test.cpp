@@ -84,6 +84,10 @@ TEST(RuntimeOptions, ParsesKnownOptionsAndKeepsTheRest) {
         {{"--frames", "-3"}, false, -1, ""},
         {{"--frames", "12x"}, false, -1, ""},
         {{"--size", "10x10"}, false, -1, ""},
+        {{"--size", "640x480px"}, false, -1, ""},
+        {{"--frames", ""}, false, -1, ""},
+        {{"--frames", "99999999999999999999999"}, false, -1, ""},
+        {{"--screenshot", ""}, false, -1, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> storage = {"client"};

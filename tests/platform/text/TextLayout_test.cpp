@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/text/FontFace.h"
 #include "platform/text/FontLibrary.h"
@@ -150,4 +151,78 @@ TEST(TextLayout, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(TextLayout::decodeUtf8("a\xff" "b\xc3"), U"a\uFFFDb\uFFFD");
     EXPECT_EQ(TextLayout::decodeUtf8("\xe0\x80\x80"), U"\uFFFD\uFFFD\uFFFD");  // overlong
     EXPECT_EQ(TextLayout::decodeUtf8(TextLayout::encodeUtf8(U"x\u0633\U0001F600")), U"x\u0633\U0001F600");
+}
+
+namespace {
+
+float widthOf(const std::u32string& text) { return TextLayout::build(text, style()).width(); }
+
+// The characters of each laid-out line, in stored order.
+std::vector<std::u32string> logicalLines(const std::u32string& text, float wrapWidth) {
+    TextStyle s = style();
+    s.wrapWidth = wrapWidth;
+    const TextLayout layout = TextLayout::build(text, s);
+    std::vector<std::u32string> out;
+    for (const auto& line : layout.lines()) out.push_back(text.substr(line.first, line.end - line.first));
+    return out;
+}
+
+std::string utf8(const std::vector<std::u32string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "[" + TextLayout::encodeUtf8(l) + "]";
+    return out;
+}
+
+} // namespace
+
+TEST(TextLayout, WebAddressesBreakOnlyWhereNothingElseFits) {
+    const std::u32string link = U"https://t.me/pocketline";
+    struct Case {
+        const char* name;
+        std::u32string text;
+        float wrap;  // the line width
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        // The whole address fits a line: the break comes before it.
+        {"address moves whole", U"Join us: " + link, widthOf(link) + 1, {U"Join us: ", link}},
+        {"text after the address", U"see " + link + U" today", widthOf(U"see " + link) + 1,
+         {U"see " + link + U" ", U"today"}},
+        // A hyphen inside the address is no reason to cut it.
+        {"hyphen in the address", U"go https://my-site.example/x", widthOf(U"https://my-site.example/x") + 1,
+         {U"go ", U"https://my-site.example/x"}},
+        // Wider than a line: cut after a slash that fits, never inside "://".
+        {"over-long address", U"Join " + link, widthOf(U"https://t.me/") + 1,
+         {U"Join ", U"https://t.me/", U"pocketline"}},
+        {"after the scheme", link, widthOf(U"https://t.m"), {U"https://", U"t.me/", U"pocketline"}},
+        // Narrower than the scheme with its separator: the cut falls before the colon.
+        {"narrower than the scheme", U"https://t", widthOf(U"https:/") + 1, {U"https", U"://t"}},
+        // Words with a slash that are no addresses still break at it.
+        {"plain slash", U"and/or", widthOf(U"and/") + 1, {U"and/", U"or"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = logicalLines(c.text, c.wrap);
+        EXPECT_EQ(got, c.lines) << c.name << ": " << utf8(got);
+    }
+}
+
+TEST(TextLayout, NoWidthCutsInsideTheSchemeSeparator) {
+    const std::u32string text = U"Write to https://t.me/pocketline_support or mail://x";
+    const float full = widthOf(text);
+    for (float wrap = 8; wrap < full + 10; wrap += 3) {
+        TextStyle s = style();
+        s.wrapWidth = wrap;
+        const TextLayout layout = TextLayout::build(text, s);
+        std::u32string joined;
+        for (const auto& line : layout.lines()) {
+            const int k = line.end;
+            if (k > 0 && k < static_cast<int>(text.size())) {
+                const bool inside = (text[k - 1] == U':' && text[k] == U'/') ||
+                                    (k >= 2 && text[k - 2] == U':' && text[k - 1] == U'/' && text[k] == U'/');
+                EXPECT_FALSE(inside) << "width " << wrap << " breaks at " << k;
+            }
+            joined += text.substr(line.first, line.end - line.first);
+        }
+        EXPECT_EQ(joined, text) << "width " << wrap;
+    }
 }

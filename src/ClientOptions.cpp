@@ -1,0 +1,71 @@
+#include "ClientOptions.h"
+
+#include <algorithm>
+
+const std::vector<std::string>& ClientOptions::demoNames() {
+    static const std::vector<std::string> names{"display"};
+    return names;
+}
+
+ClientOptions::Outcome ClientOptions::parse(int argc, char** argv, ClientOptions& out, std::string& error) {
+    for (int i = 1; i < argc;) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return Outcome::Help;
+        if (a == "--demo") {
+            if (i + 1 >= argc) {
+                error = "--demo needs a name";
+                return Outcome::Refused;
+            }
+            const std::string name = argv[i + 1];
+            const auto& names = demoNames();
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                error = "unknown demo \"" + name + "\"";
+                return Outcome::Refused;
+            }
+            out.demo = name;
+            i += 2;
+            continue;
+        }
+        if (a == "--backend") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--backend needs an address";
+                return Outcome::Refused;
+            }
+            out.backend = argv[i + 1];
+            i += 2;
+            continue;
+        }
+        const int used = platform::RuntimeOptions::take(argc, argv, i, out.runtime, error);
+        if (used < 0) return Outcome::Refused;
+        if (used == 0) {
+            error = "unknown option \"" + a + "\"";
+            return Outcome::Refused;
+        }
+        i += used;
+    }
+    if (!out.runtime.screenshot.empty()) {
+        if (out.runtime.headless) {
+            error = "--screenshot cannot work with --headless: headless mode draws no pixels";
+            return Outcome::Refused;
+        }
+        if (out.runtime.frames < 0) {
+            error = "--screenshot needs --frames N: the picture is of the last frame";
+            return Outcome::Refused;
+        }
+    }
+    return Outcome::Run;
+}
+
+std::string ClientOptions::usage() {
+    std::string demos;
+    for (const auto& n : demoNames()) demos += (demos.empty() ? "" : ", ") + n;
+    return "Usage: client [options]\n"
+           "  --frames N         quit after N frames, run as fast as they draw\n"
+           "  --screenshot FILE  write the last frame as PNG (needs --frames; not headless)\n"
+           "  --size WxH         window size in pixels, 16 to 8192 a side (default 1280x720)\n"
+           "  --headless         no window and no drawing\n"
+           "  --demo NAME        show a demo scene: " + demos + "\n"
+           "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
+           "                     (debug builds only)\n"
+           "  --help             show this help and quit\n";
+}

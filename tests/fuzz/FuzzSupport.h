@@ -1,0 +1,56 @@
+#pragma once
+// What the fuzz targets share: silent logs (a log line still formats the
+// input it quotes) and a private storage folder of their own.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Log.h"
+#include "platform/events/PlatformLog.h"
+#include "platform/runtime/AppFolders.h"
+
+namespace fuzz {
+
+inline void quietLogs() {
+    Log::setSink([](const std::string&) {});
+    platform::setErrorSink([](const std::string&) {});
+}
+
+// A fresh folder under $TMPDIR, made the storage folder, removed at exit.
+inline const std::filesystem::path& storageFolder() {
+    // Held past the static destructors, so the clean-up at exit can still name it.
+    static const std::filesystem::path* dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pocketline-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        auto* made = new std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*dir, ec);
+        });
+        return made;
+    }();
+    platform::AppFolders::setStorageDir(*dir);
+    return *dir;
+}
+
+// Puts the bytes into the storage folder's file `name`.
+inline void writeLocalFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    std::ofstream out(storageFolder() / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline void removeLocalFiles() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(storageFolder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
+
+inline std::string text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+} // namespace fuzz
