@@ -3,14 +3,20 @@
 #include "Log.h"
 #include "billiard/PoolGame.h"
 #include "billiard/ctrl/RemotePlayerController.h"
+#include "billiard/multi/JoinerRoom.h"
 #include "billiard/multi/OnlineMatchHooks.h"
 #include "billiard/multi/PoolRulesRemote.h"
 #include "billiard/multi/RemoteMessenger.h"
 #include "billiard/multi/TurnData.h"
 #include "billiard/prerecorder/Prerecorder.h"
 #include "billiard/world/ball/Ball.h"
+#include "engine/playerio/MatchJoiner.h"
 
 void OnlineMatch::install() {
+    OnlineMatchHooks::roomOf = [](const std::shared_ptr<MatchJoiner>& joiner) -> std::shared_ptr<IMatchRoom> {
+        if (!joiner) return nullptr;
+        return std::make_shared<JoinerRoom>(joiner);
+    };
     OnlineMatchHooks::makeParts = [](PoolGame& game, const std::shared_ptr<MatchJoiner>& joiner) {
         OnlineMatchHooks::Parts parts;
         std::shared_ptr<IMatchRoom> room = game.matchRoom;
@@ -55,4 +61,5 @@ void OnlineMatch::install() {
 void OnlineMatch::uninstall() {
     OnlineMatchHooks::makeParts = nullptr;
     OnlineMatchHooks::makeRemoteController = nullptr;
+    OnlineMatchHooks::roomOf = nullptr;
 }
