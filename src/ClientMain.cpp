@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "TestDriver.h"
 #include "TestProfile.h"
+#include "billiard/multi/OnlineMatch.h"
 #include "MainScene.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
@@ -17,6 +18,8 @@
 #include "ui/screen/ScreenController.h"
 
 int main(int argc, char** argv) {
+    // Online matches play through the room messenger and the room-driven rules.
+    OnlineMatch::install();
     ClientOptions options;
     std::string error;
     switch (ClientOptions::parse(argc, argv, options, error)) {

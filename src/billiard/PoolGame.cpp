@@ -129,6 +129,7 @@ void PoolGame::initialize(PoolGameInitParams& params) {
         local->infiniteTurns = services_.preferences && services_.preferences->tutorialModeOn();
         rules = local;
     } else if (OnlineMatchHooks::makeParts) {
+        matchRoom = params.matchRoom;
         auto parts = OnlineMatchHooks::makeParts(*this, params.remoteOrNull);
         msgr = parts.msgr;
         rules = parts.rules;
@@ -237,7 +238,8 @@ void PoolGame::setPhase(const PoolGamePhase& newPhase) {
 }
 
 void PoolGame::onTurnStart(const std::vector<int>* ballsToSpot) {
-    if (!initialized_ || phase_->isGameOver()) return;
+    // A match that lost its room stays where it stopped.
+    if (!initialized_ || phase_->isGameOver() || phase_ == &PoolGamePhase::ERROR) return;
     Log::d("PoolGame: TURN START ()");
     world->putToSleepAll();
     const TurnType& type = rules->turnType();
@@ -730,6 +732,11 @@ bool PoolGame::updateFromSnapshot(const nlohmann::json& o) {
         if (!b.isInPocket && pocketed) {
             b.enterPocket(nullptr);
             dispatchEventWith(PoolGameEvents::BALL_POCKETED, &b);
+        }
+        if (pocketed) {
+            // A pocketed ball keeps the coordinates the snapshot carries, so
+            // the table's next snapshot is the same on every phone.
+            b.setPosition(x, y, true);
         } else if (b.isInPocket && !pocketed) {
             b.enterPlay(x, y);
             dispatchEventWith(PoolGameEvents::BALL_SPOTTED, i);
@@ -783,6 +790,7 @@ void PoolGame::dispose() {
         auto m = std::move(msgr);
         m->dispose();
     }
+    matchRoom.reset();
     for (auto& p : players)
         if (p && p->ctrlPtr() && p->ctrl().isRemote()) p->ctrl().dispose();
     if (clockHandle_) frameClock->remove(clockHandle_);

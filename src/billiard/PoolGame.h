@@ -31,6 +31,7 @@ class Ball;
 class BallList;
 class IGameSoundsController;
 class IBreakShotGate;
+class IMatchRoom;
 class IRemoteMessenger;
 class MatchEndData;
 class PoolGameInitParams;
@@ -87,6 +88,8 @@ public:
     std::array<std::shared_ptr<Player>, 2> players;
     std::shared_ptr<IRules> rules;
     std::shared_ptr<IRemoteMessenger> msgr;
+    // The room of an online match as the set-up gave it (null otherwise).
+    std::shared_ptr<IMatchRoom> matchRoom;
     Timeout turnTimer;
     std::shared_ptr<PlayerControlEventDispatcher> localControl;
     std::unique_ptr<LocalControlTouchHandler> touchHandler;

@@ -63,4 +63,5 @@ void PoolGameInitParams::purge() {
     player2.reset();
     gameConfig.reset();
     remoteOrNull.reset();
+    matchRoom.reset();
 }

@@ -11,6 +11,7 @@
 #include "billiard/PlayerInitialParams.h"
 #include "billiard/other/PoolConfig.h"
 
+class IMatchRoom;
 class MatchJoiner;
 
 // The set-up record of one match, read (and emptied) by the match's set-up.
@@ -46,11 +47,14 @@ public:
     // Drops the players, the configuration and the room connection.
     void purge();
 
-    bool isLocalMatch() const { return remoteOrNull == nullptr; }
+    bool isLocalMatch() const { return remoteOrNull == nullptr && matchRoom == nullptr; }
     bool isOnlineMatch() const { return !isLocalMatch(); }
 
     std::shared_ptr<PoolConfig> gameConfig;
     std::shared_ptr<MatchJoiner> remoteOrNull;
+    // The room the match talks through, when it is given directly (else it
+    // comes from the joiner through the online hooks).
+    std::shared_ptr<IMatchRoom> matchRoom;
     std::optional<CatchupData> catchupData;
     std::int32_t opponentTimeout = -1;
     bool unlockHonors = true;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 class IBreakShotGate;
+class IMatchRoom;
 class IRemoteMessenger;
 class IRules;
 class MatchJoiner;
@@ -26,4 +27,6 @@ public:
     };
     static std::function<Parts(PoolGame&, const std::shared_ptr<MatchJoiner>&)> makeParts;
     static std::function<std::shared_ptr<PlayerController>(PoolGame&)> makeRemoteController;
+    // Binds a match joiner of the multiplayer client to the match's room interface.
+    static std::function<std::shared_ptr<IMatchRoom>(const std::shared_ptr<MatchJoiner>&)> roomOf;
 };
