@@ -4,10 +4,14 @@
 #include <limits>
 
 #include "Log.h"
+#include "billiard/world/ball/BallDrawings.h"
+#include "engine/assets/AdvancedAssetManager.h"
+#include "platform/display/Container.h"
 
 PoolWorld::~PoolWorld() { dispose(); }
 
-void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& tableAssetName) {
+void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& tableAssetName,
+                          const WorldDrawing* drawing) {
     dispose();  // a second call starts a new table: nothing of the old one stays reachable
     recordedAsleep_ = false;
     listener_ = std::make_unique<PoolCollisionsHandler>();
@@ -17,10 +21,33 @@ void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& ta
     rack_ = std::move(rack);
     balls_ = BallList();
     table_ = std::make_unique<Table>();
-    table_->initialize(tableAssetName, *physicsWorld_, nullptr);
+    AdvancedAssetManager* assets = drawing ? drawing->assets.get() : nullptr;
+    if (assets) {
+        display_ = platform::Container::create();
+        display_->setPosition(static_cast<float>(x), static_cast<float>(y));
+    }
+    table_->initialize(tableAssetName, *physicsWorld_, display_.get(), assets, drawing ? drawing->orientation : 1);
     ballsContext_ = std::make_unique<WorldBallsContext>();
     ballsContext_->physicsWorld = physicsWorld_.get();
     ballsContext_->rack = rack_;
+    if (assets) {
+        // drawing order: table, shadows, ball pictures, rings
+        auto& c = *ballsContext_;
+        c.containerShadows = platform::Container::create();
+        c.containerRollers = platform::Container::create();
+        c.containerEffects = platform::Container::create();
+        for (const auto& layer : {c.containerShadows, c.containerRollers, c.containerEffects}) {
+            layer->setTouchable(false);
+            display_->addChild(layer);
+        }
+        c.texturesDiffuse = assets->getTextures("ball-diffuse-");
+        c.texturesLowQuality = assets->getTextures("balls-lowq-");
+        c.textureStroke = assets->getNonNullableTexture("ball-stroke");
+        c.textureShadowFall = assets->getNonNullableTexture("ball-shadow-fall");
+        auto glow = c.texturesDiffuse.empty() ? assets->getNonNullableTexture("glow") : nullptr;
+        c.drawings = std::make_shared<BallDrawings>(c.containerRollers, glow,
+                                                    drawing->clock ? *drawing->clock : platform::FrameClock::main());
+    }
     byIndex_.reserve(16);
     callbacks_ = std::make_shared<PoolWorldCallbacks>();
     listener_->setCallbacks(callbacks_);
@@ -40,6 +67,12 @@ Ball& PoolWorld::addBall(const BallDefinition& ballDef) {
     balls_.add(ball);
     byIndex_.push_back(ball.get());
     return *ball;
+}
+
+void PoolWorld::setPosition(double nx, double ny) {
+    x = nx;
+    y = ny;
+    if (display_) display_->setPosition(static_cast<float>(nx), static_cast<float>(ny));
 }
 
 Ball* PoolWorld::ball(unsigned index) const { return index < byIndex_.size() ? byIndex_[index] : nullptr; }
@@ -98,6 +131,7 @@ void PoolWorld::fixBallsOverlap(Ball& standing, Ball& floating) {
 
 void PoolWorld::dispose() {
     if (physicsWorld_) physicsWorld_->setContactListener(nullptr);
+    if (rack_) rack_->dispose();
     rack_.reset();
     balls_.clear();
     byIndex_.clear();
@@ -106,4 +140,8 @@ void PoolWorld::dispose() {
     physicsWorld_.reset();
     callbacks_.reset();
     listener_.reset();
+    if (display_) {
+        display_->removeFromParent(true);
+        display_.reset();
+    }
 }

@@ -1,14 +1,26 @@
 #include "billiard/world/Table.h"
 
 #include "billiard/other/PoolConfig.h"
+#include "billiard/world/TableGraphic.h"
+#include "engine/assets/AdvancedAssetManager.h"
 
 using platform::Vec2;
 using namespace platform::physics;
 
-void Table::initialize(const std::string& tableAssetName, World& world, platform::Container* container) {
+void Table::initialize(const std::string& tableAssetName, World& world, platform::Container* container,
+                       AdvancedAssetManager* assets, int orientation) {
     tableAssetName_ = tableAssetName;
     initializePhysics(world);
-    (void)container;  // the table drawing joins the container here once it exists
+    if (!container || !assets) return;
+    graphic_ = TableGraphic::create(*assets, tableAssetName, orientation);
+    assetScale_ = assets->scaleFactor();
+    container->addChild(graphic_);
+    setGraphicScale(graphicScale_);
+}
+
+void Table::setGraphicScale(double value) {
+    graphicScale_ = value;
+    if (graphic_) graphic_->setScale(static_cast<float>(assetScale_ * value / 95));
 }
 
 void Table::addPocket(World& world, unsigned index, double x, double y, double radius, const char* name) {
