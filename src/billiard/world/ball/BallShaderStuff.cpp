@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/display/FragmentFilter.h"
+
 namespace {
 constexpr float PI = 3.14159265358979f;
 }
@@ -13,15 +15,8 @@ const std::array<float, 16> BallShaderStuff::FRAGMENT_BALL_CONSTS = {
     0, 0, 0.5f, 1,                                           //
 };
 
-const char* BallShaderStuff::VERTEX_BALL =
-    "attribute vec2 aPosition;\n"
-    "attribute vec2 aTexCoord;\n"
-    "uniform mat4 uMVPMatrix;\n"
-    "varying vec2 vTexCoord;\n"
-    "void main() {\n"
-    "  vTexCoord = aTexCoord;\n"
-    "  gl_Position = uMVPMatrix * vec4(aPosition, 0.0, 1.0);\n"
-    "}\n";
+// The display engine's own: positions through its matrix, coordinates as they are.
+const char* BallShaderStuff::VERTEX_BALL = platform::FragmentFilter::defaultVertexSource();
 
 // The slot's registers are picked by a loop over constant indices, which
 // every GLSL ES 1.00 fragment shader may do.

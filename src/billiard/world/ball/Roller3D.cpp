@@ -10,22 +10,27 @@ Roller3D::Roller3D(std::unique_ptr<BallRollerFilter> filter)
     alignPivotToCenter();
 }
 
-void Roller3D::setRollerX(double value) {
+namespace {
+// The whole pixels of `value`; the rest into `frac`. Whether the rest changed.
+bool split(double value, float& whole, double& frac) {
     const double f = std::floor(value);
-    setX(static_cast<float>(f));
-    if (filter_->rollerEffect().fracX != value - f) {
-        filter_->rollerEffect().fracX = value - f;
-        filter_->invalidate();
-    }
+    whole = static_cast<float>(f);
+    if (frac == value - f) return false;
+    frac = value - f;
+    return true;
+}
+} // namespace
+
+void Roller3D::setRollerX(double value) {
+    float whole = 0;
+    if (split(value, whole, filter_->rollerEffect().fracX)) filter_->invalidate();
+    setX(whole);
 }
 
 void Roller3D::setRollerY(double value) {
-    const double f = std::floor(value);
-    setY(static_cast<float>(f));
-    if (filter_->rollerEffect().fracY != value - f) {
-        filter_->rollerEffect().fracY = value - f;
-        filter_->invalidate();
-    }
+    float whole = 0;
+    if (split(value, whole, filter_->rollerEffect().fracY)) filter_->invalidate();
+    setY(whole);
 }
 
 void Roller3D::updateRadius(double r) {
