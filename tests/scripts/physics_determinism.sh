@@ -10,6 +10,10 @@ cd "$(dirname "$0")/../.."
 
 engine=(src/platform/physics/*.cpp src/billiard/world/*.cpp src/billiard/world/ball/*.cpp
         src/billiard/other/PoolConfig.cpp src/utils/MoreMath.cpp src/utils/Rotation.cpp src/Log.cpp)
+# The drawing half of the table world needs the display list and the asset
+# manager; the engine checks build without them.
+drawing='/(WorldDrawing|TableGraphic|BallAnimator|BallDrawings|BallGraphic|BallGraphicLowQ|BallShadow|Roller3D|BallRoller[A-Za-z]*|BallShaderStuff)\.cpp$'
+mapfile -t engine < <(printf '%s\n' "${engine[@]}" | grep -Ev "$drawing")
 flags=(-std=c++20 -O2 -ffp-contract=off -fno-fast-math -DNDEBUG -Isrc -Itests -Itests/billiard/world)
 
 build() {  # compiler, output directory, program name, extra sources...

@@ -56,11 +56,7 @@ void MatchDemo::startMatch() {
     prefs->setTutorialModeOn(false);
     PoolGameServices s;
     s.preferences = prefs;
-    auto drawing = std::make_shared<WorldDrawing>();
-    drawing->assets = assets_;
-    drawing->orientation = orientation_;
-    drawing->clock = &clock_;
-    s.drawing = drawing;
+    s.drawing = WorldDrawing::create(assets_, orientation_, &clock_);
     const int d = orientation_;
     s.makeRack = [d](PoolGame& g) { return std::make_shared<PoolRack>(g, d); };
     game_ = std::make_unique<PoolGame>(s, clock_);

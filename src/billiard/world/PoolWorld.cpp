@@ -4,8 +4,6 @@
 #include <limits>
 
 #include "Log.h"
-#include "billiard/world/ball/BallDrawings.h"
-#include "engine/assets/AdvancedAssetManager.h"
 #include "platform/display/Container.h"
 
 PoolWorld::~PoolWorld() { dispose(); }
@@ -21,32 +19,13 @@ void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& ta
     rack_ = std::move(rack);
     balls_ = BallList();
     table_ = std::make_unique<Table>();
-    AdvancedAssetManager* assets = drawing ? drawing->assets.get() : nullptr;
-    if (assets) {
-        display_ = platform::Container::create();
-        display_->setPosition(static_cast<float>(x), static_cast<float>(y));
-    }
-    table_->initialize(tableAssetName, *physicsWorld_, display_.get(), assets, drawing ? drawing->orientation : 1);
+    table_->initialize(tableAssetName, *physicsWorld_, nullptr);
     ballsContext_ = std::make_unique<WorldBallsContext>();
     ballsContext_->physicsWorld = physicsWorld_.get();
     ballsContext_->rack = rack_;
-    if (assets) {
-        // drawing order: table, shadows, ball pictures, rings
-        auto& c = *ballsContext_;
-        c.containerShadows = platform::Container::create();
-        c.containerRollers = platform::Container::create();
-        c.containerEffects = platform::Container::create();
-        for (const auto& layer : {c.containerShadows, c.containerRollers, c.containerEffects}) {
-            layer->setTouchable(false);
-            display_->addChild(layer);
-        }
-        c.texturesDiffuse = assets->getTextures("ball-diffuse-");
-        c.texturesLowQuality = assets->getTextures("balls-lowq-");
-        c.textureStroke = assets->getNonNullableTexture("ball-stroke");
-        c.textureShadowFall = assets->getNonNullableTexture("ball-shadow-fall");
-        auto glow = c.texturesDiffuse.empty() ? assets->getNonNullableTexture("glow") : nullptr;
-        c.drawings = std::make_shared<BallDrawings>(c.containerRollers, glow,
-                                                    drawing->clock ? *drawing->clock : platform::FrameClock::main());
+    if (drawing && drawing->attach) {
+        display_ = drawing->attach(*this, tableAssetName, undraw_);
+        if (display_) display_->setPosition(static_cast<float>(x), static_cast<float>(y));
     }
     byIndex_.reserve(16);
     callbacks_ = std::make_shared<PoolWorldCallbacks>();
@@ -140,8 +119,7 @@ void PoolWorld::dispose() {
     physicsWorld_.reset();
     callbacks_.reset();
     listener_.reset();
-    if (display_) {
-        display_->removeFromParent(true);
-        display_.reset();
-    }
+    if (undraw_) undraw_();
+    undraw_ = nullptr;
+    display_.reset();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,7 @@ public:
 private:
     std::unique_ptr<PoolCollisionsHandler> listener_;
     std::shared_ptr<platform::Container> display_;
+    std::function<void()> undraw_;
     std::unique_ptr<platform::physics::World> physicsWorld_;
     std::shared_ptr<IBallRack> rack_;
     std::unique_ptr<Table> table_;

@@ -1,20 +1,20 @@
 #include "billiard/world/Table.h"
 
 #include "billiard/other/PoolConfig.h"
-#include "billiard/world/TableGraphic.h"
-#include "engine/assets/AdvancedAssetManager.h"
+#include "platform/display/DisplayObject.h"
 
 using platform::Vec2;
 using namespace platform::physics;
 
-void Table::initialize(const std::string& tableAssetName, World& world, platform::Container* container,
-                       AdvancedAssetManager* assets, int orientation) {
+void Table::initialize(const std::string& tableAssetName, World& world, platform::Container* container) {
     tableAssetName_ = tableAssetName;
     initializePhysics(world);
-    if (!container || !assets) return;
-    graphic_ = TableGraphic::create(*assets, tableAssetName, orientation);
-    assetScale_ = assets->scaleFactor();
-    container->addChild(graphic_);
+    (void)container;  // the world's drawing adds the table drawing (setGraphic)
+}
+
+void Table::setGraphic(std::shared_ptr<platform::DisplayObject> graphic, double assetScale) {
+    graphic_ = std::move(graphic);
+    assetScale_ = assetScale;
     setGraphicScale(graphicScale_);
 }
 

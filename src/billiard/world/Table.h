@@ -11,7 +11,6 @@ namespace platform {
 class Container;
 class DisplayObject;
 }
-class AdvancedAssetManager;
 
 // The table of one world: six pockets, six cushions, the failsafe bounds and
 // (with a display) the table drawing.
@@ -31,11 +30,12 @@ public:
 
     static constexpr double RAILING_OFFSET = 2.45;
 
-    // initializePhysics, then (with a container and an asset manager) the
-    // table drawing, a TableGraphic added to the container; headless it is
-    // initializePhysics alone.
+    // initializePhysics; the table drawing (a TableGraphic) is given by the
+    // world's drawing through setGraphic, headless there is none.
     void initialize(const std::string& tableAssetName, platform::physics::World& world,
-                    platform::Container* container, AdvancedAssetManager* assets = nullptr, int orientation = 1);
+                    platform::Container* container);
+    // The table drawing and the asset manager's scale factor.
+    void setGraphic(std::shared_ptr<platform::DisplayObject> graphic, double assetScale);
     // Sizes, the pockets 0..5, the cushions topLeft, topRight, bottomLeft,
     // bottomRight, left, right.
     void initializePhysics(platform::physics::World& world);

@@ -197,8 +197,7 @@ TEST(RackWindow, PocketedBallsStackInTheRackTubeBesideTheTable) {
     PoolWorld world;
     auto rack = std::make_shared<PoolRack>(
         match, [&](int i) { return world.ball(static_cast<unsigned>(i)); }, 1);
-    WorldDrawing drawing{assets, 1, &clock};
-    world.initalize(rack, "table_green", &drawing);
+    world.initalize(rack, "table_green", WorldDrawing::create(assets, 1, &clock).get());
     for (const auto& d : config.ballParams) world.addBall(d);
     const double S = 100, cx = 580, cy = 360;
     world.setGraphicScaleFactor(S);
