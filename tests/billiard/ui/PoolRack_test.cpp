@@ -61,6 +61,7 @@ struct Direction {
     int orientation;
     const char* name;
 };
+void PrintTo(const Direction& d, std::ostream* os) { *os << d.name; }
 
 class PoolRackPath : public ::testing::TestWithParam<Direction> {};
 

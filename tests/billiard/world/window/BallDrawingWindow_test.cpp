@@ -106,6 +106,7 @@ struct Turn {
     double x, y, z;
     const char* name;
 };
+void PrintTo(const Turn& t, std::ostream* os) { *os << t.name; }
 
 class RollerShader : public ::testing::TestWithParam<Turn> {};
 std::string turnName(const ::testing::TestParamInfo<Turn>& info) { return info.param.name; }
