@@ -7,7 +7,9 @@
 #include "Main.h"
 #include "TestDriver.h"
 #include "TestProfile.h"
+#include "billiard/demo/MatchDemo.h"
 #include "billiard/multi/OnlineMatch.h"
+#include "lang/LanguageManager.h"
 #include "MainScene.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/display/DisplayDemo.h"
@@ -65,6 +67,16 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
     }
+    // --demo match [--lang en|frs]: a seeded match between two scripted players, drawn.
+    std::unique_ptr<MatchDemo> matchDemo;
+    if (options.demo == "match") {
+        LanguageManager language;
+        language.language(options.language == 2 ? LanguageManager::FARSI : LanguageManager::ENGLISH);
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        matchDemo = std::make_unique<MatchDemo>(*demoStage, language.componentsDirection().orientation);
+    }
     // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy
     // views, counters, toast and honor cards in turn; Escape is the back key.
     std::shared_ptr<PopupsDemo> popupsDemo;
@@ -118,6 +130,7 @@ int main(int argc, char** argv) {
     }
     const int rc = runtime.run();
     driver.reset();
+    matchDemo.reset();
     if (scene) {
         App::destroyInstance();
         scene.reset();

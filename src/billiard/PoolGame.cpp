@@ -63,7 +63,8 @@ void PoolGame::initialize(PoolGameInitParams& params) {
     clockHandle_ = frameClock->addFunction([this](double dt) { advanceTime(dt); }, life_.watch());
     // 3
     world = std::make_unique<PoolWorld>();
-    world->initalize(services_.makeRack ? services_.makeRack(*this) : nullptr, params.tableType);
+    world->initalize(services_.makeRack ? services_.makeRack(*this) : nullptr, params.tableType,
+                     services_.drawing.get());
     auto hooks = std::make_shared<PoolWorldCallbacks>();
     hooks->onWorldAsleep = [this] { onWorldAsleep(); };
     hooks->onBallPocketed = [this](Ball& b, Pocket& p) { onBallPocketed(b, static_cast<int>(p.index)); };

@@ -15,6 +15,7 @@ class IRejoinRecord;
 class PoolGame;
 class UserPreferences;
 struct Strings;
+struct WorldDrawing;
 
 // The application services a match calls. Any of them may be missing (a
 // subsystem not yet installed, or a test that does not need it): the match
@@ -30,6 +31,8 @@ struct PoolGameServices {
     std::shared_ptr<IHonorCards> honorCards;
     std::shared_ptr<IHonorHolder> honors;
     const FPSTracker* fps = nullptr;
+    // What the match's world is drawn with (headless when absent).
+    std::shared_ptr<WorldDrawing> drawing;
     // The ball-return rack of the match's world.
     std::function<std::shared_ptr<IBallRack>(PoolGame&)> makeRack;
     // The texts of the current language (English when not given).

@@ -14,6 +14,10 @@ cd "$(dirname "$0")/../.."
 
 engine=(src/platform/physics/*.cpp src/billiard/world/*.cpp src/billiard/world/ball/*.cpp
         src/billiard/other/PoolConfig.cpp src/utils/MoreMath.cpp src/utils/Rotation.cpp src/Log.cpp)
+# The drawing half of the table world needs the display list and the asset
+# manager; the engine checks build without them.
+drawing='/(WorldDrawing|TableGraphic|BallAnimator|BallDrawings|BallGraphic|BallGraphicLowQ|BallShadow|Roller3D|BallRoller[A-Za-z]*|BallShaderStuff)\.cpp$'
+mapfile -t engine < <(printf '%s\n' "${engine[@]}" | grep -Ev "$drawing")
 common=(-std=c++20 -DNDEBUG -Isrc -Itests -Itests/billiard/world)
 out=build/physics-determinism
 jobs=8

@@ -11,4 +11,6 @@ public:
     virtual bool contains(const Ball& ball) = 0;
     // Writes the ball's rack position into `position`; unchanged when absent.
     virtual void setXY(const Ball& ball, platform::Vec2& position) = 0;
+    // Stops following the match (the world disposes its rack).
+    virtual void dispose() {}
 };

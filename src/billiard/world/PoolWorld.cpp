@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "Log.h"
+#include "platform/display/Container.h"
 
 PoolWorld::~PoolWorld() { dispose(); }
 
-void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& tableAssetName) {
+void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& tableAssetName,
+                          const WorldDrawing* drawing) {
     dispose();  // a second call starts a new table: nothing of the old one stays reachable
     recordedAsleep_ = false;
     listener_ = std::make_unique<PoolCollisionsHandler>();
@@ -21,6 +23,10 @@ void PoolWorld::initalize(std::shared_ptr<IBallRack> rack, const std::string& ta
     ballsContext_ = std::make_unique<WorldBallsContext>();
     ballsContext_->physicsWorld = physicsWorld_.get();
     ballsContext_->rack = rack_;
+    if (drawing && drawing->attach) {
+        display_ = drawing->attach(*this, tableAssetName, undraw_);
+        if (display_) display_->setPosition(static_cast<float>(x), static_cast<float>(y));
+    }
     byIndex_.reserve(16);
     callbacks_ = std::make_shared<PoolWorldCallbacks>();
     listener_->setCallbacks(callbacks_);
@@ -40,6 +46,12 @@ Ball& PoolWorld::addBall(const BallDefinition& ballDef) {
     balls_.add(ball);
     byIndex_.push_back(ball.get());
     return *ball;
+}
+
+void PoolWorld::setPosition(double nx, double ny) {
+    x = nx;
+    y = ny;
+    if (display_) display_->setPosition(static_cast<float>(nx), static_cast<float>(ny));
 }
 
 Ball* PoolWorld::ball(unsigned index) const { return index < byIndex_.size() ? byIndex_[index] : nullptr; }
@@ -98,6 +110,7 @@ void PoolWorld::fixBallsOverlap(Ball& standing, Ball& floating) {
 
 void PoolWorld::dispose() {
     if (physicsWorld_) physicsWorld_->setContactListener(nullptr);
+    if (rack_) rack_->dispose();
     rack_.reset();
     balls_.clear();
     byIndex_.clear();
@@ -106,4 +119,7 @@ void PoolWorld::dispose() {
     physicsWorld_.reset();
     callbacks_.reset();
     listener_.reset();
+    if (undraw_) undraw_();
+    undraw_ = nullptr;
+    display_.reset();
 }

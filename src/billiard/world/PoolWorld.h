@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,13 +9,16 @@
 #include "billiard/world/PoolWorldCallbacks.h"
 #include "billiard/world/Table.h"
 #include "billiard/world/WorldBallsContext.h"
+#include "billiard/world/WorldDrawing.h"
 #include "billiard/world/ball/Ball.h"
 #include "billiard/world/ball/BallList.h"
 #include "platform/physics/World.h"
 
-// The physics world of one pool table with its balls. Headless
-// until the ball drawing code gives it its display layers: the frame update, the
-// hooks, the failsafe and the asleep edge need no display and no App.
+// The physics world of one pool table with its balls. Drawn when it is
+// given a WorldDrawing: its display container then holds the table drawing
+// and the layers of shadows, ball pictures and rings. Headless otherwise: the
+// frame update, the hooks, the failsafe and the asleep edge need no display
+// and no App.
 class PoolWorld {
 public:
     static constexpr double STEP_TIME = 1.0 / 60.0;
@@ -26,10 +30,11 @@ public:
     PoolWorld& operator=(const PoolWorld&) = delete;
     ~PoolWorld();
 
-    // Spelled so. The rack is the match's PoolRack (absent headless); the
-    // table drawing and the ball layers come with the ball drawing code, through
-    // the context's containers and drawing factory.
-    void initalize(std::shared_ptr<IBallRack> rack = nullptr, const std::string& tableAssetName = "");
+    // Spelled so. The rack is the match's PoolRack (absent headless); with
+    // `drawing` the world builds its display container, the table drawing,
+    // the three ball layers and the balls' textures and drawings.
+    void initalize(std::shared_ptr<IBallRack> rack = nullptr, const std::string& tableAssetName = "",
+                   const WorldDrawing* drawing = nullptr);
     void setCallbacks(std::shared_ptr<PoolWorldCallbacks> callbacks);
     Ball& addBall(const BallDefinition& ballDef);
     void setGraphicScaleFactor(double value);
@@ -52,9 +57,15 @@ public:
     // Screen position of the table centre (the display container's x, y).
     double x = 0;
     double y = 0;
+    // Sets x and y and moves the display container there.
+    void setPosition(double x, double y);
+    // The drawn world (null headless): table, shadows, rollers, effects.
+    const std::shared_ptr<platform::Container>& display() const { return display_; }
 
 private:
     std::unique_ptr<PoolCollisionsHandler> listener_;
+    std::shared_ptr<platform::Container> display_;
+    std::function<void()> undraw_;
     std::unique_ptr<platform::physics::World> physicsWorld_;
     std::shared_ptr<IBallRack> rack_;
     std::unique_ptr<Table> table_;

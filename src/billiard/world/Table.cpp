@@ -1,6 +1,7 @@
 #include "billiard/world/Table.h"
 
 #include "billiard/other/PoolConfig.h"
+#include "platform/display/DisplayObject.h"
 
 using platform::Vec2;
 using namespace platform::physics;
@@ -8,7 +9,18 @@ using namespace platform::physics;
 void Table::initialize(const std::string& tableAssetName, World& world, platform::Container* container) {
     tableAssetName_ = tableAssetName;
     initializePhysics(world);
-    (void)container;  // the table drawing joins the container here once it exists
+    (void)container;  // the world's drawing adds the table drawing (setGraphic)
+}
+
+void Table::setGraphic(std::shared_ptr<platform::DisplayObject> graphic, double assetScale) {
+    graphic_ = std::move(graphic);
+    assetScale_ = assetScale;
+    setGraphicScale(graphicScale_);
+}
+
+void Table::setGraphicScale(double value) {
+    graphicScale_ = value;
+    if (graphic_) graphic_->setScale(static_cast<float>(assetScale_ * value / 95));
 }
 
 void Table::addPocket(World& world, unsigned index, double x, double y, double radius, const char* name) {

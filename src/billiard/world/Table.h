@@ -7,7 +7,10 @@
 #include "billiard/world/Railing.h"
 #include "platform/physics/World.h"
 
-namespace platform { class Container; }
+namespace platform {
+class Container;
+class DisplayObject;
+}
 
 // The table of one world: six pockets, six cushions, the failsafe bounds and
 // (with a display) the table drawing.
@@ -27,16 +30,17 @@ public:
 
     static constexpr double RAILING_OFFSET = 2.45;
 
-    // initializePhysics, then the table drawing (added to the container) once
-    // the drawing code supplies TableGraphic; headless (no container) it is
-    // initializePhysics alone.
+    // initializePhysics; the table drawing (a TableGraphic) is given by the
+    // world's drawing through setGraphic, headless there is none.
     void initialize(const std::string& tableAssetName, platform::physics::World& world,
                     platform::Container* container);
+    // The table drawing and the asset manager's scale factor.
+    void setGraphic(std::shared_ptr<platform::DisplayObject> graphic, double assetScale);
     // Sizes, the pockets 0..5, the cushions topLeft, topRight, bottomLeft,
     // bottomRight, left, right.
     void initializePhysics(platform::physics::World& world);
-    // The drawing's scale: asset scale x value / 95 (kept until the drawing exists).
-    void setGraphicScale(double value) { graphicScale_ = value; }
+    // The drawing's scale becomes the asset scale x value / 95.
+    void setGraphicScale(double value);
     double graphicScale() const { return graphicScale_; }
 
     // The nearest pocket; ties go to the lower index.
@@ -52,6 +56,8 @@ public:
     const std::vector<std::unique_ptr<Railing>>& railings() const { return railings_; }
     const std::vector<platform::physics::Body*>& railingBodies() const { return railingBodies_; }
     const std::string& tableAssetName() const { return tableAssetName_; }
+    // The table drawing (null headless).
+    const std::shared_ptr<platform::DisplayObject>& graphic() const { return graphic_; }
 
 private:
     void addPocket(platform::physics::World& world, unsigned index, double x, double y, double radius,
@@ -60,6 +66,8 @@ private:
 
     double sizeX_ = 0, sizeY_ = 0, railingWidth_ = 0, playAreaW_ = 0, playAreaH_ = 0;
     double graphicScale_ = 1;
+    double assetScale_ = 1;
+    std::shared_ptr<platform::DisplayObject> graphic_;
     Bounds maxBounds_;
     std::string tableAssetName_;
     std::vector<std::unique_ptr<Pocket>> pockets_;
