@@ -25,7 +25,7 @@ BallRollerSheet::BallRollerSheet(std::shared_ptr<platform::TextureBase> picture)
     : platform::FragmentFilter(BallShaderStuff::FRAGMENT_BALL, BallShaderStuff::VERTEX_BALL),
       picture_(std::move(picture)),
       output_(std::make_shared<platform::TextureBase>(SIDE, SIDE, true)),
-      outputTexture_(std::make_shared<platform::Texture>(output_, platform::Rectangle(0, 0, SIDE, SIDE), 1.f)),
+      outputTexture_(std::make_shared<platform::Texture>(output_, platform::Rectangle{0, 0, SIDE, SIDE}, 1.f)),
       regs_(BallShaderStuff::SLOTS * 4),
       rects_(BallShaderStuff::SLOTS) {
     setInputSampling(false, false);
@@ -59,8 +59,8 @@ void BallRollerSheet::release(int slot) {
 
 platform::TexturePtr BallRollerSheet::slotTexture(int slot) const {
     const int n = BallShaderStuff::SLOTS_ACROSS, s = BallShaderStuff::SLOT_SIZE;
-    const platform::Rectangle r(static_cast<float>(slot % n * s), static_cast<float>(slot / n * s),
-                                static_cast<float>(s), static_cast<float>(s));
+    const platform::Rectangle r{static_cast<float>(slot % n * s), static_cast<float>(slot / n * s),
+                                static_cast<float>(s), static_cast<float>(s)};
     return platform::Texture::fromTexture(outputTexture_, r);
 }
 
