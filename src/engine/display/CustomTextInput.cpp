@@ -19,11 +19,11 @@ float half(float v) { return std::floor(v / 2); }
 } // namespace
 
 CustomTextInput::CustomTextInput() {
-    input_ = TextInput::create();
+    input_ = MyTextInput::create();
     input_->setAlpha(0);  // it still takes touches and keystrokes
-    promptLabel_ = Label::create();
+    promptLabel_ = MyLabel::create();
     promptLabel_->setTouchable(false);
-    label_ = Label::create();
+    label_ = MyLabel::create();
     label_->setTouchable(false);
     labelMask_ = Quad::create(100, 36);
     labelMask_->setTouchable(false);
@@ -120,12 +120,12 @@ void CustomTextInput::prompt(const std::string& text) {
 }
 
 void CustomTextInput::style(const TextFormat& format) {
-    label_->setTextFormat(format);
+    label_->style(format);
     layout();
 }
 
 void CustomTextInput::promptStyle(const TextFormat& format) {
-    promptLabel_->setTextFormat(format);
+    promptLabel_->style(format);
     layout();
 }
 

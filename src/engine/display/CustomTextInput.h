@@ -3,16 +3,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/controls/Label.h"
-#include "platform/controls/TextInput.h"
 #include "platform/display/Container.h"
 #include "platform/display/Quad.h"
 #include "platform/text/TextField.h"
+#include "ui/component/MyLabel.h"
+#include "ui/component/MyTextInput.h"
 
-// The one text field of the game. A transparent text input takes the
-// touches and keystrokes; labels of this control draw the typed text (or a
-// star per character for passwords) and the prompt with the game's own
-// text engine. While a field in the lower half of the screen is edited, a
+// The one text field of the game, built from the toolkit's controls. A
+// transparent `MyTextInput` takes the touches and keystrokes; `MyLabel`s
+// draw the typed text (or a star per character for passwords) and the
+// prompt with the game's own text engine. While a field in the lower half of the screen is edited, a
 // shared viewer across the top half of the stage repeats the text.
 class CustomTextInput : public platform::Container {
 public:
@@ -47,9 +47,9 @@ public:
     // Read by tests and by the framed field.
     bool isRtl() const { return isRtl_; }
     bool isTxtRtl() const { return isTxtRtl_; }
-    const std::shared_ptr<platform::TextInput>& input() const { return input_; }
-    const std::shared_ptr<platform::Label>& label() const { return label_; }
-    const std::shared_ptr<platform::Label>& promptLabel() const { return promptLabel_; }
+    const std::shared_ptr<MyTextInput>& input() const { return input_; }
+    const std::shared_ptr<MyLabel>& label() const { return label_; }
+    const std::shared_ptr<MyLabel>& promptLabel() const { return promptLabel_; }
     const std::shared_ptr<platform::Quad>& labelMask() const { return labelMask_; }
 
     // The shared viewer (built by the first instance to reach a stage).
@@ -69,9 +69,9 @@ private:
     void refreshLabel(const std::string& text);
     void layout();
 
-    std::shared_ptr<platform::TextInput> input_;
-    std::shared_ptr<platform::Label> promptLabel_;
-    std::shared_ptr<platform::Label> label_;
+    std::shared_ptr<MyTextInput> input_;
+    std::shared_ptr<MyLabel> promptLabel_;
+    std::shared_ptr<MyLabel> label_;
     std::shared_ptr<platform::Quad> labelMask_;
     bool _displayAsPassword = false;
     std::string _prompt;

@@ -8,6 +8,7 @@
 #include "engine/display/MyTextFieldTextEditor.h"
 #include "platform/controls/Theme.h"
 #include "platform/display/Stage.h"
+#include "ui/UITheme.h"
 
 using namespace platform;
 
@@ -195,4 +196,25 @@ TEST_F(CustomTextInputTest, PromptHidesAtFocusAndFollowsTheText) {
     f->restrict("A-Za-z0-9");
     EXPECT_EQ(f->input()->maxChars(), 20);
     EXPECT_EQ(f->input()->restrict(), std::optional<std::string>("A-Za-z0-9"));
+}
+
+// The field is made of the toolkit's controls: its formats reach the labels'
+// renderers with the toolkit's baseline size, and under the game's own theme
+// the editing field's editor is the transparent one.
+TEST_F(CustomTextInputTest, BuiltFromTheToolkitControlsUnderTheGameTheme) {
+    UITheme::install();
+    auto f = CustomTextInput::create();
+    stage->addChild(f);
+    f->setWidth(300);
+    f->style(UITheme::TEXT_FORMAT_25);
+    f->promptStyle(UITheme::TEXT_FORMAT_15);
+    f->prompt("name");
+    f->validate();
+    EXPECT_EQ(f->label()->textRenderer()->format(), UITheme::TEXT_FORMAT_25);
+    EXPECT_FLOAT_EQ(f->label()->textRenderer()->style().baselineFontSize, static_cast<float>(25 / 1.9));
+    EXPECT_EQ(f->promptLabel()->textRenderer()->format(), UITheme::TEXT_FORMAT_15);
+    EXPECT_FLOAT_EQ(f->promptLabel()->textRenderer()->style().baselineFontSize, static_cast<float>(15 / 1.9));
+    ASSERT_NE(f->input()->editor(), nullptr);
+    EXPECT_NE(dynamic_cast<MyTextFieldTextEditor*>(f->input()->editor().get()), nullptr);
+    EXPECT_FLOAT_EQ(f->input()->editor()->alpha(), 0);
 }
