@@ -125,15 +125,16 @@ class OnlineMatchE2E : public testing::TestWithParam<SeedCase> {};
 
 TEST_P(OnlineMatchE2E, BothClientsKeepTheSameTableAsTheRoomThroughAWholeMatch) {
     const SeedCase& c = GetParam();
-    const auto dir = testdirs::processDir() / c.name;
-    std::filesystem::create_directories(dir);
+    const auto dir = testdirs::fresh(c.name);
     StandIn services(dir / "services", true);
     ASSERT_TRUE(services.running()) << services.error();
     static int lobby = 4000;
     ++lobby;
 
-    SideProcess a(dir, services.port(), lobby, c.seeds[0], std::string(c.name) + "-a");
-    SideProcess b(dir, services.port(), lobby, c.seeds[1], std::string(c.name) + "-b");
+    // Device names new to the service on every run of the test.
+    const std::string device = std::string(c.name) + "-" + std::to_string(getpid()) + "-" + std::to_string(lobby);
+    SideProcess a(dir, services.port(), lobby, c.seeds[0], device + "-a");
+    SideProcess b(dir, services.port(), lobby, c.seeds[1], device + "-b");
     const Side sa = a.finish(), sb = b.finish();
     ASSERT_EQ(sa.exitCode, 0) << sa.errors;
     ASSERT_EQ(sb.exitCode, 0) << sb.errors;
