@@ -11,7 +11,8 @@
 class StandIn {
 public:
     // Empty error: running. The database lives in `dir`.
-    explicit StandIn(const std::filesystem::path& dir);
+    // `manualRoomClock`: room timers move only by the "rooms/advance" switch.
+    explicit StandIn(const std::filesystem::path& dir, bool manualRoomClock = false);
     ~StandIn();
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
