@@ -5,14 +5,13 @@
 const express = require('express');
 const { Server, matchMaker } = require('@colyseus/core');
 const { WebSocketTransport } = require('@colyseus/ws-transport');
-const { identify, bearer, IdentityError } = require('./identity');
+const { identify, bearer, parseUserId, IdentityError } = require('./identity');
 const { Storage, StorageError } = require('./storage');
 const { RealTimers, ManualTimers } = require('./timers');
 const { ctx } = require('./rooms/base');
 const { QuickLobby } = require('./rooms/QuickLobby');
 const { QuickMatch, FriendlyMatch, TournamentMatch } = require('./rooms/MatchRoom');
 const { ChatRoom } = require('./rooms/ChatRoom');
-const { parseUserId } = require('./identity');
 
 const ROOM_TYPES = { QuickLobby, QuickMatch, FriendlyMatch, TournamentMatch, Chat: ChatRoom };
 

@@ -350,9 +350,8 @@ class TournamentMatch extends MatchRoom {
   }
 
   onTournamentResult(winner, offline) {
-    const seated = this.svc.tournaments.matchPlayers(this.matchId);
-    if (!seated) return;
-    // The bracket keeps its own left and right; the players were taken in that order.
+    // The players were taken in the bracket's left-right order. A match the bracket decided
+    // meanwhile (its round ended) keeps that decision.
     this.svc.tournaments.recordResult(this.matchId, this.players[winner],
       { leftOffline: offline[0], rightOffline: offline[1] });
   }
