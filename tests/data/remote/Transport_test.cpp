@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/LoopbackSocket.h"
 #include "Log.h"
 #include "data/remote/BackendDoubles.h"
 #include "data/remote/DataLoaderRequest.h"
@@ -66,14 +67,7 @@ private:
 class CutOffPeer {
 public:
     CutOffPeer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        fd_ = testnet::bindLoopback(port_);
         ::listen(fd_, 1);
         thread_ = std::thread([this] {
             const int c = ::accept(fd_, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/LoopbackSocket.h"
 #include "platform/http/HttpClient.h"
 #include "platform/runtime/Runtime.h"
 #include "support/Polling.h"
@@ -91,14 +92,7 @@ private:
 class BoundSocket {
 public:
     BoundSocket() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        fd_ = testnet::bindLoopback(port_);
     }
     ~BoundSocket() { ::close(fd_); }
     BoundSocket(const BoundSocket&) = delete;
