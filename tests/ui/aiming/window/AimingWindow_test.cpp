@@ -55,6 +55,7 @@ struct Frame {
     std::vector<std::uint8_t> cutPixels;
     platform::Vec2 cutGhost, cutObject;
     bool cutLine = false;
+    double targetMiss = 0;  // table units from a target's centre to its pocket's
 };
 
 // The table and overlays as the game screen lays them out, and the HUD's
@@ -211,6 +212,16 @@ Frame aimingTurn(int W, int H, int language, const std::string& file, const std:
         f.cutLine = guide->lineBounceTargetBall()->visible() && guide->lineBounceCueBall()->visible();
         runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/" + cutFile);
         f.cutPixels = runtime.readPixels(w, h);
+        // The pocket targets over the pockets they stand for.
+        pockets->setVisible(true);
+        runtime.step(FRAME);
+        for (int i = 0; i < 6; ++i) {
+            const auto b = pockets->holder()[static_cast<std::size_t>(i)]->getBounds(stage.get());
+            const auto& pocket = *game.world->table().pockets()[static_cast<std::size_t>(i)];
+            f.targetMiss = std::max(f.targetMiss, std::hypot(b.x + b.width / 2 - (cx + pocket.x() * s),
+                                                             b.y + b.height / 2 - (cy + pocket.y() * s)) / s);
+        }
+        runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/aiming-pockets-" + file.substr(7));
         stage->injectTouch(TouchPhase::Ended, 0, tx, ty);
         FrameClock::main().remove(hud);
         cue->dispose();
@@ -256,6 +267,7 @@ TEST_P(AimingWindow, GuideCueAndControlsAreDrawnOnTheirSides) {
     EXPECT_GT(line.r + line.g + line.b, felt.r + felt.g + felt.b + 60);
     // The cut: both rings and both glance lines; the object ball's line is
     // drawn beyond the ball, along the line of centres.
+    EXPECT_LT(f.targetMiss, 0.12);
     ASSERT_FALSE(f.cutPixels.empty());
     EXPECT_TRUE(f.cutLine);
     const double vx = f.cutObject.x - f.cutGhost.x, vy = f.cutObject.y - f.cutGhost.y, vl = std::hypot(vx, vy);
