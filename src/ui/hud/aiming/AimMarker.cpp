@@ -13,6 +13,7 @@
 #include "data/model/CueDataModel.h"
 #include "platform/physics/World.h"
 #include "ui/component/UIImages.h"
+#include "ui/hud/aiming/AimingHelpers.h"
 #include "ui/hud/aiming/MatchClock.h"
 
 using platform::Vec2;
@@ -92,8 +93,7 @@ void AimMarker::advanceTime(double time) {
     age_ += time;
     setEnabled(context_->currentPlayerCanShoot() && !cueBall_->isInPocket);
     setAngle(context_->currentPlayer().ctrl().angleRadians());
-    const double target = enabled_ ? 1 : 0;
-    setAlpha(static_cast<float>(alpha() + (target - alpha()) * FADE));
+    aiming::fadeStep(*this, enabled_, FADE);
     setVisible(alpha() > VISIBLE_ALPHA);
     const float pulse = static_cast<float>(0.2 + 0.15 * (std::sin(3 * age_) + 1));
     markerCueBall_->setAlpha(pulse);

@@ -8,6 +8,7 @@
 #include "billiard/world/PoolWorld.h"
 #include "billiard/world/ball/Ball.h"
 #include "ui/component/UIImages.h"
+#include "ui/hud/aiming/AimingHelpers.h"
 #include "ui/hud/aiming/MatchClock.h"
 
 namespace {
@@ -48,7 +49,7 @@ void CueGraphic::advanceTime(double) {
     if (!context_ || !context_->rules || !context_->cueBall) return;
     PoolGame& g = *context_;
     enabled_ = g.currentPlayerCanShoot();
-    visibility_ += ((enabled_ ? 1.0 : 0.0) - visibility_) * EASE;
+    visibility_ = aiming::fadeToward(visibility_, enabled_, EASE);
     const double a = visibility_ > MIN_VISIBILITY ? visibility_ : 0;
     setAlpha(static_cast<float>(a));
     if (a <= 0) return;

@@ -6,6 +6,7 @@
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "ui/component/UIImages.h"
+#include "ui/hud/aiming/AimingHelpers.h"
 
 namespace {
 // The part of the way toward shown or hidden the bar fades per frame.
@@ -75,8 +76,7 @@ void PowerBar::setEnabled(bool value) {
 }
 
 void PowerBar::advanceTime(double) {
-    const double target = enabled_ ? 1 : 0;
-    setAlpha(static_cast<float>(alpha() + (target - alpha()) * FADE));
+    aiming::fadeStep(*this, enabled_, FADE);
     cue_->setX(static_cast<float>(-power_ * travel()));
 }
 
@@ -94,9 +94,7 @@ void PowerBar::onTurnEnd() {
 float PowerBar::height() { return orientation_ == ORIENTATION_VERTICAL ? bgW_ : bgH_; }
 
 bool PowerBar::contentBounds(const platform::Matrix& toTarget, platform::Rectangle& out) {
-    platform::Matrix m = background_->transformationMatrix();
-    m.concat(toTarget);
-    return background_->boundsThrough(m, out);
+    return aiming::childBounds(*background_, toTarget, out);
 }
 
 void PowerBar::onTouch(platform::Event& e) {

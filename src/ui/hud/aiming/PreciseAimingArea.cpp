@@ -8,6 +8,7 @@
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "ui/component/UIImages.h"
+#include "ui/hud/aiming/AimingHelpers.h"
 
 namespace {
 constexpr double FADE = 0.125;
@@ -55,14 +56,11 @@ void PreciseAimingArea::setEnabled(bool value) {
 }
 
 void PreciseAimingArea::advanceTime(double) {
-    const double target = enabled_ ? 1 : 0;
-    setAlpha(static_cast<float>(alpha() + (target - alpha()) * FADE));
+    aiming::fadeStep(*this, enabled_, FADE);
 }
 
 bool PreciseAimingArea::contentBounds(const platform::Matrix& toTarget, platform::Rectangle& out) {
-    platform::Matrix m = background_->transformationMatrix();
-    m.concat(toTarget);
-    return background_->boundsThrough(m, out);
+    return aiming::childBounds(*background_, toTarget, out);
 }
 
 void PreciseAimingArea::onTouch(platform::Event& e) {
