@@ -9,7 +9,6 @@
 #include "billiard/world/ball/Ball.h"
 #include "ui/component/UIImages.h"
 #include "ui/hud/aiming/MatchClock.h"
-#include "ui/hud/aiming/MatchClock.h"
 
 DraggerIndicator::DraggerIndicator(PoolGame& game)
     : context_(&game), clock_(&matchClock(game)) {
@@ -28,8 +27,8 @@ DraggerIndicator::DraggerIndicator(PoolGame& game)
     placeArrows();
     setVisible(false);
     std::weak_ptr<int> w = life_;
-    phaseListener_ = game.addEventListener(PoolGameEvents::CHANGE_PHASE, [this, w](platform::Event&) {
-        if (!w.expired()) onPhase();
+    phaseListener_ = game.addEventListener(PoolGameEvents::CHANGE_PHASE, [this, w](platform::Event& e) {
+        if (!w.expired() && context_) onPhase(announcedPhase(*context_, e));
     });
 }
 
@@ -42,11 +41,11 @@ void DraggerIndicator::placeArrows() {
     arrows_[3]->setPosition(half(arrows_[3]->width()), c);
 }
 
-void DraggerIndicator::onPhase() {
+void DraggerIndicator::onPhase(const PoolGamePhase& phase) {
     if (!context_ || !context_->rules) return;
     const PoolGame& g = *context_;
     const TurnType& turn = g.rules->turnType();
-    if (g.isLocalTurn() && g.phase().isAiming() && (turn.isBreaking() || turn.isInHand()))
+    if (g.isLocalTurn() && phase.isAiming() && (turn.isBreaking() || turn.isInHand()))
         enable();
     else
         disable();

@@ -8,6 +8,7 @@
 #include "platform/display/Image.h"
 
 class PoolGame;
+class PoolGamePhase;
 
 // The ball-in-hand marker: a circle with four breathing arrows around the cue
 // ball while the local player may place it (a break, or ball in hand after a
@@ -44,7 +45,7 @@ public:
     const std::array<std::shared_ptr<platform::Image>, 4>& arrows() const { return arrows_; }
 
 private:
-    void onPhase();
+    void onPhase(const PoolGamePhase& phase);
     void placeArrows();
 
     PoolGame* context_;

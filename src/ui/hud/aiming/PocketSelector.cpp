@@ -26,8 +26,8 @@ PocketSelector::PocketSelector(PoolGame& game)
         addChild(t);
     }
     std::weak_ptr<int> w = life_;
-    phaseListener_ = game.addEventListener(PoolGameEvents::CHANGE_PHASE, [this, w](platform::Event&) {
-        if (!w.expired()) onPhase();
+    phaseListener_ = game.addEventListener(PoolGameEvents::CHANGE_PHASE, [this, w](platform::Event& e) {
+        if (!w.expired() && context_) onPhase(announcedPhase(*context_, e));
     });
     pocketListener_ = game.addEventListener(PoolGameEvents::POCKET_SELECTED, [this, w](platform::Event& e) {
         if (w.expired()) return;
@@ -66,11 +66,11 @@ void PocketSelector::pulse(std::size_t i, double time, const char* transition, d
     tween->setRepeatCount(0).setReverse(true);
 }
 
-void PocketSelector::onPhase() {
+void PocketSelector::onPhase(const PoolGamePhase& phase) {
     if (!context_ || !context_->rules) return;
     const PoolGame& g = *context_;
     setVisible(g.rules->turnRequiresPocketSelection());
-    if (!visible() || !g.phase().isPocketSelect()) return;
+    if (!visible() || !phase.isPocketSelect()) return;
     const bool local = g.isLocalTurn();
     std::weak_ptr<int> alive = life_;
     for (std::size_t i = 0; i < holder_.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/display/Image.h"
 
 class PoolGame;
+class PoolGamePhase;
 
 // The pocket call for the eight ball: six targets over the pockets, pulsing
 // white and tappable while the local player must call, red while the
@@ -40,7 +41,7 @@ protected:
     bool contentBounds(const platform::Matrix& toTarget, platform::Rectangle& out) override;
 
 private:
-    void onPhase();
+    void onPhase(const PoolGamePhase& phase);
     void onPocketSelected(int index);
     void reset(std::size_t i);
     void pulse(std::size_t i, double time, const char* transition, double alpha, double scale);
