@@ -236,6 +236,31 @@ TEST_F(AimingTest, PocketCallTargetsAreTappedInIndexOrderAndShowTheCall) {
     EXPECT_EQ(m.game->listenerCount("changePhase"), 0u);
 }
 
+// Ball in hand on a turn for the eight: the marker waits for the call.
+TEST_F(AimingTest, BallInHandMarkerOfACalledTurnShowsOnceThePocketIsCalled) {
+    MatchHarness m;
+    auto marker = DraggerIndicator::create(*m.game);
+    onTheEight(m);
+    m.game->onPocketSelected(1);
+    // The player on the eight touches it softly and no cushion after it (a
+    // foul); the other player, with the cue ball in hand, then hits nothing.
+    const int onEight = m.game->rules->currentPlayerIndex();
+    m.place({{0, {0, 0}}, {8, {1.0, 0}}});
+    m.tapAndShoot(1.0, 0, 0.1);
+    ASSERT_EQ(m.foul(), Faul::NO_RAILING_HIT);
+    ASSERT_EQ(m.game->rules->currentPlayerIndex(), 1 - onEight);
+    EXPECT_TRUE(marker->isEnabled()) << "a plain ball-in-hand turn";
+    m.place({{0, {0, 0.5}}});
+    m.tapAndShoot(0, -0.5, 0.05);
+    ASSERT_EQ(m.game->rules->currentPlayerIndex(), onEight);
+    ASSERT_TRUE(m.game->rules->turnType().isInHand());
+    ASSERT_TRUE(m.phase().isPocketSelect());
+    EXPECT_FALSE(marker->isEnabled());
+    m.game->onPocketSelected(3);
+    EXPECT_TRUE(marker->isEnabled());
+    marker->dispose();
+}
+
 TEST_F(AimingTest, PocketCallOfTheOpponentIsRedAndCannotBeTapped) {
     MatchHarness m;
     auto sel = PocketSelector::create(*m.game);
