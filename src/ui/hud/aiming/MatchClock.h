@@ -1,0 +1,33 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+
+#include "billiard/PoolGame.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/events/Event.h"
+
+// How the overlays follow their match: its clock and its phase changes.
+
+// The frame clock the overlays of a match run on: the match's own, which is
+// the application's one clock in the game.
+inline platform::FrameClock& matchClock(const PoolGame& game) {
+    return game.frameClock ? *game.frameClock : platform::FrameClock::main();
+}
+
+// The phase a "changePhase" event announces (the match's own when the event
+// carries none).
+inline const PoolGamePhase& announcedPhase(const PoolGame& game, const platform::Event& e) {
+    if (const auto* p = std::any_cast<const PoolGamePhase*>(&e.data()); p && *p) return **p;
+    return game.phase();
+}
+
+// Joins `step` to the match's clock for as long as `owner` lives.
+inline platform::ClockHandle joinMatchClock(const PoolGame& game, std::weak_ptr<const void> owner,
+                                            std::function<void(double)> step) {
+    return matchClock(game).addFunction(
+        [owner, step = std::move(step)](double dt) {
+            if (!owner.expired()) step(dt);
+        },
+        owner);
+}
