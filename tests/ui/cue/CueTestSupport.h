@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,35 @@
 #include "platform/runtime/AppFolders.h"
 #include "ui/UiFixture.h"
 
+// Counts every sound played, by the name of its call.
+struct NamedSounds : GlobalSoundsController {
+    struct Calls : INativeSoundCalls {
+        std::map<std::string, int> counts;
+        void init() override {}
+        void loadSound(const std::string&, const std::filesystem::path&) override {}
+        void call(const std::string& name) override { ++counts[name]; }
+        void unloadSounds() override {}
+    };
+    NamedSounds() : NamedSounds(std::make_shared<Calls>()) {}
+    int count(const std::string& name) const {
+        auto it = calls->counts.find(name);
+        return it == calls->counts.end() ? 0 : it->second;
+    }
+    std::shared_ptr<Calls> calls;
+
+private:
+    explicit NamedSounds(std::shared_ptr<Calls> c)
+        : GlobalSoundsController(std::make_shared<NativeSoundsController>(c)), calls(c) {}
+};
+
 // The toolkit's managers on a 1280 x 720 stage with the packaged pictures the
 // cue cards and the post-match views draw, and a small cue catalogue.
 class PicturesTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        named = std::make_shared<NamedSounds>();
+        App::_I_().sounds = named;
         loadPictures();
         addCue(1, "Rookie", 3, 4, 2, 1, 0);
         addCue(7, "Falcon", 5, 10, 0, 12, 8, 20, 3);
@@ -51,6 +75,7 @@ protected:
     static CueDataModel cueOf(std::uint32_t id) { return *App::_I_().config->getCueById(id); }
     static UserDataModel& me() { return *App::_I_().user->userData(); }
     static platform::TexturePtr picture(const std::string& name) { return App::_I_().assets->getTexture(name); }
+    std::shared_ptr<NamedSounds> named;
     // Where an object's bounds lie on the stage.
     platform::Rectangle onStage(platform::DisplayObject& o) { return o.getBounds(stage.get()); }
 };
