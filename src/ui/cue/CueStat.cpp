@@ -8,7 +8,7 @@
 
 CueStat::CueStat(const std::string& title) {
     const auto& d = uiDirection();
-    const float o = static_cast<float>(d.orientation);
+    const float o = static_cast<float>(d.orientation), R = static_cast<float>(d.RTLneededOffsetValue);
     title_ = MyLabel::create(title);
     title_->style(UITheme::TEXT_FORMAT_15);
     title_->textHorizontalAlign(std::string(d.alignmentInvert));
@@ -19,33 +19,27 @@ CueStat::CueStat(const std::string& title) {
 
     bar_ = UIImages::image("energy");
     bar_->setTouchable(false);
-    // Its own size: its bounds are cut by the clip.
-    const float bw = bar_->quadWidth(), bh = bar_->quadHeight();
-    bar_->setPivot(std::floor(bw / 2), 0);
+    barWidth_ = bar_->quadWidth();
+    const float bh = bar_->quadHeight();
+    // The row is mirrored in right-to-left layout inside its own width; the
+    // bar's leading end stays next to the title.
+    const float rowW = rowWidth();
+    title_->setPosition((rowW - TITLE_WIDTH) * R, 0);
+    bar_->setPivot(0, 0);
+    bar_->setScaleX(o);
+    bar_->setPosition((TITLE_WIDTH + GAP) * o + rowW * R, std::floor((title_->height() - bh) / 2));
     addChild(bar_);
-
-    // The row is mirrored in right-to-left layout inside its own width.
-    const float rowWidth = TITLE_WIDTH + GAP + bw;
-    rowWidth_ = rowWidth;
-    const float R = static_cast<float>(d.RTLneededOffsetValue);
-    title_->setPosition(rowWidth * R - TITLE_WIDTH * R, 0);
-    const float barTop = std::floor((title_->height() - bh) / 2);
-    bar_->setPosition((TITLE_WIDTH + GAP + std::floor(bw / 2)) * o + rowWidth * R, barTop);
-
-    clip_ = platform::Quad::create(1, bh, 0xFFFFFF);
-    clip_->setTouchable(false);
-    // Its leading end stays at the bar's leading end; the scale grows it away
-    // from the title in either direction.
-    clip_->setScaleX(o);
-    clip_->setPosition((TITLE_WIDTH + GAP) * o + rowWidth * R, barTop);
-    addChild(clip_);
-    bar_->setMask(clip_);
+    setValue(0, 1);
 }
 
 void CueStat::setValue(double current, double max) {
-    const float bw = bar_->quadWidth();
     double ratio = max > 0 ? current / max : 0;
     if (!(ratio > 0)) ratio = 0;
     ratio = std::min(ratio, 1.0);
-    clip_->setWidth(static_cast<float>(bw * ratio));
+    shown_ = static_cast<float>(barWidth_ * ratio);
+    bar_->setVisible(ratio > 0);
+    if (ratio > 0) {
+        bar_->setTextureWindow(platform::Rectangle{0, 0, static_cast<float>(ratio), 1});
+        bar_->setSize(shown_, bar_->quadHeight());
+    }
 }

@@ -4,11 +4,11 @@
 
 #include "platform/display/Container.h"
 #include "platform/display/Image.h"
-#include "platform/display/Quad.h"
 #include "ui/component/MyLabel.h"
 
 // One stat row of a cue card: the title toward the bar, and the bar, shown
-// only as far as its clip rectangle reaches (filled from the title's side).
+// from the title's side as far as the value reaches. The part shown is a
+// window of the bar's picture, so a card of many rows needs no clip masks.
 class CueStat : public platform::Container {
 public:
     static constexpr float TITLE_WIDTH = 55;
@@ -20,17 +20,18 @@ public:
     // Fills the bar to current / max (the whole bar at or above the maximum,
     // none for a maximum of 0).
     void setValue(double current, double max);
+    // How much of the bar is shown, and the whole bar's width.
+    float shownWidth() const { return shown_; }
+    float barWidth() const { return barWidth_; }
     // Title, gap and the whole bar, whatever the bar shows.
-    float rowWidth() const { return rowWidth_; }
+    float rowWidth() const { return TITLE_WIDTH + GAP + barWidth_; }
 
     const MyLabelPtr& title() const { return title_; }
     const std::shared_ptr<platform::Image>& bar() const { return bar_; }
-    const std::shared_ptr<platform::Quad>& clip() const { return clip_; }
 
 private:
     MyLabelPtr title_;
     std::shared_ptr<platform::Image> bar_;
-    std::shared_ptr<platform::Quad> clip_;
-    float rowWidth_ = 0;
+    float barWidth_ = 0, shown_ = 0;
 };
 using CueStatPtr = std::shared_ptr<CueStat>;

@@ -42,6 +42,19 @@ ShardsAward::ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std:
     cue_->setPosition(446, 114);
     addChild(cue_);
 
+    rare_ = UIImages::image("rare");
+    rare_->setPivot(rare_->width(), 0);
+    rare_->setPosition(WIDTH, 0);
+    rare_->setTouchable(false);
+    addChild(rare_);
+
+    stats_ = CueStatsComponent::create();
+    stats_->updateData(cue);
+    stats_->setPivot(rtl ? stats_->width() : 0, 0);
+    stats_->setPosition(rtl ? 252 : 641, 145);
+    addChild(stats_);
+
+    // The texts last, so they draw in one batch.
     name_ = label(cue.name ? *cue.name : std::string(), UITheme::TEXT_FORMAT_25);
     const float cueHalf = half(cue_->width());
     // Starts where the cue picture starts.
@@ -49,22 +62,10 @@ ShardsAward::ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std:
     name_->setPosition(rtl ? 446 + cueHalf : 446 - cueHalf, 159);
     addChild(name_);
 
-    rare_ = UIImages::image("rare");
-    rare_->setPivot(rare_->width(), 0);
-    rare_->setPosition(WIDTH, 0);
-    rare_->setTouchable(false);
-    addChild(rare_);
-
     won_ = label(std::to_string(shardsDelta) + s.shardsCapitals, UITheme::TEXT_FORMAT_30);
     won_->setPivot(half(won_->width()), 0);
     won_->setPosition(446, 42);
     addChild(won_);
-
-    stats_ = CueStatsComponent::create();
-    stats_->updateData(cue);
-    stats_->setPivot(rtl ? stats_->width() : 0, 0);
-    stats_->setPosition(rtl ? 252 : 641, 145);
-    addChild(stats_);
 
     const std::string owned = std::to_string(shards) + "/" + std::to_string(cue.shardsNeeded);
     const std::string first = rtl ? owned + s.shards : s.shards + owned;

@@ -63,18 +63,19 @@ TEST_F(CueCardsTest, StatBarsFillFromTheTitleSideAndStopAtTheMaximum) {
             SCOPED_TRACE(c.value);
             auto& row = *stats->rows()[0];
             row.setValue(c.value, CueStatsComponent::MAX_VALUE);
-            const float bw = row.bar()->quadWidth();
-            EXPECT_NEAR(row.clip()->width(), bw * c.ratio, 0.01);
-            // The clip's leading end stays at the bar's end next to the title.
+            EXPECT_NEAR(row.shownWidth(), row.barWidth() * c.ratio, 0.01);
+            EXPECT_EQ(row.bar()->visible(), c.ratio > 0);
+            if (c.ratio == 0) continue;
+            // The part shown starts at the bar's end next to the title.
             const auto bar = row.bar()->getBounds(&row), title = row.title()->getBounds(&row);
+            EXPECT_NEAR(bar.width, row.shownWidth(), 0.01);
             if (rtl) {
-                EXPECT_NEAR(row.clip()->x(), bar.x + bar.width, 0.5);
-                EXPECT_GT(title.x, bar.x + bar.width);
+                EXPECT_NEAR(bar.x + bar.width, title.x - CueStat::GAP, 0.5);
             } else {
-                EXPECT_NEAR(row.clip()->x(), bar.x, 0.5);
                 EXPECT_NEAR(bar.x, CueStat::TITLE_WIDTH + CueStat::GAP, 0.5);
                 EXPECT_FLOAT_EQ(title.x, 0);
             }
+            EXPECT_FLOAT_EQ(row.bar()->textureWindow()->width, static_cast<float>(c.ratio));
         }
         // The rows stand 3 units apart, in build order.
         for (std::size_t i = 1; i < 4; ++i)
@@ -153,8 +154,8 @@ TEST_F(CueCardsTest, BuildRunsTheSubclassHooksAndACardWaitsForItsCue) {
     EXPECT_TRUE(card->visible());
     EXPECT_EQ(card->nameLabel()->text(), "Falcon");
     EXPECT_EQ(card->cuePicture()->cueImage()->texture(), picture("cue-7"));
-    EXPECT_NEAR(card->statsBlock()->rows()[1]->clip()->width(), card->statsBlock()->rows()[1]->bar()->quadWidth(), 0.01);
-    EXPECT_NEAR(card->statsBlock()->rows()[2]->clip()->width(), 0, 0.01);
+    EXPECT_NEAR(card->statsBlock()->rows()[1]->shownWidth(), card->statsBlock()->rows()[1]->barWidth(), 0.01);
+    EXPECT_NEAR(card->statsBlock()->rows()[2]->shownWidth(), 0, 0.01);
     EXPECT_EQ(card->calls, (std::vector<std::string>{"setExtraComponentsPositions"})) << "the layout ran again";
     EXPECT_FLOAT_EQ(card->extra->x(), card->cuePicture()->x());
     // The background spans the card.

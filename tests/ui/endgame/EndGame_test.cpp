@@ -487,7 +487,7 @@ TEST_F(BoxTest, ShardCardReadsAndMirrors) {
         }
         EXPECT_FLOAT_EQ(card->width(), 893);
         EXPECT_FLOAT_EQ(card->height(), 229);
-        EXPECT_NEAR(card->stats()->rows()[1]->clip()->width(), card->stats()->rows()[1]->bar()->quadWidth(), 0.01);
+        EXPECT_NEAR(card->stats()->rows()[1]->shownWidth(), card->stats()->rows()[1]->barWidth(), 0.01);
     }
 }
 
