@@ -12,6 +12,7 @@
 
 #include "App.h"
 #include "platform/display/Container.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
 #include "ui/component/TextInputComponent.h"
@@ -97,16 +98,18 @@ void TestDriver::execute(const std::string& line) {
         std::istringstream w(rest);
         std::string kind, cls;
         w >> kind >> cls;
-        if ((kind != "screen" && kind != "popup") || cls.empty()) {
-            report("error wait needs screen or popup and a class");
+        if ((kind != "screen" && kind != "popup" && kind != "object") || cls.empty()) {
+            report("error wait needs screen, popup or object and a name");
             return;
         }
-        waits_.push_back({kind == "screen", cls});
+        waits_.push_back({kind, cls});
         reportNewPopups();
         checkWaits();
     } else if (cmd == "screenshot") {
         if (rest.empty()) report("error screenshot needs a path");
         else screenshot_ = rest;
+    } else if (cmd == "read") {
+        readText(rest);
     } else if (cmd == "type") {
         typeInto(rest);
     } else if (cmd == "popup") {
@@ -133,6 +136,17 @@ void TestDriver::typeInto(const std::string& args) {
     input->setText("");
     input->typeText(text);
     report("typed " + name);
+}
+
+void TestDriver::readText(const std::string& name) {
+    auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
+    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) {
+        report("read " + name + ": " + framed->hintLine()->text());
+    } else if (auto* label = dynamic_cast<platform::Label*>(target)) {
+        report("read " + name + ": " + label->text());
+    } else {
+        report("error no text " + name);
+    }
 }
 
 void TestDriver::openPopup(const std::string& cls) {
@@ -195,8 +209,11 @@ bool TestDriver::popupShows(const std::string& cls) const {
 void TestDriver::checkWaits() {
     while (!waits_.empty()) {
         const auto& w = waits_.front();
-        if (!(w.screen ? screenShows(w.cls) : popupShows(w.cls))) return;
-        report(std::string("found ") + (w.screen ? "screen " : "popup ") + w.cls);
+        const bool found = w.kind == "screen"  ? screenShows(w.cls)
+                           : w.kind == "popup" ? popupShows(w.cls)
+                                               : stage_ && find(*stage_, w.cls);
+        if (!found) return;
+        report("found " + w.kind + " " + w.cls);
         waits_.pop_front();
     }
 }

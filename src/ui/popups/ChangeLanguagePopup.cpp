@@ -91,6 +91,8 @@ void ChangeLanguagePopup::choose() {
             auto c = holder->lock();
             if (auto controller = PopupController::instance(); c && controller) controller->removePopup(c);
         });
+    confirm->okButton()->setName("ok-btn");
+    confirm->cancelButton()->setName("cancel-btn");
     *holder = confirm;
     confirm_ = confirm;
     popups->showPopupInstance(confirm);
