@@ -25,8 +25,6 @@
 #include "ui/popups/PopupController.h"
 #include "ui/screen/MainMenu.h"
 #include "ui/screen/ScreenController.h"
-#include "platform/display/DisplayEvents.h"
-#include "platform/display/Stage.h"
 
 std::shared_ptr<MainScene> MainScene::create(Options options) {
     auto scene = std::make_shared<MainScene>(std::move(options));
@@ -53,10 +51,8 @@ void MainScene::setUp() {
     app.reloadAssetsCallback([weak] {
         if (auto s = weak.lock()) s->rerun();
     });
-    std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    app.teardownCallback([weak, self] {
+    app.teardownCallback([weak] {
         if (auto s = weak.lock()) s->fence();
-        if (auto scene = std::static_pointer_cast<MainScene>(self.lock())) scene->closeMainMenu();
     });
     startup_->start();
 }
@@ -286,32 +282,7 @@ void MainScene::openMainMenu(int league, double newsTime) {
         options_.mainMenu(league, newsTime);
         return;
     }
-    closeMainMenu();
-    mainMenu_ = MainMenu::create();
-    mainMenu_->setExtraData(league, newsTime);
-    screens_->addChild(mainMenu_);
-    mainMenu_->initialize();
-    mainMenu_->onStageResize();
-    mainMenu_->playEnterAnimations();
-    resizeHandle_ = screens_->stage() ? screens_->stage()->addEventListener(platform::DisplayEvents::RESIZE,
-                                                                             [this](platform::Event&) {
-                                                                                 if (mainMenu_) mainMenu_->onStageResize();
-                                                                             })
-                                      : 0;
-    menuBack_ = App::_I_().screens->addOnBackPressCallback([] {
-        if (auto screens = ScreenController::instance()) screens->goBack(true);
-    });
-}
-
-void MainScene::closeMainMenu() {
-    if (resizeHandle_ && stage()) stage()->removeEventListener(resizeHandle_);
-    resizeHandle_ = 0;
-    if (menuBack_ && App::hasInstance() && App::_I_().screens) App::_I_().screens->removeOnBackPressCallback(menuBack_);
-    menuBack_ = 0;
-    if (!mainMenu_) return;
-    mainMenu_->removeFromParent();
-    mainMenu_->dispose();
-    mainMenu_ = nullptr;
+    if (auto screens = ScreenController::instance()) screens->open(ScreenKind::of<MainMenu>("MainMenu"), league, newsTime);
 }
 
 StartupHost::Handle MainScene::addBackHandler(Done handler) {

@@ -9,7 +9,6 @@
 #include "startup/StartupSequence.h"
 
 class Logo;
-class MainMenu;
 class LoadingIndicator;
 namespace platform {
 class Image;
@@ -103,8 +102,4 @@ private:
     std::shared_ptr<LoadingIndicator> loading_;
     std::shared_ptr<platform::DisplayObject> languageScreen_;
     std::shared_ptr<StartupSequence> startup_;
-    // The main menu while the screen stack cannot open it itself.
-    void closeMainMenu();
-    std::shared_ptr<MainMenu> mainMenu_;
-    std::uint64_t resizeHandle_ = 0, menuBack_ = 0;
 };

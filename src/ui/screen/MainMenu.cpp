@@ -66,7 +66,10 @@ std::shared_ptr<MainMenu> MainMenu::create(std::shared_ptr<MainMenuHost> host) {
     return menu;
 }
 
+MainMenu::MainMenu() : MainMenu(std::make_shared<AppMainMenuHost>()) {}
+
 MainMenu::MainMenu(std::shared_ptr<MainMenuHost> host) : host_(std::move(host)) {
+    setName("MainMenu");
     freeEnergy_ = std::make_unique<FreeEnergyOffer>(FreeEnergyOffer::Hooks{
         [this](bool animated) { showFreeEnergyButton(animated); },
         [this] { removeFreeEnergyButton(); },
@@ -90,6 +93,17 @@ MainMenu::MainMenu(std::shared_ptr<MainMenuHost> host) : host_(std::move(host)) 
 
 MainMenu::~MainMenu() {
     if (!isDisposed_) dispose();
+}
+
+void MainMenu::setExtraData(const ExtraData& extra) {
+    // Numbers may come as any of the usual kinds.
+    auto number = [&extra](std::size_t i, double fallback) {
+        if (const int* v = extraAt<int>(extra, i)) return static_cast<double>(*v);
+        if (const double* v = extraAt<double>(extra, i)) return *v;
+        if (const std::int64_t* v = extraAt<std::int64_t>(extra, i)) return static_cast<double>(*v);
+        return fallback;
+    };
+    setExtraData(static_cast<int>(number(0, 0)), number(1, -1));
 }
 
 void MainMenu::setExtraData(int tournamentLeague, double newerNewsTS) {
@@ -605,7 +619,7 @@ void MainMenu::updateData() {
 
 // ---------------------------------------------------------------- layout and animations
 
-void MainMenu::onStageResize() {
+void MainMenu::onStageResize(const platform::Event*) {
     if (isDisposed_) return;
     setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
     if (isEnterAnimationOver_) layout();
@@ -737,7 +751,7 @@ void MainMenu::playEnterAnimations() {
         });
 }
 
-void MainMenu::playExitAnimations(std::function<void()> finishCallback) {
+void MainMenu::playExitAnimations(Callback finishCallback) {
     isEnterAnimationOver_ = false;
     setTouchable(false);
     host_->closeOwnProfile();
@@ -762,10 +776,8 @@ void MainMenu::onResume() {
         checkCueExp();
         if (isNewerNews_) showNews();
     }
-    // 3. The base resume: size, layout, enter animation, data.
-    onStageResize();
-    playEnterAnimations();
-    updateData();
+    // 3. The base resume: back-key handler, resize listening, layout, enter animation, data.
+    BaseScr::onResume();
     // 4. Back on the menu, no matchmaking, match or chat room stays open.
     host_->leaveRooms();
 }
@@ -801,5 +813,5 @@ void MainMenu::dispose() {
     while (!appListeners_.empty()) unlistenApp(appListeners_.begin()->first);
     life_.reset();
     isDisposed_ = true;
-    Container::dispose();
+    BaseScr::dispose();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Container.h"
+#include "ui/screen/BaseScr.h"
 #include "platform/events/EventDispatcher.h"
 #include "ui/mainmenu/FreeEnergyOffer.h"
 #include "ui/mainmenu/GameRequirements.h"
@@ -33,7 +33,7 @@ class ScrollContainer;
 // mode is read at build and its controls change only on resume.
 //
 // Built once per start of the application; the next purge disposes it.
-class MainMenu : public platform::Container {
+class MainMenu : public BaseScr {
 public:
     static constexpr double ANIMATION_TIME = 0.4;
     static constexpr float ROW_HEIGHT = 197;
@@ -45,18 +45,23 @@ public:
     static constexpr float COST_LINE = 40;
     static constexpr double CUE_BANNER_SECONDS = 5;
 
+    // The program's menu (the screen stack builds it so).
+    MainMenu();
     explicit MainMenu(std::shared_ptr<MainMenuHost> host);
     ~MainMenu() override;
     static std::shared_ptr<MainMenu> create(std::shared_ptr<MainMenuHost> host = nullptr);
 
-    // The screen operations, in the order the screen stack calls them.
+    // The screen operations, in the order the screen stack calls them. The
+    // extra data are the player's tournament league (0: none) and the newest
+    // news time (-1: none).
+    void setExtraData(const ExtraData& extra) override;
     void setExtraData(int tournamentLeague = 0, double newerNewsTS = -1);
-    void initialize();
-    void onStageResize();
-    void playEnterAnimations();
-    void playExitAnimations(std::function<void()> finishCallback);
-    void updateData();
-    void onResume();
+    void initialize() override;
+    void onStageResize(const platform::Event* resize = nullptr) override;
+    void playEnterAnimations() override;
+    void playExitAnimations(Callback finishCallback) override;
+    void updateData() override;
+    void onResume() override;
     void dispose() override;
 
     // Rejoins an interrupted match whose rejoin record is at most 20 minutes old.
@@ -65,8 +70,6 @@ public:
     void openChatBox();
     // The news popup; also marks the newest news as seen.
     void showNews();
-
-    bool addToHistory = true;
 
     // What tests and the test driver look at.
     bool tutorialMode() const { return tutorialMode_; }

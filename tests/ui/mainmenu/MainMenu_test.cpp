@@ -23,6 +23,7 @@
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/screen/MainMenu.h"
+#include "ui/screen/ScreenController.h"
 
 namespace {
 
@@ -120,21 +121,25 @@ protected:
         prefs().setTutorialModeOn(false);
     }
     void TearDown() override {
-        if (menu) menu->dispose();
+        screens->purge();
         menu = nullptr;
         UiTest::TearDown();
     }
     static UserPreferences& prefs() { return *App::_I_().preferences; }
     static UserDataModel& user() { return *App::_I_().user->userData(); }
 
-    // Builds the menu as the screen stack does and plays its enter animation out.
+    // Opens the menu on the screen stack and plays its enter animation out.
     void build(int league = 0, double news = -1) {
-        menu = MainMenu::create(host);
-        menu->setExtraData(league, news);
-        screenLayer->addChild(menu);
-        menu->initialize();
-        menu->onStageResize();
-        menu->playEnterAnimations();
+        if (menu) {
+            screens->purge();
+            menu = nullptr;
+        }
+        ScreenKind kind = ScreenKind::of<MainMenu>("MainMenu");
+        auto h = host;
+        kind.make = [h] { return std::static_pointer_cast<BaseScr>(MainMenu::create(h)); };
+        screens->open(kind, league, news);
+        menu = std::dynamic_pointer_cast<MainMenu>(screens->getCurrentScreen());
+        ASSERT_TRUE(menu);
         run(1);
     }
     void press(const std::shared_ptr<platform::DisplayObject>& o) {
@@ -303,8 +308,6 @@ TEST_F(MainMenuTest, NewsShowOnlyWhenNewerThanTheLastSeen) {
         EXPECT_EQ(host->has("news"), c.shown);
         EXPECT_EQ(prefs().newsTS(), c.shown ? 101 : 100);
         EXPECT_FALSE(menu->isNewerNews());
-        menu->removeFromParent();
-        menu->dispose();
     }
 }
 
@@ -312,7 +315,6 @@ TEST_F(MainMenuTest, RejoinsARecordAtMostTwentyMinutesOld) {
     // None saved: nothing.
     build();
     EXPECT_FALSE(host->has("clearRejoin"));
-    menu->dispose();
 
     // Saved exactly 20 minutes ago: cleared first, then rejoined.
     host->rejoinFile.save("Quick_1_2", 1);
@@ -327,7 +329,6 @@ TEST_F(MainMenuTest, RejoinsARecordAtMostTwentyMinutesOld) {
     ASSERT_TRUE(host->rejoinFailed);
     host->rejoinFailed();
     EXPECT_FALSE(host->rejoinFile.getSaved());
-    menu->dispose();
 
     // One millisecond older: ignored and left in place.
     host->rejoinFile.save("Tour_7", 3);
@@ -348,7 +349,6 @@ TEST_F(MainMenuTest, ExpiredCueBannerShowsForFiveSecondsUnlessTheCardIsUp) {
     host->cueShown = true;
     build();
     EXPECT_FALSE(menu->cueBanner());
-    menu->dispose();
 
     host->cueShown = false;
     build();  // the enter animation took 1 s of the 5
@@ -464,8 +464,7 @@ TEST_F(MainMenuTest, DisposalDropsListenersTimersAndLateAnswers) {
     press(menu->freeEnergyButton());
     ASSERT_TRUE(host->onData);
     const auto clockBefore = platform::FrameClock::main().size();
-    menu->removeFromParent();
-    menu->dispose();
+    screens->purge();
     EXPECT_TRUE(menu->disposed());
     EXPECT_FALSE(menu->loading());
     EXPECT_LT(platform::FrameClock::main().size(), clockBefore);  // the banner's timer and the tweens are gone
@@ -479,6 +478,36 @@ TEST_F(MainMenuTest, DisposalDropsListenersTimersAndLateAnswers) {
                              App::EVENT_PASSWORD_SET})
         app.events->dispatchEventWith(type, 2);
     EXPECT_TRUE(host->calls.empty());
+}
+
+struct OtherScreen : BaseScr {
+    void initialize() override {}
+};
+
+TEST_F(MainMenuTest, WaitsInHistoryUnderTheNextScreenAndResumesOnBack) {
+    build();
+    press(menu->friendsButton());
+    EXPECT_FALSE(menu->row()->touchable());
+    screens->open(ScreenKind::of<OtherScreen>("OtherScreen"));
+    run(0.2);  // the menu's exit animation runs
+    EXPECT_EQ(screens->getCurrentScreen(), menu);
+    back();  // ignored meanwhile
+    EXPECT_EQ(popupCount(), 0u);
+    run(0.4);
+    ASSERT_NE(screens->getCurrentScreen(), menu);
+    ASSERT_EQ(screens->history().size(), 1u);
+    EXPECT_EQ(screens->history()[0], menu);
+    EXPECT_FALSE(menu->disposed());
+
+    host->calls.clear();
+    back();  // the other screen goes back to the menu
+    EXPECT_EQ(screens->getCurrentScreen(), menu);
+    EXPECT_TRUE(menu->row()->touchable());
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"leaveRooms"}));
+    run(1);
+    EXPECT_TRUE(menu->isEnterAnimationOver());
+    back();  // the bottom screen asks whether to quit
+    EXPECT_TRUE(popupShown<ConfirmationPopup>());
 }
 
 TEST_F(MainMenuTest, FarsiMirrorsTheMenu) {
