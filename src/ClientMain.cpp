@@ -16,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
+#include "ui/endgame/EndGameDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 
@@ -86,6 +87,16 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
+    }
+    // --demo endgame [--lang en|frs] [--step win|loss]: the post-match sequence
+    // over a table; taps and Escape walk it.
+    std::shared_ptr<EndGameDemo> endGameDemo;
+    if (options.demo == "endgame") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        endGameDemo = EndGameDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&endGameDemo] { endGameDemo->backKey(); });
     }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.
