@@ -107,7 +107,11 @@ void TestDriver::execute(const std::string& line) {
         checkWaits();
     } else if (cmd == "screenshot") {
         if (rest.empty()) report("error screenshot needs a path");
-        else screenshot_ = rest;
+        else {
+            screenshot_ = rest;
+            // An unchanged frame would not be drawn, and the shot would read an empty buffer.
+            runtime_.requestRedraw();
+        }
     } else if (cmd == "read") {
         readText(rest);
     } else if (cmd == "type") {
