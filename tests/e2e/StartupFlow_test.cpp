@@ -2,7 +2,8 @@
 // stand-in: start-up from the language choice to the forced update, the
 // store link recorded by the test profile, a second start that skips the
 // language choice; sign-up as a guest and by registering (with the
-// personal-data step), a wrong password, and the language popup's restart.
+// personal-data step) to the main menu, a restart straight to it, a wrong
+// password, and the language popup's restart.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -189,10 +191,18 @@ std::vector<Seen> seen(StandIn& standIn) {
             out.push_back({r["path"].get<std::string>(), r.value("fields", nlohmann::json::object())});
     return out;
 }
-std::vector<std::string> paths(const std::vector<Seen>& requests) {
-    std::vector<std::string> out;
-    for (const auto& r : requests) out.push_back(r.path);
-    return out;
+// The expected paths stand in this order among those answered (the main menu asks for more).
+::testing::AssertionResult inOrder(const std::vector<Seen>& requests, const std::vector<std::string>& expected) {
+    std::size_t next = 0;
+    for (const auto& r : requests)
+        if (next < expected.size() && r.path == expected[next]) ++next;
+    if (next == expected.size()) return ::testing::AssertionSuccess();
+    std::string got;
+    for (const auto& r : requests) got += r.path + " ";
+    return ::testing::AssertionFailure() << "missing " << expected[next] << " in order; answered: " << got;
+}
+std::size_t count(const std::vector<std::string>& reports, const std::string& report) {
+    return static_cast<std::size_t>(std::count(reports.begin(), reports.end(), report));
 }
 const Seen* find(const std::vector<Seen>& requests, const std::string& path) {
     for (const auto& r : requests)
@@ -247,7 +257,7 @@ protected:
     std::unique_ptr<StandIn> standIn;
 };
 
-TEST_F(StartupFlowTest, AGuestReachesTheAppDataAndARestartGoesStraightThereWithTheSavedToken) {
+TEST_F(StartupFlowTest, AGuestReachesTheMainMenuAndARestartGoesStraightThereWithTheSavedToken) {
     for (const std::string language : {"en", "frs"}) {
         SCOPED_TRACE(language);
         const std::string prof = profile("guest-" + language);
@@ -256,33 +266,33 @@ TEST_F(StartupFlowTest, AGuestReachesTheAppDataAndARestartGoesStraightThereWithT
             DrivenClient client(dir, standIn->base(), prof);
             toSignUp(client, language == "en" ? "englishBtn" : "farsiBtn");
             ASSERT_TRUE(client.ask("tap play-guest", "tapped play-guest"));
-            ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+            ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
             ASSERT_TRUE(client.ask("quit", "quit"));
             EXPECT_EQ(client.waitExit(), 0);
         }
         const auto first = seen(*standIn);
-        EXPECT_EQ(paths(first), (std::vector<std::string>{"/getConfig", "/registerGuest", "/getAppInit"}));
+        EXPECT_TRUE(inOrder(first, {"/getConfig", "/registerGuest", "/getAppInit"}));
         EXPECT_EQ(field(find(first, "/getConfig"), "l"), language);
         EXPECT_FALSE(field(find(first, "/getAppInit"), "tkn").empty());
         standIn->admin("requests", {{"clear", true}});
         {
             DrivenClient client(dir, standIn->base(), prof);
-            ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+            ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
             ASSERT_TRUE(client.ask("quit", "quit"));
             EXPECT_EQ(client.waitExit(), 0);
-            for (const auto& r : client.reports) {
-                EXPECT_NE(r, "found screen ChooseLanguageScreen");
-                EXPECT_NE(r, "screenChanged") << "no sign-up screen on a start with a token";
-            }
+            EXPECT_EQ(count(client.reports, "found screen ChooseLanguageScreen"), 0u);
+            // The main menu is the only screen: no sign-up on a start with a token.
+            EXPECT_EQ(count(client.reports, "screenChanged"), 1u);
         }
         const auto second = seen(*standIn);
-        EXPECT_EQ(paths(second), (std::vector<std::string>{"/getConfig", "/getAppInit"}));
+        EXPECT_TRUE(inOrder(second, {"/getConfig", "/getAppInit"}));
+        EXPECT_FALSE(find(second, "/registerGuest"));
         EXPECT_EQ(field(find(second, "/getConfig"), "l"), language);
         EXPECT_EQ(field(find(second, "/getAppInit"), "tkn"), field(find(first, "/getAppInit"), "tkn"));
     }
 }
 
-TEST_F(StartupFlowTest, ARegistrationInFarsiGoesThroughThePersonalDataToTheEnergyGift) {
+TEST_F(StartupFlowTest, ARegistrationInFarsiGoesThroughThePersonalDataAndTheEnergyGiftToTheMainMenu) {
     DrivenClient client(dir, standIn->base(), profile("register"));
     toSignUp(client, "farsiBtn");
     ASSERT_TRUE(client.ask("type usernameField sara2027", "typed usernameField"));
@@ -296,13 +306,12 @@ TEST_F(StartupFlowTest, ARegistrationInFarsiGoesThroughThePersonalDataToTheEnerg
     ASSERT_TRUE(client.ask("type lastNameField Karimi", "typed lastNameField"));
     ASSERT_TRUE(client.ask("tap personalSubmit", "tapped personalSubmit"));
     ASSERT_TRUE(client.ask("wait popup CurrencyRecievedPopup", "found popup CurrencyRecievedPopup"));
-    ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+    ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
     ASSERT_TRUE(client.ask("quit", "quit"));
     EXPECT_EQ(client.waitExit(), 0);
 
     const auto requests = seen(*standIn);
-    EXPECT_EQ(paths(requests),
-              (std::vector<std::string>{"/getConfig", "/registerUser", "/setUserPersonalInfo", "/getAppInit"}));
+    EXPECT_TRUE(inOrder(requests, {"/getConfig", "/registerUser", "/setUserPersonalInfo", "/getAppInit"}));
     const auto* reg = find(requests, "/registerUser");
     EXPECT_EQ(field(reg, "u"), "sara2027");
     EXPECT_EQ(field(reg, "p"), Crypt::encrypt("pass1234", Crypt::KEY));
@@ -339,7 +348,7 @@ TEST_F(StartupFlowTest, TheLanguagePopupRestartsInTheOtherLanguage) {
         DrivenClient client(dir, standIn->base(), prof);
         toSignUp(client, "englishBtn");
         ASSERT_TRUE(client.ask("tap play-guest", "tapped play-guest"));
-        ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+        ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
         standIn->admin("requests", {{"clear", true}});
         const std::size_t before = client.reports.size();
         ASSERT_TRUE(client.ask("popup ChangeLanguagePopup", "opened popup ChangeLanguagePopup"));
@@ -347,19 +356,23 @@ TEST_F(StartupFlowTest, TheLanguagePopupRestartsInTheOtherLanguage) {
         ASSERT_TRUE(client.ask("wait popup ConfirmationPopup", "found popup ConfirmationPopup"));
         ASSERT_TRUE(client.ask("tap ok-btn", "tapped ok-btn"));
         ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+        ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
         ASSERT_TRUE(client.ask("quit", "quit"));
         EXPECT_EQ(client.waitExit(), 0);
-        // The restart keeps the login: no sign-up screen after it.
-        for (std::size_t i = before; i < client.reports.size(); ++i) EXPECT_NE(client.reports[i], "screenChanged");
+        // The restart keeps the login: the main menu comes back, no sign-up screen.
+        const std::vector<std::string> after(client.reports.begin() + static_cast<std::ptrdiff_t>(before),
+                                             client.reports.end());
+        EXPECT_EQ(count(after, "screenChanged"), 1u);
     }
     auto requests = seen(*standIn);
-    EXPECT_EQ(paths(requests), (std::vector<std::string>{"/getConfig", "/getAppInit"}));
+    EXPECT_TRUE(inOrder(requests, {"/getConfig", "/getAppInit"}));
+    EXPECT_FALSE(find(requests, "/registerGuest"));
     EXPECT_EQ(field(find(requests, "/getConfig"), "l"), "frs");
     // The choice outlives the process.
     standIn->admin("requests", {{"clear", true}});
     {
         DrivenClient client(dir, standIn->base(), prof);
-        ASSERT_TRUE(awaitPath(*standIn, "/getAppInit"));
+        ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
         ASSERT_TRUE(client.ask("quit", "quit"));
         EXPECT_EQ(client.waitExit(), 0);
     }
