@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     if (!demoStage) {
         stage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
                                         0x000000);
+        stage->setSkipUnchangedFrames(Main::SKIP_UNCHANGED_FRAMES);
         stage->attach(runtime);
         MainScene::Options sceneOptions;
         sceneOptions.secondsSinceLaunch = [&runtime] { return runtime.millis() / 1000.0; };

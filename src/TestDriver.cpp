@@ -12,7 +12,11 @@
 
 #include "App.h"
 #include "platform/display/Container.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -94,22 +98,70 @@ void TestDriver::execute(const std::string& line) {
         std::istringstream w(rest);
         std::string kind, cls;
         w >> kind >> cls;
-        if ((kind != "screen" && kind != "popup") || cls.empty()) {
-            report("error wait needs screen or popup and a class");
+        if ((kind != "screen" && kind != "popup" && kind != "object") || cls.empty()) {
+            report("error wait needs screen, popup or object and a name");
             return;
         }
-        waits_.push_back({kind == "screen", cls});
+        waits_.push_back({kind, cls});
         reportNewPopups();
         checkWaits();
     } else if (cmd == "screenshot") {
         if (rest.empty()) report("error screenshot needs a path");
-        else screenshot_ = rest;
+        else {
+            screenshot_ = rest;
+            // An unchanged frame would not be drawn, and the shot would read an empty buffer.
+            runtime_.requestRedraw();
+        }
+    } else if (cmd == "read") {
+        readText(rest);
+    } else if (cmd == "type") {
+        typeInto(rest);
+    } else if (cmd == "popup") {
+        openPopup(rest);
     } else if (cmd == "quit") {
         report("quit");
         runtime_.quit();
     } else {
         report("error unknown command " + cmd);
     }
+}
+
+void TestDriver::typeInto(const std::string& args) {
+    const auto space = args.find(' ');
+    const std::string name = args.substr(0, space), text = space == std::string::npos ? "" : args.substr(space + 1);
+    auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
+    platform::TextInput* input = dynamic_cast<platform::TextInput*>(target);
+    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) input = framed->input()->input().get();
+    if (!input) {
+        report("error no text input " + name);
+        return;
+    }
+    // The text replaces what the field held, typed as from the keyboard.
+    input->setText("");
+    input->typeText(text);
+    report("typed " + name);
+}
+
+void TestDriver::readText(const std::string& name) {
+    auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
+    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) {
+        report("read " + name + ": " + framed->hintLine()->text());
+    } else if (auto* label = dynamic_cast<platform::Label*>(target)) {
+        report("read " + name + ": " + label->text());
+    } else {
+        report("error no text " + name);
+    }
+}
+
+void TestDriver::openPopup(const std::string& cls) {
+    auto popups = PopupController::instance();
+    // The popups a test may open by name, without the control that opens them.
+    if (popups && cls == "ChangeLanguagePopup") {
+        popups->showPopup(PopupClass::of<ChangeLanguagePopup>());
+        report("opened popup " + cls);
+        return;
+    }
+    report("error no popup " + cls);
 }
 
 void TestDriver::frame() {
@@ -161,8 +213,11 @@ bool TestDriver::popupShows(const std::string& cls) const {
 void TestDriver::checkWaits() {
     while (!waits_.empty()) {
         const auto& w = waits_.front();
-        if (!(w.screen ? screenShows(w.cls) : popupShows(w.cls))) return;
-        report(std::string("found ") + (w.screen ? "screen " : "popup ") + w.cls);
+        const bool found = w.kind == "screen"  ? screenShows(w.cls)
+                           : w.kind == "popup" ? popupShows(w.cls)
+                                               : stage_ && find(*stage_, w.cls);
+        if (!found) return;
+        report("found " + w.kind + " " + w.cls);
         waits_.pop_front();
     }
 }

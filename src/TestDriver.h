@@ -21,7 +21,11 @@ class Container;
 //   back                   the back key
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
+//   wait object NAME       reports "found object NAME" once a visible object of that name stands
 //   screenshot PATH        writes the next drawn frame as PNG
+//   read NAME              reports "read NAME: TEXT", a label's text or a field's hint line
+//   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
+//   popup CLASS            opens that popup (ChangeLanguagePopup)
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -46,6 +50,9 @@ public:
 
 private:
     void report(const std::string& line);
+    void openPopup(const std::string& cls);
+    void typeInto(const std::string& args);
+    void readText(const std::string& name);
     void readCommands();
     void checkWaits();
     void reportNewPopups();
@@ -58,7 +65,7 @@ private:
     int fd_ = -1;
     std::string partial_;
     struct Wait {
-        bool screen;
+        std::string kind;  // screen, popup or object
         std::string cls;
     };
     std::deque<Wait> waits_;

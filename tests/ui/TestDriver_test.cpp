@@ -10,6 +10,8 @@
 #include "UiFixture.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
 
 namespace {
@@ -58,7 +60,7 @@ TEST_F(TestDriverTest, TapsTheNamedObjectAndReportsUnknownNamesAndCommands) {
     EXPECT_EQ(send("tap okButton\n"), "drive: error no okButton\n");
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(send("fly away\nwait nowhere X\n"),
-              "drive: error unknown command fly\ndrive: error wait needs screen or popup and a class\n");
+              "drive: error unknown command fly\ndrive: error wait needs screen, popup or object and a name\n");
     // A command split across two frames runs once it is whole.
     EXPECT_EQ(send("ba"), "");
     int backs = 0;
@@ -84,6 +86,38 @@ TEST_F(TestDriverTest, ReportsEveryScreenChangeAndNamesClassesWithoutNamespaces)
     EXPECT_EQ(TestDriver::className(*stage), "Stage");
     EXPECT_EQ(send("quit\n"), "drive: quit\n");
     EXPECT_TRUE(runtime->quitRequested());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, OpensTheLanguagePopupByNameAndRefusesOthers) {
+    EXPECT_EQ(send("popup ChangeLanguagePopup\n"),
+              "drive: opened popup ChangeLanguagePopup\ndrive: popup ChangeLanguagePopup\n");
+    EXPECT_TRUE(popups->isPopupInstanceOfClassDisplayed<ChangeLanguagePopup>());
+    EXPECT_EQ(send("popup SettingsPopup\n"), "drive: error no popup SettingsPopup\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, TypesIntoANamedFieldAsTheKeyboardWould) {
+    auto field = TextInputComponent::create("Username", "username-icon", {}, false, "A-Za-z0-9", 12);
+    field->setName("usernameField");
+    screenLayer->addChild(field);
+    field->setText("old");
+    EXPECT_EQ(send("wait object usernameField\n"), "drive: found object usernameField\n");
+    EXPECT_EQ(send("type usernameField new name!\n"), "drive: typed usernameField\n");
+    EXPECT_EQ(field->getText(), "newname");  // the field's restriction holds
+    EXPECT_EQ(send("type nowhere x\n"), "drive: error no text input nowhere\n");
+    field->setError("Wrong password");
+    EXPECT_EQ(send("read usernameField\n"), "drive: read usernameField: Wrong password\n");
+    auto label = MyLabel::create("LOGIN");
+    label->setName("title");
+    screenLayer->addChild(label);
+    EXPECT_EQ(send("read title\nread nowhere\n"), "drive: read title: LOGIN\ndrive: error no text nowhere\n");
 }
 
 } // namespace

@@ -288,6 +288,21 @@ TEST_F(ScreenControllerTest, ASecondOpenDuringAnExitReplacesThePendingTarget) {
     EXPECT_EQ(screenLayer->numChildren(), 1u);
 }
 
+TEST_F(ScreenControllerTest, AnOpenDuringTheExitOfAGoBackTakesItsPlaceAndTheHistoryStays) {
+    screens->open<Shop>();
+    screens->open<Menu>();
+    auto menu = current<Menu>();
+    screens->goBack(true);
+    run(0.1);
+    screens->open<Match>();
+    run(0.4);
+    EXPECT_TRUE(current<Match>());
+    EXPECT_TRUE(menu->isDisposed());  // a screen left by going back is never kept
+    ASSERT_EQ(screens->history().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Shop>(screens->history()[0]));
+    EXPECT_EQ(screens->backHandlerCount(), 1u);
+}
+
 TEST_F(ScreenControllerTest, GameScreensAndDataRefresh) {
     EXPECT_FALSE(screens->isGameScreen());
     screens->open<Shop>();
