@@ -38,9 +38,16 @@ class MatchRoom extends ServiceRoom {
     this.seats = [null, null]; // the client of each player, null while away
     this.away = [null, null]; // deadline of a player who left, and its timer
     this.ready = [false, false];
-    this.seed = 1 + Math.floor(Math.random() * 2147483646);
-    this.table = Math.floor(Math.random() * 4);
+    const pin = this.svc.switches.takePin();
+    this.seed = pin ? pin.seed : 1 + Math.floor(Math.random() * 2147483646);
+    this.table = pin && pin.table !== null ? pin.table : Math.floor(Math.random() * 4);
     this.world = null;
+    this.svc.switches.rooms.add(this);
+    if (this.svc.switches.recording) {
+      this.record = this.svc.switches.record(roomId, {
+        roomKey: roomId, roomType: this.roomName, seed: this.seed, table: this.table, players: this.players,
+      });
+    }
     this.startKeepAlive();
     if (this.matchType === 1 || this.matchType === 4) {
       this.joinWindow = this.after(QUICK_JOIN_WINDOW_MS, () => this.retryAlone());
@@ -69,6 +76,7 @@ class MatchRoom extends ServiceRoom {
   }
 
   onJoin(client, options, auth) {
+    this.checkRefused(auth.userId);
     const index = this.players.indexOf(auth.userId);
     if (index < 0) throw new Error('not a player of this match');
     client.userData = { ...this.keepAliveData(auth.userId), index };
@@ -105,11 +113,25 @@ class MatchRoom extends ServiceRoom {
       }
       return;
     }
-    const deadline = this.svc.timers.now() + REJOIN_WINDOW_MS;
-    const cancel = this.after(REJOIN_WINDOW_MS, () => this.gaveUp(k.index));
+    const windowMs = this.svc.switches.rejoinWindowMs ?? REJOIN_WINDOW_MS;
+    const deadline = this.svc.timers.now() + windowMs;
+    const cancel = this.after(windowMs, () => this.gaveUp(k.index));
     this.away[k.index] = { deadline, cancel };
     const other = this.seats[1 - k.index];
-    if (other) this.sendTo(other, 'opponentStatus', false, REJOIN_WINDOW_MS);
+    if (other) this.sendTo(other, 'opponentStatus', false, windowMs);
+  }
+
+  // Cuts the connection of that account's seat as a network failure would (no leave
+  // message), so the room takes it as a player gone away. Answers the seats cut.
+  dropConnectionOf(userId) {
+    let n = 0;
+    for (const c of this.clients) {
+      if (!c.userData || c.userData.userId !== userId) continue;
+      if (c.ref && typeof c.ref.terminate === 'function') c.ref.terminate();
+      else c.leave();
+      n += 1;
+    }
+    return n;
   }
 
   retryAlone() {
@@ -215,7 +237,7 @@ class MatchRoom extends ServiceRoom {
         return this.relay(index, type, args);
       case 'outOfTime':
         if (index !== shooter || this.shotPlayed) return;
-        return this.afterRuling(this.rules.runOut());
+        return this.runOut();
       case 'shotEndReport':
         return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]));
       default:
@@ -242,16 +264,29 @@ class MatchRoom extends ServiceRoom {
     if (!this.shotPlayed || this.reports[index]) return;
     this.reports[index] = { report, snapshot };
     const shooter = this.rules.currentPlayer;
-    if (index === shooter || !this.seats[shooter]) this.rule(this.reports[index]);
+    if (index === shooter || !this.seats[shooter]) this.rule(this.reports[index], index);
   }
 
-  rule({ report, snapshot }) {
+  rule({ report, snapshot }, from) {
+    const { currentPlayer: shooter, turn: { number: n } } = this.rules;
     this.world = snapshot;
-    this.afterRuling(this.rules.shotEnd(report));
+    this.afterRuling(this.rules.shotEnd(report), { n, shooter, from, report, world: snapshot });
   }
 
-  afterRuling(ruled) {
+  runOut() {
+    const { currentPlayer: shooter, turn: { number: n } } = this.rules;
+    this.afterRuling(this.rules.runOut(), { n, shooter, report: null, world: this.world });
+  }
+
+  afterRuling(ruled, shot) {
     if (!ruled) return;
+    if (this.record) {
+      const r = this.rules;
+      this.record.shots.push({
+        ...shot, faul: r.faulCode(), over: r.match.isOver, winner: r.winner,
+        next: r.match.isOver ? null : r.turnRecord(),
+      });
+    }
     if (this.rules.match.isOver) this.finish(this.rules.winner, [false, false]);
     else this.startTurn();
   }
@@ -273,8 +308,8 @@ class MatchRoom extends ServiceRoom {
   turnOverdue() {
     if (this.phase !== 'playing') return;
     const r = this.reports[this.rules.currentPlayer] || this.reports[1 - this.rules.currentPlayer];
-    if (r) this.rule(r);
-    else this.afterRuling(this.rules.runOut());
+    if (r) this.rule(r, this.reports[this.rules.currentPlayer] ? this.rules.currentPlayer : 1 - this.rules.currentPlayer);
+    else this.runOut();
   }
 
   gaveUp(index) {
@@ -294,6 +329,7 @@ class MatchRoom extends ServiceRoom {
     this.results = writeResults(svc, { players: this.players, winner, matchType: this.matchType });
     this.onTournamentResult(winner, offline);
     svc.storage.keepResults(this.roomKey, this.results);
+    if (this.record) this.record.result = { winner, offline, results: Object.fromEntries(this.results) };
     this.seats.forEach((c, i) => {
       if (c) this.sendTo(c, 'matchOver', JSON.stringify(this.results.get(this.players[i])));
     });
@@ -302,6 +338,7 @@ class MatchRoom extends ServiceRoom {
 
   onDispose() {
     super.onDispose();
+    if (this.svc) this.svc.switches.rooms.delete(this);
     if (this.timerCancels) this.clearTimers();
   }
 }
