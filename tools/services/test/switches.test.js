@@ -191,3 +191,24 @@ it('a reconstruct of a finished room answers the kept result; of an unknown room
   await late.leave();
   await assert.rejects(joinOrCreate(port, a, 'QuickMatch', `${roomId}x`, { reconstruct: true }));
 });
+
+it('a player back during a shot gets the batch that ended with it; between shots none', async () => {
+  const { a, ma, mb, roomId } = await pairedMatch();
+  const movie = JSON.stringify({ a: [1200, 1250], p: [500], spin: [0.1, -0.2] });
+  ma.send('preShotMovie', JSON.stringify({ a: [1] }), false);
+  await mb.next('preShotMovie');
+  await api.admin('/rooms/drop', { id: a.id });
+  await ma.closed();
+  await mb.next('opponentStatus');
+  const between = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  assert.equal((await between.next('rejoinWelcome'))[4], '{}', 'no shot played yet');
+  between.send('preShotMovie', movie, true);
+  await mb.next('preShotMovie');
+  await api.admin('/rooms/drop', { id: a.id });
+  await between.closed();
+  await mb.next('opponentStatus');
+  const during = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  const rw = await during.next('rejoinWelcome');
+  assert.equal(rw[4], movie);
+  assert.equal(JSON.parse(rw[3]).n, 1, 'the turn still runs');
+});

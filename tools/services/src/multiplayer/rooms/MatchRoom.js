@@ -201,7 +201,8 @@ class MatchRoom extends ServiceRoom {
     }
     const turnLeft = Math.max(0, (this.turnEndsAt - this.svc.timers.now()) / 1000);
     this.sendTo(client, 'rejoinWelcome', JSON.stringify({ ud: json.ud, oppud: json.oppud, common: { table: this.table } }),
-      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()), '{}',
+      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()),
+      this.shotPlayed && typeof this.shotMovie === 'string' ? this.shotMovie : '{}',
       turnLeft, this.seed);
   }
 
@@ -224,7 +225,11 @@ class MatchRoom extends ServiceRoom {
     switch (type) {
       case 'preShotMovie':
         if (index !== shooter || this.shotPlayed) return;
-        if (args[1] === true) this.shotPlayed = true;
+        if (args[1] === true) {
+          // The batch that ends with the shot: a player back during the shot replays it.
+          this.shotPlayed = true;
+          this.shotMovie = args[0];
+        }
         return this.relay(index, type, [args[0], args[1]]);
       case 'worldUpdate':
         if (index !== shooter || this.shotPlayed) return;
@@ -294,6 +299,7 @@ class MatchRoom extends ServiceRoom {
   startTurn() {
     if (this.turnGuard) this.turnGuard();
     this.shotPlayed = false;
+    this.shotMovie = null;
     this.pocketCalled = false;
     this.reports = [null, null];
     const record = this.rules.turnRecord();
