@@ -161,6 +161,7 @@ it('the room keeps a record of its rulings and the result', async () => {
   ma.send('preShotMovie', 'aim', true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 }), snapshot(1));
+  mb.send('shotEndReport', report({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 }), snapshot(1));
   await ma.next('turnStart');
   await mb.next('turnStart');
   mb.send('surrender');
@@ -170,7 +171,7 @@ it('the room keeps a record of its rulings and the result', async () => {
   assert.deepEqual([r.body.roomType, r.body.seed, r.body.table], ['QuickMatch', 77, 1]);
   assert.equal(r.body.shots.length, 1);
   const [shot] = r.body.shots;
-  assert.deepEqual([shot.n, shot.shooter, shot.from, shot.faul, shot.over], [1, 0, 0, 0, false]);
+  assert.deepEqual([shot.n, shot.shooter, shot.from, shot.faul, shot.over, shot.agree], [1, 0, 0, 0, false, true]);
   assert.deepEqual(shot.world, JSON.parse(snapshot(1)));
   assert.deepEqual([shot.next.p, shot.next.type], [1, 1], 'ball in hand for the other player');
   assert.equal(r.body.result.winner, 0);

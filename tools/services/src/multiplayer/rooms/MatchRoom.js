@@ -13,6 +13,8 @@ const REJOIN_WINDOW_MS = 60000;
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
 const READY_WINDOW_MS = 30000;
+// How long the shooter's report waits for the other player's before it rules alone.
+const REPORT_GRACE_MS = 10000;
 
 class MatchRoom extends ServiceRoom {
   async onCreate(options) {
@@ -119,6 +121,8 @@ class MatchRoom extends ServiceRoom {
     this.away[k.index] = { deadline, cancel };
     const other = this.seats[1 - k.index];
     if (other) this.sendTo(other, 'opponentStatus', false, windowMs);
+    // A shot that waited for this player's report is ruled without it.
+    this.ruleWhenReported();
   }
 
   // Cuts the connection of that account's seat as a network failure would (no leave
@@ -263,19 +267,44 @@ class MatchRoom extends ServiceRoom {
   }
 
   // A report counts once per player per shot, and only once the shot was played: a late
-  // one from the turn before is dropped. The shooter's report rules; the other one stands
-  // in only while the shooter is away.
+  // one from the turn before is dropped.
   onReport(index, report, snapshot) {
     if (!this.shotPlayed || this.reports[index]) return;
     this.reports[index] = { report, snapshot };
+    this.ruleWhenReported();
+  }
+
+  // Both players play every shot out, so the room waits for both reports before it rules
+  // (a next turn sent earlier would cut the other player's shot short). The shooter's
+  // report rules; it rules alone once the other player is away or has not reported within
+  // the grace; the other player's report stands in only while the shooter is away.
+  ruleWhenReported() {
+    if (this.phase !== 'playing' || !this.shotPlayed) return;
     const shooter = this.rules.currentPlayer;
-    if (index === shooter || !this.seats[shooter]) this.rule(this.reports[index], index);
+    const own = this.reports[shooter];
+    const other = this.reports[1 - shooter];
+    if (own && (other || !this.seats[1 - shooter])) return this.rule(own, shooter);
+    if (!own && other && !this.seats[shooter]) return this.rule(other, 1 - shooter);
+    if (own && !this.reportGrace) {
+      const turn = this.rules.turn.number;
+      this.reportGrace = this.after(REPORT_GRACE_MS, () => {
+        this.reportGrace = null;
+        if (this.phase === 'playing' && this.rules.turn.number === turn && this.reports[shooter]) {
+          this.rule(this.reports[shooter], shooter);
+        }
+      });
+    }
   }
 
   rule({ report, snapshot }, from) {
     const { currentPlayer: shooter, turn: { number: n } } = this.rules;
+    const other = this.reports[1 - from];
+    if (other && JSON.stringify(other.snapshot) !== JSON.stringify(snapshot)) {
+      console.error(`${this.roomName} ${this.roomId}: the players' tables differ after turn ${n}`);
+    }
     this.world = snapshot;
-    this.afterRuling(this.rules.shotEnd(report), { n, shooter, from, report, world: snapshot });
+    const agree = other ? JSON.stringify(other) === JSON.stringify(this.reports[from]) : null;
+    this.afterRuling(this.rules.shotEnd(report), { n, shooter, from, report, world: snapshot, agree });
   }
 
   runOut() {
@@ -298,6 +327,8 @@ class MatchRoom extends ServiceRoom {
 
   startTurn() {
     if (this.turnGuard) this.turnGuard();
+    if (this.reportGrace) this.reportGrace();
+    this.reportGrace = null;
     this.shotPlayed = false;
     this.shotMovie = null;
     this.pocketCalled = false;
@@ -400,4 +431,4 @@ class TournamentMatch extends MatchRoom {
   }
 }
 
-module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS };
+module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS };
