@@ -198,6 +198,9 @@ it('a player back during a shot gets the batch that ended with it; between shots
   const movie = JSON.stringify({ a: [1200, 1250], p: [500], spin: [0.1, -0.2] });
   ma.send('preShotMovie', JSON.stringify({ a: [1] }), false);
   await mb.next('preShotMovie');
+  const before = await api.admin('/rooms/turn', { roomKey: roomId });
+  assert.deepEqual(before.body, { phase: 'playing', n: 1, shooter: 0, shotPlayed: false, reported: [false, false], away: [false, false] });
+  assert.equal((await api.admin('/rooms/turn', { roomKey: 'Quick_none' })).status, 400);
   await api.admin('/rooms/drop', { id: a.id });
   await ma.closed();
   await mb.next('opponentStatus');
@@ -208,6 +211,8 @@ it('a player back during a shot gets the batch that ended with it; between shots
   await api.admin('/rooms/drop', { id: a.id });
   await between.closed();
   await mb.next('opponentStatus');
+  assert.deepEqual((await api.admin('/rooms/turn', { roomKey: roomId })).body.away, [true, false]);
+  assert.equal((await api.admin('/rooms/turn', { roomKey: roomId })).body.shotPlayed, true);
   const during = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
   const rw = await during.next('rejoinWelcome');
   assert.equal(rw[4], movie);

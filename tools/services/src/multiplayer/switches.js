@@ -105,6 +105,14 @@ function mountSwitches(router, svc) {
     return { dropped };
   });
 
+  // Where a running match room stands: its turn, whether the shot was played, who reported.
+  route('/rooms/turn', (b) => {
+    if (typeof b.roomKey !== 'string') throw new Error('"roomKey" must be a room id');
+    const room = [...sw.rooms].find((r) => r.roomKey === b.roomKey);
+    if (!room) throw new Error('no such room here');
+    return room.turnState();
+  });
+
   route('/rooms/record', (b) => {
     if (typeof b.roomKey !== 'string') throw new Error('"roomKey" must be a room id');
     const r = sw.records.get(b.roomKey);

@@ -125,6 +125,18 @@ class MatchRoom extends ServiceRoom {
     this.ruleWhenReported();
   }
 
+  turnState() {
+    const r = this.rules;
+    return {
+      phase: this.phase,
+      n: r ? r.turn.number : 0,
+      shooter: r ? r.currentPlayer : -1,
+      shotPlayed: Boolean(this.shotPlayed),
+      reported: (this.reports || [null, null]).map(Boolean),
+      away: this.away ? this.away.map(Boolean) : [false, false],
+    };
+  }
+
   // Cuts the connection of that account's seat as a network failure would (no leave
   // message), so the room takes it as a player gone away. Answers the seats cut.
   dropConnectionOf(userId) {
