@@ -20,7 +20,8 @@
 //           rolled for a few frames and the room holds it, has the services cut its connection, notices the lost
 //           room, rejoins it and plays on; the other side holds its report of turn N until
 //           the first has come back, so the rejoin finds that shot still under way
-//   fuzz=1: in each of its own turns the side first sends malformed messages
+//   fuzz=1: in each of its own turns the side first sends malformed messages, and has the
+//           services send malformed room messages to both sides
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -165,7 +166,7 @@ std::vector<MatchRoomMessage> badMessages(std::mt19937& rng) {
         MatchRoomMessage("preShotMovie", {std::string("{\"dm\":[1,2,3]}"), false}),
         MatchRoomMessage("preShotMovie", {std::string("{\"a\":[1e999]}"), false}),
         MatchRoomMessage("preShotMovie", {std::string("{\"a\":\"x\",\"p\":[1]}"), false}),
-        MatchRoomMessage("preShotMovie", {std::string("{\"spin\":[5,5]}"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("{\"spin\":[1e999,0]}"), false}),
         MatchRoomMessage("preShotMovie", {std::string("not json"), false}),
         MatchRoomMessage("preShotMovie", {std::string("[]"), false}),
         MatchRoomMessage("preShotMovie", {std::int32_t{7}, false}),
@@ -187,6 +188,35 @@ std::vector<MatchRoomMessage> badMessages(std::mt19937& rng) {
         }
         out.push_back(m);
     }
+    return out;
+}
+
+// Messages a broken service might send a client, each checked field wrong in
+// turn; the services pass them to every seat of the room.
+std::vector<nlohmann::json> badRoomMessages() {
+    const nlohmann::json none = "{}";
+    std::vector<nlohmann::json> out;
+    for (const char* record :
+         {R"({"n":1,"p":2,"type":0})", R"({"n":1,"p":-1})", R"({"n":1,"type":3})", R"({"type":-1})", R"({"n":"x"})",
+          R"({"spot":[16]})", R"({"spot":[-1]})", R"({"gb1":[16]})", R"({"gb2":[1.5]})", R"({"legal":[9]})",
+          R"({"faul":"x"})", R"({"time":"x"})", R"({"open":"yes"})", "not json", "[]"})
+        out.push_back({{"type", "turnStart"}, {"args", {record, none, none, 30}}});
+    auto snap = [](int coords, int flags) {
+        return nlohmann::json{{"bxy", std::vector<int>(static_cast<std::size_t>(coords), 64)},
+                              {"bip", std::vector<int>(static_cast<std::size_t>(flags), 0)}}.dump();
+    };
+    for (const std::string& world : {snap(31, 16), snap(32, 15), snap(16, 32), std::string("{\"bxy\":[],\"bip\":[]}")})
+        out.push_back({{"type", "worldUpdate"}, {"args", {world}}});
+    for (const nlohmann::json& pocket : {nlohmann::json(6), nlohmann::json(-1), nlohmann::json("2"), nlohmann::json(2.5)})
+        out.push_back({{"type", "pocketSelected"}, {"args", {pocket}}});
+    for (const char* movie : {R"({"dm":[1,2,3]})", R"({"a":[1e999]})", R"({"p":"x"})", R"({"spin":[0]})", "[]", "{"})
+        out.push_back({{"type", "preShotMovie"}, {"args", {movie, false}}});
+    const std::string greeting = R"({"ud":{},"oppud":{},"common":{"table":9}})";
+    out.push_back({{"type", "welcome"}, {"args", {greeting, true, 5}}});
+    out.push_back({{"type", "rejoinWelcome"}, {"args", {greeting, true, "{}", "{}", "{}", 10, 5}}});
+    out.push_back({{"type", "opponentStatus"}, {"args", {"x", "y"}}});
+    out.push_back({{"type", "turnStart"}, {"args", nlohmann::json::array()}});
+    out.push_back({{"type", "zz\u00ff"}, {"args", {1, true, "x"}}});
     return out;
 }
 
@@ -363,6 +393,11 @@ int main(int argc, char** argv) {
             if (opt.fuzz && game.rules->turnNumber() != fuzzedTurn) {
                 fuzzedTurn = game.rules->turnNumber();
                 for (const auto& m : badMessages(rng)) watched->sendRaw(m);
+                for (auto m : badRoomMessages()) {
+                    m["roomKey"] = roomId;
+                    auto r = admin.Post("/admin/rooms/send", m.dump(), "application/json");
+                    if (!r || r->status != 200) return fail("the services did not pass on " + m.dump());
+                }
                 std::printf("fuzzed %u\n", fuzzedTurn);
             }
             actedTurn = game.rules->turnNumber();

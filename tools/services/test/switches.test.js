@@ -218,3 +218,18 @@ it('a player back during a shot gets the batch that ended with it; between shots
   assert.equal(rw[4], movie);
   assert.equal(JSON.parse(rw[3]).n, 1, 'the turn still runs');
 });
+
+it('a message of any kind can be sent to a match room\'s players as if the room sent it', async () => {
+  const { a, ma, mb, roomId } = await pairedMatch();
+  const bad = [{ roomKey: roomId, type: '' }, { roomKey: roomId, type: 'x', args: [{}] }, { roomKey: roomId, type: 'x', args: 'no' },
+    { roomKey: 'Quick_none', type: 'x' }];
+  for (const body of bad) assert.equal((await api.admin('/rooms/send', body)).status, 400, JSON.stringify(body));
+  const one = await api.admin('/rooms/send', { roomKey: roomId, id: a.id, type: 'turnStart', args: ['{"type":7}', '{}', '{}', 30] });
+  assert.deepEqual(one.body, { sent: 1 });
+  assert.deepEqual(await ma.next('turnStart'), ['{"type":7}', '{}', '{}', 30]);
+  const all = await api.admin('/rooms/send', { roomKey: roomId, type: 'nonsense', args: [1, true] });
+  assert.deepEqual(all.body, { sent: 2 });
+  await ma.next('nonsense');
+  await mb.next('nonsense');
+  assert.deepEqual(mb.types().filter((t) => t === 'turnStart'), []);
+});

@@ -105,6 +105,27 @@ function mountSwitches(router, svc) {
     return { dropped };
   });
 
+  // Sends a message of any type and arguments to a match room's players (one account, or
+  // every seat), as if the room had sent it: how clients bear a broken or hostile service.
+  route('/rooms/send', (b) => {
+    if (typeof b.roomKey !== 'string') throw new Error('"roomKey" must be a room id');
+    if (typeof b.type !== 'string' || b.type.length === 0 || b.type.length > 64) throw new Error('"type" must be a text of 1 to 64');
+    const args = b.args === undefined ? [] : b.args;
+    if (!Array.isArray(args) || args.length > 16 || !args.every((x) => ['string', 'number', 'boolean'].includes(typeof x))) {
+      throw new Error('"args" must be a list of up to 16 texts, numbers and booleans');
+    }
+    const room = [...sw.rooms].find((r) => r.roomKey === b.roomKey);
+    if (!room) throw new Error('no such room here');
+    const userId = b.id === undefined && b.username === undefined ? null : findUser(b).id;
+    let sent = 0;
+    for (const c of room.clients) {
+      if (!c.userData || (userId !== null && c.userData.userId !== userId)) continue;
+      room.sendTo(c, b.type, ...args);
+      sent += 1;
+    }
+    return { sent };
+  });
+
   // Where a running match room stands: its turn, whether the shot was played, who reported.
   route('/rooms/turn', (b) => {
     if (typeof b.roomKey !== 'string') throw new Error('"roomKey" must be a room id');
