@@ -278,12 +278,12 @@ int main(int argc, char** argv) {
         app.config->barrierOneVsOne = std::atoi(room[1].c_str());
         auto q = RoomConnector::create<QuickMatchJoiner>();
         joiner = q;
-        q->findAndJoinQuickMatch(false, [&, q](const MatchWelcome& w) { welcomed(q, w); }, nullptr, onError);
+        q->findAndJoinQuickMatch(false, [&](const MatchWelcome& w) { welcomed(joiner, w); }, nullptr, onError);
     } else if (room.size() == 3 && room[0] == "friendly") {
         auto f = RoomConnector::create<FriendlyMatchJoiner>();
         joiner = f;
         f->joinFriendlyGameRoom(std::atoi(room[1].c_str()), std::atoi(room[2].c_str()),
-                                [&, f](const MatchWelcome& w) { welcomed(f, w); }, onError);
+                                [&](const MatchWelcome& w) { welcomed(joiner, w); }, onError);
     } else if (room.size() == 6 && room[0] == "tournament") {
         auto t = RoomConnector::create<TournamentMatchJoiner>();
         joiner = t;
