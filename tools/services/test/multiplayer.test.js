@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
-const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report } = require('./mp');
+const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -21,28 +21,9 @@ const advance = (ms) => api.admin('/rooms/advance', { ms });
 let lobbyNo = 0;
 const freshLobby = () => `lobby_v3.211_onevsone_below${400 + ++lobbyNo}`;
 
-// Two players paired through a fresh lobby, both in their match room and greeted.
-async function pairedMatch({ ready = true } = {}) {
-  const a = await account(api, 'a');
-  const b = await account(api, 'b');
-  const lobby = freshLobby();
-  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
-  const lb = await joinOrCreate(port, b, 'QuickLobby', lobby);
-  const [found] = await Promise.all([la.next('opponentFound'), lb.next('opponentFound')]);
-  await la.leave();
-  await lb.leave();
-  const ma = await joinOrCreate(port, a, 'QuickMatch', found[0], { matchType: 1, backendUrl: 'http://evil.example/' });
-  const mb = await joinOrCreate(port, b, 'QuickMatch', found[0], { matchType: 1 });
-  const wa = await ma.next('welcome');
-  const wb = await mb.next('welcome');
-  if (ready) {
-    ma.send('ready');
-    mb.send('ready');
-    await ma.next('turnStart');
-    await mb.next('turnStart');
-  }
-  return { a, b, ma, mb, wa, wb, roomId: found[0], found };
-}
+// Two players paired through a fresh lobby, both in their match room and greeted; the first
+// one's room data names a foreign back end, which the room never uses.
+const pairedMatch = (options) => pairedMatchIn(api, freshLobby(), { roomDataA: { backendUrl: 'http://evil.example/' }, ...options });
 
 it('a wrong, missing or foreign token is refused at the lobby', async () => {
   const a = await account(api);

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
-const { startProcess, account, joinOrCreate, snapshot, report } = require('./mp');
+const { startProcess, account, joinOrCreate, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -20,27 +20,7 @@ const advance = (ms) => api.admin('/rooms/advance', { ms });
 let lobbyNo = 0;
 const freshLobby = () => `lobby_v3.211_onevsone_below${700 + ++lobbyNo}`;
 
-async function pairedMatch({ ready = true } = {}) {
-  const a = await account(api, 'sa');
-  const b = await account(api, 'sb');
-  const lobby = freshLobby();
-  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
-  const lb = await joinOrCreate(port, b, 'QuickLobby', lobby);
-  const [found] = await Promise.all([la.next('opponentFound'), lb.next('opponentFound')]);
-  await la.leave();
-  await lb.leave();
-  const ma = await joinOrCreate(port, a, 'QuickMatch', found[0], { matchType: 1 });
-  const mb = await joinOrCreate(port, b, 'QuickMatch', found[0], { matchType: 1 });
-  const wa = await ma.next('welcome');
-  const wb = await mb.next('welcome');
-  if (ready) {
-    ma.send('ready');
-    mb.send('ready');
-    await ma.next('turnStart');
-    await mb.next('turnStart');
-  }
-  return { a, b, ma, mb, wa, wb, roomId: found[0] };
-}
+const pairedMatch = (options) => pairedMatchIn(api, freshLobby(), { prefixes: ['sa', 'sb'], ...options });
 
 it('a pinned seed and table go to the next match only; bad pins are refused', async () => {
   for (const bad of [{ seed: 0 }, { seed: 2147483647 }, { seed: 1.5 }, { seed: '7' }, { seed: 5, table: 4 }, { seed: 5, table: -1 }]) {
