@@ -1,7 +1,7 @@
 // CPU cost of the online match's room traffic on the watching phone:
-// decoding and applying one turn's messages (turn start with its world,
-// a world update after a drag, three aiming batches), and replaying one
-// recorded aiming batch of sixty frames.
+// decoding and applying one turn's messages (turn start with its world and
+// the frame that starts the turn, a world update after a drag, three aiming
+// batches), and replaying one recorded aiming batch of sixty frames.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -85,12 +85,11 @@ void BM_OnlineTurnMessages(benchmark::State& state) {
                             .add(world)
                             .add(R"({"timeTurnsTotal1":100})")
                             .add(std::int32_t{30}));
+        // The turn starts one frame on; the shooter's messages come after it.
+        w.clock.advanceTime(1.0 / 60);
         w.room->deliver(MatchRoomMessage(RemoteMessage::WORLD_UPDATE).add(world));
         for (const auto& m : movies) w.room->deliver(MatchRoomMessage(RemoteMessage::PRE_SHOT_MOVIE).add(m).add(false));
-        state.PauseTiming();
-        // The turn starts and the waiting replay is dropped at the next turn.
-        w.clock.advanceTime(1.0 / 60);
-        state.ResumeTiming();
+        // The waiting replay is dropped at the next turn.
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -75,6 +75,10 @@ void PoolRulesRemote::onMessage_TurnStart(const TurnData& turnData) {
             [this, spot] {
                 pendingStart_ = 0;
                 if (callbacks_.onTurnStart) callbacks_.onTurnStart(spot ? &*spot : nullptr);
+                if (afterTurnStart) {
+                    auto after = afterTurnStart;
+                    after();
+                }
             },
             TURN_START_DELAY, life_.watch());
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "billiard/multi/TurnData.h"
@@ -41,6 +42,10 @@ public:
 
     const TurnData& data() const { return data_; }
     bool firstTurn() const { return firstTurn_; }
+    // A turn record arrived and its turn has not started yet on this phone.
+    bool turnStartPending() const { return pendingStart_ != 0; }
+    // Runs right after each turn start.
+    std::function<void()> afterTurnStart;
 
 private:
     PoolGame* game_;

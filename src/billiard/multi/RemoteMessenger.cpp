@@ -121,11 +121,31 @@ void RemoteMessenger::dispose() {
         remote_.reset();
     }
     if (ctrlReporter_) ctrlReporter_->dispose();
+    held_.clear();
+    if (rules_) rules_->afterTurnStart = nullptr;
     rules_.reset();
     game_ = nullptr;
 }
 
 // ---------------------------------------------------------------- receiving
+
+void RemoteMessenger::setRules(std::shared_ptr<PoolRulesRemote> rules) {
+    rules_ = std::move(rules);
+    if (!rules_) return;
+    std::weak_ptr<RemoteMessenger> weak = weak_from_this();
+    rules_->afterTurnStart = [weak] {
+        if (auto self = weak.lock()) self->playHeld();
+    };
+}
+
+void RemoteMessenger::playHeld() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (const auto& m : held) {
+        if (!game_) return;
+        onMessage(m);
+    }
+}
 
 void RemoteMessenger::onMessage(const MatchRoomMessage& m) {
     if (!game_ || !game_->rules || !rules_) return;
@@ -136,6 +156,16 @@ void RemoteMessenger::onMessage(const MatchRoomMessage& m) {
     Log::i(line);
     PoolGame& game = *game_;
     const std::string& t = m.type;
+    // The shooter may act as soon as its turn starts, so its first aiming, cue-ball drag and
+    // pocket call can reach this phone before the same turn has started here (the start
+    // waits a frame). Handled now they would meet the last turn's state (a disabled replay
+    // drops them, a spot overwrites a placed ball) and the tables would part; they wait for
+    // the turn start instead, in the order they came.
+    if ((t == RemoteMessage::PRE_SHOT_MOVIE || t == RemoteMessage::WORLD_UPDATE || t == RemoteMessage::POCKET_SELECTED) &&
+        rules_->turnStartPending()) {
+        held_.push_back(m);
+        return;
+    }
     if (t == RemoteMessage::POCKET_SELECTED) {
         auto pocket = intArg(m, 0, 0, 5);
         if (!pocket) return dropped(m, "pocket index missing or outside 0..5");
@@ -158,6 +188,7 @@ void RemoteMessenger::onMessage(const MatchRoomMessage& m) {
         // ends it, with the default result.
         std::optional<MatchEndData> r = text ? MatchEndData::fromJSON(*text) : std::nullopt;
         if (!r) Log::e("RemoteMessenger: unreadable match result; the match ends with the default one");
+        held_.clear();
         game.matchEndParams = std::make_shared<MatchEndData>(r ? *r : MatchEndData{});
         rules_->onMessage_MatchOver();
     } else if (t == RemoteMessage::MATCH_START) {
@@ -207,6 +238,8 @@ void RemoteMessenger::onTurnStart(const MatchRoomMessage& m) {
     if (!turnText) return dropped(m, "no turn record");
     auto turn = TurnData::fromJson(*turnText);
     if (!turn) return;
+    // A turn that never started here is overtaken, and what was held for it goes with it.
+    held_.clear();
     // 4
     if (auto seconds = intArg(m, 3, 0, 86400))
         turn->turnTime = *seconds;

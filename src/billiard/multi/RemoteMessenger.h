@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ public:
     static std::shared_ptr<RemoteMessenger> create(PoolGame& game, std::shared_ptr<IMatchRoom> remote);
     ~RemoteMessenger() override;
 
-    void setRules(std::shared_ptr<PoolRulesRemote> rules) { rules_ = std::move(rules); }
+    void setRules(std::shared_ptr<PoolRulesRemote> rules);
     const std::shared_ptr<PoolRulesRemote>& rules() const { return rules_; }
     PlayerControlReporter& ctrlReporter() { return *ctrlReporter_; }
 
@@ -57,10 +58,13 @@ private:
     void send(const MatchRoomMessage& m);
     void onTurnStart(const MatchRoomMessage& m);
     void onPreShotMovie(const MatchRoomMessage& m);
+    void playHeld();
 
     PoolGame* game_;
     std::shared_ptr<IMatchRoom> remote_;
     std::shared_ptr<PoolRulesRemote> rules_;
     std::unique_ptr<PlayerControlReporter> ctrlReporter_;
     IMatchRoom::HandlerId handler_ = 0;
+    // The shooter's messages of a turn that has not started yet on this phone.
+    std::vector<MatchRoomMessage> held_;
 };

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "Log.h"
+
 namespace {
 
 constexpr int MAX_TABLE = 3;
+constexpr int GREEN_TABLE = 0;
 
 std::int32_t cutToInt(double v) {
     if (!std::isfinite(v)) return 0;
@@ -36,10 +39,15 @@ std::optional<MatchWelcome> MatchWelcome::readCommon(const std::string& text, bo
     const nlohmann::json common = j.contains("common") ? j["common"] : nlohmann::json::object();
     if (!common.is_object()) return why = "common is not an object", std::nullopt;
     if (common.contains("table")) {
-        if (!common["table"].is_number()) return why = "table is not a number", std::nullopt;
-        const std::int32_t t = cutToInt(common["table"].get<double>());
-        if (t < 0 || t > MAX_TABLE) return why = "table out of range", std::nullopt;
-        w.table = t;
+        // A table this client does not know is played on the green one: the greeting
+        // still starts the match.
+        const std::int32_t t = common["table"].is_number() ? cutToInt(common["table"].get<double>()) : -1;
+        if (t < 0 || t > MAX_TABLE) {
+            Log::e("welcome: unknown table " + common["table"].dump().substr(0, 40) + ", using the green one");
+            w.table = GREEN_TABLE;
+        } else {
+            w.table = t;
+        }
     }
     for (int i = 0; i < 2; ++i) {
         const std::string key = "timeTurnsTotal" + std::to_string(i + 1);

@@ -5,6 +5,7 @@
 #include "OnlineClient.h"
 #include "billiard/ctrl/ProtocolKeys.h"
 #include "billiard/ctrl/RemotePlayerController.h"
+#include "billiard/multi/WorldSnapshot.h"
 #include "billiard/prerecorder/Prerecorder.h"
 
 namespace {
@@ -143,6 +144,60 @@ TEST(Replay, TheOpponentsDragStaysInTheTurnsAreaAndTheShotWaitsForIt) {
     EXPECT_GE(cue.y, std::min(bounds.top, bounds.bottom) - g);
     EXPECT_LE(cue.y, std::max(bounds.top, bounds.bottom) + g);
     EXPECT_NEAR(cue.x, std::max(bounds.left, bounds.right), g) << "the far corner the drag aimed past";
+}
+
+// The room's next turn record and the shooter's first messages of that turn
+// reach the watching phone together, before the turn has started there.
+void deliverTurnWithItsFirstMessages(OnlineDuel& d, const std::vector<MatchRoomMessage>& first, int turnNumber = 2,
+                                     const std::vector<int>& spot = {}) {
+    const nlohmann::json rec = {{"n", turnNumber}, {"p", 0}, {"type", 1}, {"time", 30}, {"open", true}, {"reqp", false},
+                                {"spot", spot}, {"faul", 3}, {"legal", {0, 1, 2}}};
+    auto& end = *d.room.seats[1];
+    end.outbox.push_back(MatchRoomMessage(RemoteMessage::TURN_START).add(rec.dump()).add("{}").add("{}").add(std::int32_t{30}));
+    for (const auto& m : first) end.outbox.push_back(m);
+    end.deliver();
+}
+
+TEST(Replay, TheShootersFirstMessagesThatOvertakeTheTurnStartArePlayedInThatTurn) {
+    OnlineDuel d(3);
+    toBreakUnplayed(d);
+    PoolGame& w = d.client(1).game();
+    const auto from = w.ball(0).position();
+    // A ball-in-hand turn: the shooter drags the cue ball and turns the cue at once.
+    const double x = from.x + 0.5, y = from.y - 0.25;
+    const nlohmann::json drag = {{"db", 1}, {"de", 1}, {"dm", {from.x + 10, from.y + 10, x + 10, y + 10}}, {"a", {1234}}, {"p", {0}}};
+    deliverTurnWithItsFirstMessages(d, {MatchRoomMessage(RemoteMessage::PRE_SHOT_MOVIE).add(drag.dump()).add(false)});
+    EXPECT_EQ(w.rules->turnNumber(), 2u);
+    for (int i = 0; i < 10; ++i) d.client(1).frame();
+    EXPECT_TRUE(w.phase().isAiming());
+    EXPECT_EQ(w.currentPlayer().ctrl().selectedAngle(), 1234) << "the aiming was replayed";
+    EXPECT_NEAR(w.ball(0).x(), x, 1.0 / 256) << "the drag was replayed in the turn's own drag area";
+    EXPECT_NEAR(w.ball(0).y(), y, 1.0 / 256);
+
+    // The shooter's snapshot after the drag, come before the next turn started
+    // here, lands after that turn's spotting, not under it.
+    WorldSnapshot placed = WorldSnapshot::make(w);
+    placed.bxy[0] = WorldSnapshot::convertCoordinate(x - 1);
+    placed.bxy[1] = WorldSnapshot::convertCoordinate(y + 0.5);
+    deliverTurnWithItsFirstMessages(d, {MatchRoomMessage(RemoteMessage::WORLD_UPDATE).add(placed.toString())}, 3, {0});
+    for (int i = 0; i < 3; ++i) d.client(1).frame();
+    EXPECT_EQ(w.rules->turnNumber(), 3u);
+    EXPECT_EQ(WorldSnapshot::make(w).toString(), placed.toString());
+}
+
+TEST(Replay, MessagesHeldForATurnThatIsOvertakenAreDropped) {
+    OnlineDuel d(3);
+    toBreakUnplayed(d);
+    PoolGame& w = d.client(1).game();
+    const int before = w.currentPlayer().ctrl().selectedAngle();
+    deliverTurnWithItsFirstMessages(
+        d, {MatchRoomMessage(RemoteMessage::PRE_SHOT_MOVIE).add(R"({"a":[4321],"p":[0]})").add(false)});
+    // The room ends that turn before it started here.
+    deliverTurnWithItsFirstMessages(d, {}, 3);
+    for (int i = 0; i < 10; ++i) d.client(1).frame();
+    EXPECT_EQ(w.rules->turnNumber(), 3u);
+    EXPECT_NE(w.currentPlayer().ctrl().selectedAngle(), 4321) << "the batch of the overtaken turn was not replayed";
+    EXPECT_EQ(w.currentPlayer().ctrl().selectedAngle(), before);
 }
 
 TEST(BreakGate, TheOwnBreakGoesAtOnceTheOpponentsWaitsForItsNote) {

@@ -1,18 +1,35 @@
-// One side of an online match, headless: signs a new guest up on the local
-// services, finds a quick match in the given lobby, and plays it with a
-// scripted player. At the end of every shot it prints its table, and for
-// every turn start the world the room sent with it:
+// One side of an online match, headless: with an account the test made, it
+// enters the match room (a quick match through the lobby, a friendly match or
+// a tournament pairing) and plays it with a scripted player. It prints:
+//   seat 0|1                                     (0: player 1)
+//   roomid ID                                    (the match room)
+//   start N exact <every ball's state> snap <the table as a snapshot>  (at each turn start)
 //   shot N exact <every ball's state, bit for bit>   (N: the turn number)
 //   shot N own|shooter <the snapshot it reports to the room; "shooter" on
 //                      the side whose turn it was>
 //   room N <the world turn N started with, as a snapshot> (none for the first turn)
+//   dropped N / rejoined N shot|noshot          (with drop=N)
+//   fuzzed N                                    (with fuzz=1: bad messages sent in turn N)
 // and at the end "result win" or "result loss". Exit code 0 when the match
 // ended; 1 on any failure (with a line on standard error).
+//
+// Usage: side PORT ROOM PLAYER_BASE TOKEN ID STORAGE_DIR [drop=N:shooter|watcher] [fuzz=1]
+//   ROOM: quick:LOBBY | friendly:P1:P2 | tournament:P1:P2:LEAGUE:ROUND:MATCH
+//   PLAYER_BASE: the scripted player plays with seed 2*BASE+1 as player 1, 2*BASE+2 as player 2
+//   drop=N:ROLE (given to both sides): in turn N the side in that role, once the shot has
+//           rolled for a few frames and the room holds it, has the services cut its connection, notices the lost
+//           room, rejoins it and plays on; the other side holds its report of turn N until
+//           the first has come back, so the rejoin finds that shot still under way
+//   fuzz=1: in each of its own turns the side first sends malformed messages, and has the
+//           services send malformed room messages to both sides
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -25,9 +42,12 @@
 #include "billiard/multi/OnlineMatch.h"
 #include "billiard/multi/WorldSnapshot.h"
 #include "data/user/UserDataContext.h"
+#include "engine/playerio/AutoMatchRejoiner.h"
+#include "engine/playerio/FriendlyMatchJoiner.h"
 #include "engine/playerio/PlayerIOConnector.h"
 #include "engine/playerio/QuickMatchJoiner.h"
 #include "engine/playerio/RoomConnector.h"
+#include "engine/playerio/TournamentMatchJoiner.h"
 #include "global/Config.h"
 #include "platform/http/HttpClient.h"
 #include "platform/multiplayer/ColyseusService.h"
@@ -56,24 +76,41 @@ std::string exactDigest(const PoolGame& g) {
     return out;
 }
 
-// The match's room as the joiner gives it, noting each turn start's world.
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    std::string part;
+    while (std::getline(in, part, sep)) out.push_back(part);
+    return out;
+}
+
+// The match's room as the joiner gives it, noting each turn start's world and
+// each report; a held report goes out once the opponent is back.
 class WatchedRoom : public IMatchRoom {
 public:
     explicit WatchedRoom(std::shared_ptr<IMatchRoom> inner) : inner_(std::move(inner)) {}
     const PoolGame* game = nullptr;
     std::vector<std::string> lines;  // printed by the frame loop
+    int holdTurn = -1;
 
     bool isConnected() const override { return inner_->isConnected(); }
     bool timeSinceLastPingMoreThan(double s) const override { return inner_->timeSinceLastPingMoreThan(s); }
     void sendMessage(const MatchRoomMessage& m) override {
         if (m.type == "shotEndReport" && game && m.getString(1)) {
-            const std::string n = std::to_string(game->rules->turnNumber());
+            const int turn = static_cast<int>(game->rules->turnNumber());
+            const std::string n = std::to_string(turn);
             auto own = WorldSnapshot::fromJson(*m.getString(1));
             lines.push_back("shot " + n + " exact " + exactDigest(*game));
             lines.push_back("shot " + n + (game->isLocalTurn() ? " shooter " : " own ") + (own ? own->toString() : "-"));
+            if (turn == holdTurn && !opponentReturned_) {
+                held_ = m;
+                return;
+            }
         }
         inner_->sendMessage(m);
     }
+    // Sent as is, past the match: the fuzzing.
+    void sendRaw(const MatchRoomMessage& m) { inner_->sendMessage(m); }
     HandlerId addAnyMessageHandler(Handler h) override {
         return inner_->addAnyMessageHandler([this, h = std::move(h)](const MatchRoomMessage& m) {
             if (m.type == "turnStart" && m.getString(0) && m.getString(1) && *m.getString(1) != "{}") {
@@ -81,6 +118,13 @@ public:
                 auto turn = nlohmann::json::parse(*m.getString(0), nullptr, false);
                 const int n = turn.is_object() && turn.contains("n") && turn["n"].is_number_integer() ? turn["n"].get<int>() : -1;
                 lines.push_back("room " + std::to_string(n) + " " + (world ? world->toString() : std::string("-")));
+            }
+            if (m.type == "matchStart") {
+                opponentReturned_ = true;
+                if (held_) {
+                    inner_->sendMessage(*held_);
+                    held_.reset();
+                }
             }
             h(m);
         });
@@ -90,32 +134,123 @@ public:
 
 private:
     std::shared_ptr<IMatchRoom> inner_;
+    std::optional<MatchRoomMessage> held_;
+    bool opponentReturned_ = false;
+};
+
+// Messages a broken or hostile peer might send: every checked field wrong in
+// turn, and random ones. None may reach the table or stop the match.
+std::vector<MatchRoomMessage> badMessages(std::mt19937& rng) {
+    auto snap = [](int coords, int flags) {
+        nlohmann::json j;
+        j["bxy"] = std::vector<int>(static_cast<std::size_t>(coords), 100);
+        j["bip"] = std::vector<int>(static_cast<std::size_t>(flags), 0);
+        return j.dump();
+    };
+    const std::string good = snap(32, 16);
+    auto rep = [](const nlohmann::json& r) { return r.dump(); };
+    const nlohmann::json okReport = {{"bpoc", nlohmann::json::array()}, {"ppoc", nlohmann::json::array()}, {"rail", 0}, {"con1", -1}};
+    std::vector<MatchRoomMessage> out = {
+        MatchRoomMessage("pocketSelected", {std::int32_t{6}}),
+        MatchRoomMessage("pocketSelected", {std::int32_t{-1}}),
+        MatchRoomMessage("pocketSelected", {std::string("2")}),
+        MatchRoomMessage("worldUpdate", {snap(31, 16)}),
+        MatchRoomMessage("worldUpdate", {snap(32, 15)}),
+        MatchRoomMessage("worldUpdate", {std::string("{\"bxy\":[1e999],\"bip\":[]}")}),
+        MatchRoomMessage("shotEndReport", {rep({{"bpoc", {16}}, {"ppoc", {0}}, {"rail", 0}, {"con1", 1}}), good}),
+        MatchRoomMessage("shotEndReport", {rep({{"bpoc", {3}}, {"ppoc", {6}}, {"rail", 0}, {"con1", 1}}), good}),
+        MatchRoomMessage("shotEndReport", {rep({{"bpoc", {3, 4}}, {"ppoc", {1}}, {"rail", 0}, {"con1", 1}}), good}),
+        MatchRoomMessage("shotEndReport", {rep(okReport), snap(16, 32)}),
+        MatchRoomMessage("turnStart", {rep({{"n", 99}, {"p", 2}, {"type", 3}}), good, std::string("{}"), std::int32_t{30}}),
+        MatchRoomMessage("matchOver", {std::string("{}")}),
+        MatchRoomMessage("preShotMovie", {std::string("{\"dm\":[1,2,3]}"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("{\"a\":[1e999]}"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("{\"a\":\"x\",\"p\":[1]}"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("{\"spin\":[1e999,0]}"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("not json"), false}),
+        MatchRoomMessage("preShotMovie", {std::string("[]"), false}),
+        MatchRoomMessage("preShotMovie", {std::int32_t{7}, false}),
+        MatchRoomMessage("preShotMovie", {std::string("{}")}),
+    };
+    std::uniform_int_distribution<int> byte(0, 255), len(0, 40), kind(0, 3);
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes;
+        for (int k = len(rng); k > 0; --k) bytes.push_back(static_cast<char>(byte(rng)));
+        out.emplace_back("preShotMovie", std::vector<MatchRoomMessage::Arg>{bytes, false});
+        MatchRoomMessage m(i % 2 ? bytes.substr(0, 8) : "worldUpdate");
+        for (int k = len(rng) % 4; k > 0; --k) {
+            switch (kind(rng)) {
+                case 0: m.add(std::int32_t{byte(rng) - 128}); break;
+                case 1: m.add(static_cast<double>(byte(rng)) / 3.0); break;
+                case 2: m.add(byte(rng) % 2 == 0); break;
+                default: m.add(bytes);
+            }
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Messages a broken service might send a client, each checked field wrong in
+// turn; the services pass them to every seat of the room.
+std::vector<nlohmann::json> badRoomMessages() {
+    const nlohmann::json none = "{}";
+    std::vector<nlohmann::json> out;
+    for (const char* record :
+         {R"({"n":1,"p":2,"type":0})", R"({"n":1,"p":-1})", R"({"n":1,"type":3})", R"({"type":-1})", R"({"n":"x"})",
+          R"({"spot":[16]})", R"({"spot":[-1]})", R"({"gb1":[16]})", R"({"gb2":[1.5]})", R"({"legal":[9]})",
+          R"({"faul":"x"})", R"({"time":"x"})", R"({"open":"yes"})", "not json", "[]"})
+        out.push_back({{"type", "turnStart"}, {"args", {record, none, none, 30}}});
+    auto snap = [](int coords, int flags) {
+        return nlohmann::json{{"bxy", std::vector<int>(static_cast<std::size_t>(coords), 64)},
+                              {"bip", std::vector<int>(static_cast<std::size_t>(flags), 0)}}.dump();
+    };
+    for (const std::string& world : {snap(31, 16), snap(32, 15), snap(16, 32), std::string("{\"bxy\":[],\"bip\":[]}")})
+        out.push_back({{"type", "worldUpdate"}, {"args", {world}}});
+    for (const nlohmann::json& pocket : {nlohmann::json(6), nlohmann::json(-1), nlohmann::json("2"), nlohmann::json(2.5)})
+        out.push_back({{"type", "pocketSelected"}, {"args", {pocket}}});
+    for (const char* movie : {R"({"dm":[1,2,3]})", R"({"a":[1e999]})", R"({"p":"x"})", R"({"spin":[0]})", "[]", "{"})
+        out.push_back({{"type", "preShotMovie"}, {"args", {movie, false}}});
+    const std::string greeting = R"({"ud":{},"oppud":{},"common":{"table":9}})";
+    out.push_back({{"type", "welcome"}, {"args", {greeting, true, 5}}});
+    out.push_back({{"type", "rejoinWelcome"}, {"args", {greeting, true, "{}", "{}", "{}", 10, 5}}});
+    out.push_back({{"type", "opponentStatus"}, {"args", {"x", "y"}}});
+    out.push_back({{"type", "turnStart"}, {"args", nlohmann::json::array()}});
+    out.push_back({{"type", "zz\u00ff"}, {"args", {1, true, "x"}}});
+    return out;
+}
+
+struct Options {
+    int drop = -1;
+    bool dropShooter = false;
+    bool fuzz = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) return fail("usage: side PORT LOBBY PLAYER_SEED DEVICE STORAGE_DIR");
+    if (argc < 7) return fail("usage: side PORT ROOM PLAYER_BASE TOKEN ID STORAGE_DIR [drop=N:ROLE] [fuzz=1]");
     const int port = std::atoi(argv[1]);
-    const int lobby = std::atoi(argv[2]);
-    const double playerSeed = std::atof(argv[3]);
-    const std::string device = argv[4];
+    const std::vector<std::string> room = split(argv[2], ':');
+    const double playerBase = std::atof(argv[3]);
+    const std::string token = argv[4];
+    const auto id = static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10));
     // Its own storage folder: the two sides share no file.
-    platform::AppFolders::setStorageDir(argv[5]);
+    platform::AppFolders::setStorageDir(argv[6]);
+    Options opt;
+    for (int i = 7; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("drop=", 0) == 0 && a.find(':') != std::string::npos) {
+            opt.drop = std::atoi(a.c_str() + 5);
+            opt.dropShooter = a.substr(a.find(':') + 1) == "shooter";
+        } else if (a == "fuzz=1") {
+            opt.fuzz = true;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
     // A hang guard only: a match that has not ended after this many frames failed.
     constexpr int MAX_LOOPS = 2'000'000;
-
-    // A new guest account of its own.
-    httplib::Client c("127.0.0.1", port);
-    auto r = c.Post("/api/registerGuest", "d=0&i=" + device, "application/x-www-form-urlencoded");
-    if (!r) return fail("registerGuest unanswered");
-    auto reg = nlohmann::json::parse(r->body, nullptr, false);
-    if (!reg.is_object() || !reg.contains("d")) return fail("registerGuest refused: " + r->body);
-    const std::string token = reg["d"].value("t", "");
-    auto p = c.Post("/api/getUserPrivateProfile", "tkn=" + token, "application/x-www-form-urlencoded");
-    auto me = p ? nlohmann::json::parse(p->body, nullptr, false) : nlohmann::json();
-    if (!me.is_object() || !me.contains("d") || !me["d"].contains("id")) return fail("no profile");
-    const auto id = me["d"]["id"].get<std::uint32_t>();
 
     App& app = App::_I_();
     platform::HttpOptions o;
@@ -124,48 +259,154 @@ int main(int argc, char** argv) {
     auto mp = std::make_shared<platform::ColyseusService>("http://127.0.0.1:" + std::to_string(port) + "/", http);
     app.playerio = std::make_shared<PlayerIOConnector>(mp, std::nullopt, [token] { return token; });
     app.user->userData()->id = id;
-    app.user->userData()->username = device;
+    app.user->userData()->username = "side" + std::to_string(id);
     app.config->appVersionAvailable = 3.211;
-    app.config->barrierOneVsOne = lobby;
     OnlineMatch::install();
 
-    auto joiner = RoomConnector::create<QuickMatchJoiner>();
-    std::optional<MatchWelcome> welcome;
+    std::optional<MatchGameStart> start;
     bool refused = false;
-    joiner->findAndJoinQuickMatch(false, [&](const MatchWelcome& w) { welcome = w; }, nullptr,
-                                  [&](const platform::ServiceError&) { refused = true; });
-    for (int i = 0; i < MAX_LOOPS && !welcome && !refused; ++i) {
+    MatchJoiner::gameOpener() = [&](const MatchGameStart& s) { start = s; };
+    auto onError = [&](const platform::ServiceError&) { refused = true; };
+    auto welcomed = [&](std::shared_ptr<MatchJoiner> j, const MatchWelcome& w) {
+        MatchGameStart s;
+        s.joiner = std::move(j);
+        s.welcome = w;
+        start = s;
+    };
+    std::shared_ptr<MatchJoiner> joiner;
+    if (room.size() == 2 && room[0] == "quick") {
+        app.config->barrierOneVsOne = std::atoi(room[1].c_str());
+        auto q = RoomConnector::create<QuickMatchJoiner>();
+        joiner = q;
+        q->findAndJoinQuickMatch(false, [&](const MatchWelcome& w) { welcomed(joiner, w); }, nullptr, onError);
+    } else if (room.size() == 3 && room[0] == "friendly") {
+        auto f = RoomConnector::create<FriendlyMatchJoiner>();
+        joiner = f;
+        f->joinFriendlyGameRoom(std::atoi(room[1].c_str()), std::atoi(room[2].c_str()),
+                                [&](const MatchWelcome& w) { welcomed(joiner, w); }, onError);
+    } else if (room.size() == 6 && room[0] == "tournament") {
+        auto t = RoomConnector::create<TournamentMatchJoiner>();
+        joiner = t;
+        t->joinTournamentGameRoom(std::atoi(room[1].c_str()), std::atoi(room[2].c_str()), std::atoi(room[3].c_str()),
+                                  std::atoi(room[4].c_str()), std::atoi(room[5].c_str()));
+    } else {
+        return fail("unknown room " + std::string(argv[2]));
+    }
+    for (int i = 0; i < MAX_LOOPS && !start && !refused; ++i) {
         mp->poll();
         http->waitForActivity(2);
     }
-    if (!welcome) return fail("no match found");
+    if (!start) return fail("no match found");
+    const std::string roomId = joiner->params().roomId;
+    const std::int32_t matchType = joiner->params().matchType;
+    const bool isPlayer1 = start->welcome.isPlayer1;
+    std::printf("seat %d\nroomid %s\n", isPlayer1 ? 0 : 1, roomId.c_str());
 
-    auto room = std::make_shared<WatchedRoom>(std::make_shared<JoinerRoom>(joiner));
-    auto harness = std::make_unique<MatchHarness>(false, welcome->seed, [&](PoolGameInitParams& params, PoolGameServices&) {
-        auto made = PoolGameInitParams::makeDefaultForMultiplayer(joiner, welcome->ud, welcome->oppud, welcome->table,
-                                                                  welcome->isPlayer1, nullptr);
-        params = *made;
-        params.matchRoom = room;
-        params.unlockHonors = false;
-    });
-    PoolGame& game = *harness->game;
-    room->game = &game;
-    ScriptedPlayer player(playerSeed);
-    unsigned actedTurn = ~0u;
-    for (int i = 0; i < MAX_LOOPS && !game.phase().isGameOver(); ++i) {
+    std::shared_ptr<WatchedRoom> watched;
+    std::unique_ptr<MatchHarness> harness;
+    // A match built from what a joiner hands over: the greeting, and on a
+    // rejoin the catch-up.
+    auto build = [&](const MatchGameStart& s) {
+        watched = std::make_shared<WatchedRoom>(std::make_shared<JoinerRoom>(s.joiner));
+        harness = std::make_unique<MatchHarness>(false, s.welcome.seed, [&](PoolGameInitParams& params, PoolGameServices&) {
+            auto made = PoolGameInitParams::makeDefaultForMultiplayer(s.joiner, s.welcome.ud, s.welcome.oppud,
+                                                                      s.welcome.table, s.welcome.isPlayer1, nullptr);
+            params = *made;
+            params.matchRoom = watched;
+            params.unlockHonors = false;
+            if (s.catchup)
+                params.setCatchupData(s.catchup->jsonWorld, s.catchup->jsonTurn, s.catchup->jsonShot,
+                                      s.catchup->turnTimeLeft);
+        });
+        watched->game = harness->game.get();
+        PoolGame* g = harness->game.get();
+        g->callbacks.onTurnStarted.add([g, w = watched.get()] {
+            w->lines.push_back("start " + std::to_string(g->rules->turnNumber()) + " exact " + exactDigest(*g) +
+                               " snap " + WorldSnapshot::make(*g).toString());
+        });
+    };
+    build(*start);
+
+    ScriptedPlayer player(playerBase * 2 + 1 + (isPlayer1 ? 0 : 1));
+    std::mt19937 rng(static_cast<unsigned>(id));
+    unsigned actedTurn = ~0u, fuzzedTurn = ~0u;
+    int rolling = 0;
+    bool dropped = false, roleKnown = false, dropper = false;
+    auto flush = [&] {
+        for (const auto& l : watched->lines) std::printf("%s\n", l.c_str());
+        watched->lines.clear();
+    };
+    httplib::Client admin("127.0.0.1", port);
+    for (int i = 0; i < MAX_LOOPS && !harness->game->phase().isGameOver(); ++i) {
+        PoolGame& game = *harness->game;
         mp->poll();
         harness->clock.advanceTime(MatchHarness::FRAME);
-        for (const auto& l : room->lines) std::printf("%s\n", l.c_str());
-        room->lines.clear();
+        flush();
+        if (!dropped && opt.drop >= 0 && static_cast<int>(game.rules->turnNumber()) == opt.drop) {
+            if (!roleKnown) {
+                roleKnown = true;
+                dropper = game.isLocalTurn() == opt.dropShooter;
+                if (!dropper) watched->holdTurn = opt.drop;
+            }
+            if (!dropper) dropped = true;
+        }
+        if (!dropped && dropper && static_cast<int>(game.rules->turnNumber()) == opt.drop) {
+            rolling = game.phase().isOngoingShot() ? rolling + 1 : 0;
+            // Only once the room holds the shot (the batch that played it has arrived).
+            auto roomHasShot = [&] {
+                auto r = admin.Post("/admin/rooms/turn", nlohmann::json{{"roomKey", roomId}}.dump(), "application/json");
+                auto t = r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+                return t.is_object() && t.value("n", -1) == opt.drop && t.value("shotPlayed", false);
+            };
+            if (rolling >= 10 && roomHasShot()) {
+                dropped = true;
+                auto r = admin.Post("/admin/rooms/drop", nlohmann::json{{"id", id}}.dump(), "application/json");
+                if (!r || r->status != 200) return fail("the services did not drop the room");
+                std::printf("dropped %u\n", game.rules->turnNumber());
+                // The match notices the lost room on its own.
+                for (int k = 0; k < MAX_LOOPS && &game.phase() != &PoolGamePhase::ERROR; ++k) {
+                    mp->poll();
+                    harness->clock.advanceTime(MatchHarness::FRAME);
+                    http->waitForActivity(1);
+                }
+                if (&game.phase() != &PoolGamePhase::ERROR) return fail("the lost room went unnoticed");
+                flush();
+                harness.reset();
+                RoomConnector::bucket().removeAll();
+                start.reset();
+                bool rejoinFailed = false;
+                auto rejoiner = RoomConnector::create<AutoMatchRejoiner>();
+                rejoiner->rejoin(roomId, matchType, [&](const platform::ServiceError&) { rejoinFailed = true; });
+                for (int k = 0; k < MAX_LOOPS && !start && !rejoinFailed; ++k) {
+                    mp->poll();
+                    http->waitForActivity(2);
+                }
+                if (!start || !start->catchup) return fail("the rejoin did not bring the match back");
+                build(*start);
+                std::printf("rejoined %u %s\n", harness->game->rules->turnNumber(),
+                            start->catchup->jsonShot.size() > 2 ? "shot" : "noshot");
+                continue;
+            }
+        }
         const bool waiting = game.phase().isAiming() || game.phase().isPocketSelect();
         if (waiting && game.isLocalTurn() && game.rules->turnNumber() != actedTurn) {
+            if (opt.fuzz && game.rules->turnNumber() != fuzzedTurn) {
+                fuzzedTurn = game.rules->turnNumber();
+                for (const auto& m : badMessages(rng)) watched->sendRaw(m);
+                for (auto m : badRoomMessages()) {
+                    m["roomKey"] = roomId;
+                    auto r = admin.Post("/admin/rooms/send", m.dump(), "application/json");
+                    if (!r || r->status != 200) return fail("the services did not pass on " + m.dump());
+                }
+                std::printf("fuzzed %u\n", fuzzedTurn);
+            }
             actedTurn = game.rules->turnNumber();
             player.takeTurn(*harness);
         }
         http->waitForActivity(0);
     }
-    for (const auto& l : room->lines) std::printf("%s\n", l.c_str());
-    room->lines.clear();
+    flush();
+    PoolGame& game = *harness->game;
     if (!game.phase().isGameOver()) return fail("the match did not end");
     if (!game.matchEndParams) return fail("the match ended without a result");
     std::printf("result %s\n", game.matchEndParams->isWin ? "win" : "loss");

@@ -192,12 +192,25 @@ TEST_F(PlayerioFixture, UnreadableWelcomesAreDroppedAndTheJoinerKeepsWaiting) {
     for (const RoomMessage& bad :
          {RoomMessage("welcome"), RoomMessage("welcome").add("{").add(true), RoomMessage("welcome").add("[1]").add(true),
           RoomMessage("welcome").add("{}").add(std::int32_t{1}),
-          welcome({{"table", 4}}, true, 1.0), welcome({{"table", -1}}, true, 1.0), welcome({{"table", "1"}}, true, 1.0),
           welcome({{"timeRejoin1", "x"}}, true, 1.0), welcome({{"timeTurnsTotal2", true}}, true, 1.0)})
         room->deliver(bad);
     EXPECT_EQ(ready, 0);
     room->deliver(welcome({{"table", 3}}, true, std::nullopt));
     EXPECT_EQ(ready, 1);
+}
+
+TEST_F(PlayerioFixture, AWelcomeWithAnUnknownTableStartsTheMatchOnTheGreenTable) {
+    for (const nlohmann::json& table : {nlohmann::json(4), nlohmann::json(-1), nlohmann::json("1"), nlohmann::json(1e300)}) {
+        auto f = RoomConnector::create<FriendlyMatchJoiner>();
+        std::optional<MatchWelcome> ready;
+        f->joinFriendlyGameRoom(1, 2, [&](const MatchWelcome& w) { ready = w; }, nullptr);
+        auto room = connectAndAccept();
+        room->deliver(welcome({{"table", table}}, true, 5.0));
+        ASSERT_TRUE(ready) << table.dump();
+        EXPECT_EQ(ready->table, 0) << table.dump();
+        EXPECT_EQ(ready->seed, 5.0);
+        RoomConnector::bucket().removeAll();
+    }
 }
 
 class RejoinerTest : public PlayerioFixture {

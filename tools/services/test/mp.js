@@ -182,10 +182,36 @@ async function mpPost(port, path, token, body) {
   return { status: res.status, body: await res.json().catch(() => null) };
 }
 
+// Two new players paired through the lobby, both in their match room and greeted (with
+// `ready`, also at the first turn). `roomDataA`: the first player's room data.
+async function pairedMatch(api, lobby, { ready = true, prefixes = ['a', 'b'], roomDataA = {} } = {}) {
+  const { port } = api;
+  const a = await account(api, prefixes[0]);
+  const b = await account(api, prefixes[1]);
+  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
+  const lb = await joinOrCreate(port, b, 'QuickLobby', lobby);
+  const [found] = await Promise.all([la.next('opponentFound'), lb.next('opponentFound')]);
+  await la.leave();
+  await lb.leave();
+  const ma = await joinOrCreate(port, a, 'QuickMatch', found[0], { matchType: 1, ...roomDataA });
+  const mb = await joinOrCreate(port, b, 'QuickMatch', found[0], { matchType: 1 });
+  const wa = await ma.next('welcome');
+  const wb = await mb.next('welcome');
+  if (ready) {
+    ma.send('ready');
+    mb.send('ready');
+    await ma.next('turnStart');
+    await mb.next('turnStart');
+  }
+  return { a, b, ma, mb, wa, wb, roomId: found[0], found };
+}
+
 const snapshot = (shift = 0) => JSON.stringify({
   bxy: Array.from({ length: 32 }, (_, i) => i * 10 + shift),
   bip: Array.from({ length: 16 }, () => 0),
 });
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
 
-module.exports = { startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report };
+module.exports = {
+  startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch,
+};

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
-const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report } = require('./mp');
+const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -21,28 +21,9 @@ const advance = (ms) => api.admin('/rooms/advance', { ms });
 let lobbyNo = 0;
 const freshLobby = () => `lobby_v3.211_onevsone_below${400 + ++lobbyNo}`;
 
-// Two players paired through a fresh lobby, both in their match room and greeted.
-async function pairedMatch({ ready = true } = {}) {
-  const a = await account(api, 'a');
-  const b = await account(api, 'b');
-  const lobby = freshLobby();
-  const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
-  const lb = await joinOrCreate(port, b, 'QuickLobby', lobby);
-  const [found] = await Promise.all([la.next('opponentFound'), lb.next('opponentFound')]);
-  await la.leave();
-  await lb.leave();
-  const ma = await joinOrCreate(port, a, 'QuickMatch', found[0], { matchType: 1, backendUrl: 'http://evil.example/' });
-  const mb = await joinOrCreate(port, b, 'QuickMatch', found[0], { matchType: 1 });
-  const wa = await ma.next('welcome');
-  const wb = await mb.next('welcome');
-  if (ready) {
-    ma.send('ready');
-    mb.send('ready');
-    await ma.next('turnStart');
-    await mb.next('turnStart');
-  }
-  return { a, b, ma, mb, wa, wb, roomId: found[0], found };
-}
+// Two players paired through a fresh lobby, both in their match room and greeted; the first
+// one's room data names a foreign back end, which the room never uses.
+const pairedMatch = (options) => pairedMatchIn(api, freshLobby(), { roomDataA: { backendUrl: 'http://evil.example/' }, ...options });
 
 it('a wrong, missing or foreign token is refused at the lobby', async () => {
   const a = await account(api);
@@ -213,10 +194,45 @@ it('a match played to the eight ball: rulings turn by turn, the winner told', as
   ma.send('preShotMovie', 'aim', true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
+  mb.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
   const [wa] = await ma.next('matchOver');
   const [wb] = await mb.next('matchOver');
   assert.equal(JSON.parse(wa).iw, true);
   assert.equal(JSON.parse(wb).iw, false);
+});
+
+it('the room rules once both have reported; alone after the grace or when the other leaves', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  ma.send('shotEndReport', report({ con1: 1, rail: 3 }), snapshot(1));
+  await advance(9999);
+  assert.deepEqual(ma.types().filter((t) => t === 'turnStart'), [], 'the other is still playing the shot out');
+  mb.send('shotEndReport', report({ con1: 1, rail: 3 }), snapshot(1));
+  const [rec, world] = await ma.next('turnStart');
+  await mb.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).n, world], [2, snapshot(1)]);
+  // The next shot: the other never reports.
+  const shooter = JSON.parse(rec).p === 0 ? ma : mb;
+  const other = shooter === ma ? mb : ma;
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report({ con1: 2, rail: 3 }), snapshot(2));
+  await advance(9999);
+  assert.deepEqual(shooter.types().filter((t) => t === 'turnStart'), []);
+  await advance(1);
+  const [rec2] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  assert.equal(JSON.parse(rec2).n, 3);
+  // And a shot whose other player leaves before reporting.
+  const third = JSON.parse(rec2).p === 0 ? ma : mb;
+  const watcher = third === ma ? mb : ma;
+  third.send('preShotMovie', 'aim', true);
+  await watcher.next('preShotMovie');
+  third.send('shotEndReport', report({ con1: 3, rail: 3 }), snapshot(3));
+  await watcher.leave(false);
+  const [rec3, world3] = await third.next('turnStart');
+  assert.deepEqual([JSON.parse(rec3).n, world3], [4, snapshot(3)]);
 });
 
 it('while the shooter is away the other player\'s report rules the shot', async () => {
