@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -11,6 +12,7 @@ void UIManagers::install(App& app) {
     if (!app.popups) app.popups = std::make_shared<PopupController>();
     if (!app.screens) app.screens = std::make_shared<ScreenController>();
     UITheme::install();
+    MatchScreenHooks::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -1,0 +1,117 @@
+#include "ui/matchmaking/PlayerView.h"
+
+#include "platform/anim/Transitions.h"
+#include "ui/UITheme.h"
+#include "ui/component/UIImages.h"
+#include "ui/component/UITween.h"
+
+namespace {
+constexpr float AVATAR_TOP = 14;
+constexpr float CUPS_TOP = 166;
+constexpr float NAME_BOTTOM = 10;
+
+std::string avatarName(std::uint32_t id) { return "avatar-" + std::to_string(id); }
+} // namespace
+
+std::shared_ptr<PlayerView> PlayerView::createLocal(const PublicUserDataModel& user) {
+    auto v = std::shared_ptr<PlayerView>(new PlayerView());
+    v->build(false, user.username.value_or(""));
+    v->setUser(user);
+    v->setCupsVisible(true);
+    v->showLeaves();
+    return v;
+}
+
+std::shared_ptr<PlayerView> PlayerView::createOpponent(const std::string& searching) {
+    auto v = std::shared_ptr<PlayerView>(new PlayerView());
+    v->build(true, searching);
+    v->setCupsVisible(false);
+    return v;
+}
+
+void PlayerView::build(bool opponent, const std::string& name) {
+    plate_ = UIImages::plate("popup_bg", WIDTH, HEIGHT);
+    addChild(plate_);
+    leaves_ = UIImages::image("golden-leafs");
+    leaves_->setName("leaves");
+    leaves_->setPivotX(leaves_->width() / 2);
+    leaves_->setPivotY(leaves_->height() / 2);
+    leaves_->setPosition(WIDTH / 2, AVATAR_TOP + ScrollingImgContainer::AVATAR_HEIGHT / 2);
+    leaves_->setVisible(false);
+    addChild(leaves_);
+
+    holder_ = platform::Container::create();
+    holder_->setName("avatarHolder");
+    holderY_ = AVATAR_TOP;
+    holder_->setPosition((WIDTH - ScrollingImgContainer::WIDTH) / 2, opponent ? holderY_ - HOLDER_DROP : holderY_);
+    addChild(holder_);
+    if (opponent) {
+        scroller_ = ScrollingImgContainer::create(UIImages::texture("avatar-blurred"), UIImages::texture("avatar-1"));
+        holder_->addChild(scroller_);
+    } else {
+        avatar_ = UIImages::image("avatar-1");
+        avatar_->setSize(ScrollingImgContainer::WIDTH, ScrollingImgContainer::AVATAR_HEIGHT);
+        holder_->addChild(avatar_);
+    }
+
+    cups_ = platform::Container::create();
+    cups_->setName("cups");
+    auto bg = UIImages::rowPlate("cups_bg", 110, 34);
+    cups_->addChild(bg);
+    auto icon = UIImages::image("cup-small");
+    icon->setPosition(8, (34 - icon->height()) / 2);
+    cups_->addChild(icon);
+    cupsValue_ = MyLabel::create("0");
+    cupsValue_->style(UITheme::TEXT_FORMAT_CUPS_SMALL);
+    cups_->addChild(cupsValue_);
+    cups_->setPosition((WIDTH - 110) / 2, CUPS_TOP);
+    addChild(cups_);
+
+    name_ = MyLabel::create(name);
+    name_->setName("name");
+    name_->style(UITheme::TEXT_FORMAT_30);
+    addChild(name_);
+    layoutName();
+}
+
+void PlayerView::setUser(const PublicUserDataModel& user) {
+    const auto tex = UIImages::texture(avatarName(user.avatarID));
+    if (scroller_) scroller_->setAvatar(tex);
+    if (avatar_) avatar_->setTexture(tex);
+    setName(user.username.value_or(""));
+    cupsValue_->setText(std::to_string(user.cups));
+    cupsValue_->validate();
+    cupsValue_->setPosition(40 + (62 - cupsValue_->width()) / 2, (34 - cupsValue_->height()) / 2);
+}
+
+void PlayerView::setName(const std::string& name) {
+    name_->setText(name);
+    layoutName();
+}
+
+void PlayerView::layoutName() {
+    name_->setMaxWidth(WIDTH - 20);
+    name_->validate();
+    name_->setPosition((WIDTH - name_->width()) / 2, HEIGHT - NAME_BOTTOM - name_->height());
+}
+
+void PlayerView::setCupsVisible(bool visible) { cups_->setVisible(visible); }
+
+void PlayerView::showLeaves() {
+    leaves_->setVisible(true);
+    leaves_->setScale(0.4f);
+    UITween::to(leaves_, 0.2, platform::Transitions::EASE_OUT_BACK, UITween::Prop::Scale, 1);
+}
+
+void PlayerView::settle() {
+    UITween::to(holder_, 0.2, platform::Transitions::LINEAR, UITween::Prop::Y, holderY_);
+    showLeaves();
+    setName(name_->text());
+    setCupsVisible(true);
+}
+
+void PlayerView::dispose() {
+    platform::FrameClock::main().removeTweens(holder_.get());
+    platform::FrameClock::main().removeTweens(leaves_.get());
+    Container::dispose();
+}
