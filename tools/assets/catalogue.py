@@ -597,13 +597,23 @@ def _pocket_target(s):
     return svg(s, s, body)
 
 
+def _big_cup():
+    # The large cups badge: the trophy above a plate that holds the number,
+    # whose 90-wide box starts at (49, 123).
+    d = Defs()
+    body = circle(94, 60, 56, d.radial([(0, ("#ffe27a", 0.45)), (1, ("#ffb300", 0))]))
+    body += U.icon_trophy(94, 62, 52)
+    body += rrect(40, 118, 108, 48, 14, "#0b1424", 'fill-opacity="0.8" stroke="#ffd54a" stroke-opacity="0.6" stroke-width="2"')
+    return svg(188, 170, body, d)
+
+
 def _profile():
     A = "assets/pprofile/"
     p = {}
     p[A + "achievement_tooltip.png"] = U.panel(64, 64, 14, "#24456e", "#112640", "#5fb3ff")
     p[A + "honor-badge.png"] = svg(30, 30, circle(15, 15, 13, "#e53935", 'stroke="#ffffff" stroke-width="2"'))
     p[A + "battery.png"] = simple_icon(U.icon_battery, 48)
-    p[A + "cup.png"] = simple_icon(U.icon_trophy, 48)
+    p[A + "cup.png"] = _big_cup()
     p[A + "edit-icon.png"] = simple_icon(U.icon_pencil, 40)
     p[A + "energy.png"] = simple_icon(U.icon_bolt, 40)
     d = Defs()
