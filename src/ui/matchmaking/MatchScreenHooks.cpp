@@ -13,6 +13,7 @@
 #include "platform/display/Quad.h"
 #include "ui/component/LoadingIndicator.h"
 #include "ui/popups/PopupController.h"
+#include "ui/screen/DisconnectedScreen.h"
 #include "ui/screen/ScreenController.h"
 
 MatchScreenHooks::GameOpener& MatchScreenHooks::openGameScreen() {
@@ -107,6 +108,8 @@ void MatchScreenHooks::install() {
     MatchJoiner::gameOpener() = [](const MatchGameStart& start) { openGame(start); };
     AutoMatchRejoiner::indicator() = {showIndicator, setIndicatorText, removeIndicator};
     AutoMatchRejoiner::matchOverHandler() = [](const std::string& result) { showMatchOverWhileAway(result); };
+    if (auto screens = ScreenController::instance())
+        screens->disconnectedScreen = ScreenKind::of<DisconnectedScreen>("DisconnectedScreen");
 }
 
 void MatchScreenHooks::showMatchOverWhileAway(const std::string& resultJson) {

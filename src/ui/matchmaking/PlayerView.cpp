@@ -6,9 +6,9 @@
 #include "ui/component/UITween.h"
 
 namespace {
-constexpr float AVATAR_TOP = 14;
-constexpr float CUPS_TOP = 166;
-constexpr float NAME_BOTTOM = 10;
+constexpr float AVATAR_TOP = -36;  // the avatar stands out over the panel's top
+constexpr float CUPS_TOP = 118;
+constexpr float NAME_BOTTOM = 16;
 
 std::string avatarName(std::uint32_t id) { return "avatar-" + std::to_string(id); }
 } // namespace
@@ -17,7 +17,7 @@ std::shared_ptr<PlayerView> PlayerView::createLocal(const PublicUserDataModel& u
     auto v = std::shared_ptr<PlayerView>(new PlayerView());
     v->build(false, user.username.value_or(""));
     v->setUser(user);
-    v->setCupsVisible(true);
+    v->showCups();
     v->showLeaves();
     return v;
 }
@@ -25,7 +25,6 @@ std::shared_ptr<PlayerView> PlayerView::createLocal(const PublicUserDataModel& u
 std::shared_ptr<PlayerView> PlayerView::createOpponent(const std::string& searching) {
     auto v = std::shared_ptr<PlayerView>(new PlayerView());
     v->build(true, searching);
-    v->setCupsVisible(false);
     return v;
 }
 
@@ -54,17 +53,9 @@ void PlayerView::build(bool opponent, const std::string& name) {
         holder_->addChild(avatar_);
     }
 
-    cups_ = platform::Container::create();
+    cups_ = SmallCupsComponent::create();
     cups_->setName("cups");
-    auto bg = UIImages::rowPlate("cups_bg", 110, 34);
-    cups_->addChild(bg);
-    auto icon = UIImages::image("cup-small");
-    icon->setPosition(8, (34 - icon->height()) / 2);
-    cups_->addChild(icon);
-    cupsValue_ = MyLabel::create("0");
-    cupsValue_->style(UITheme::TEXT_FORMAT_CUPS_SMALL);
-    cups_->addChild(cupsValue_);
-    cups_->setPosition((WIDTH - 110) / 2, CUPS_TOP);
+    cups_->setPosition((WIDTH - cups_->width()) / 2, CUPS_TOP);
     addChild(cups_);
 
     name_ = MyLabel::create(name);
@@ -78,13 +69,11 @@ void PlayerView::setUser(const PublicUserDataModel& user) {
     const auto tex = UIImages::texture(avatarName(user.avatarID));
     if (scroller_) scroller_->setAvatar(tex);
     if (avatar_) avatar_->setTexture(tex);
-    setName(user.username.value_or(""));
-    cupsValue_->setText(std::to_string(user.cups));
-    cupsValue_->validate();
-    cupsValue_->setPosition(40 + (62 - cupsValue_->width()) / 2, (34 - cupsValue_->height()) / 2);
+    setPlayerName(user.username.value_or(""));
+    cups_->updateData(std::to_string(user.cups));
 }
 
-void PlayerView::setName(const std::string& name) {
+void PlayerView::setPlayerName(const std::string& name) {
     name_->setText(name);
     layoutName();
 }
@@ -95,7 +84,7 @@ void PlayerView::layoutName() {
     name_->setPosition((WIDTH - name_->width()) / 2, HEIGHT - NAME_BOTTOM - name_->height());
 }
 
-void PlayerView::setCupsVisible(bool visible) { cups_->setVisible(visible); }
+void PlayerView::showCups() { cups_->setCupsTFVisible(); }
 
 void PlayerView::showLeaves() {
     leaves_->setVisible(true);
@@ -106,8 +95,8 @@ void PlayerView::showLeaves() {
 void PlayerView::settle() {
     UITween::to(holder_, 0.2, platform::Transitions::LINEAR, UITween::Prop::Y, holderY_);
     showLeaves();
-    setName(name_->text());
-    setCupsVisible(true);
+    setPlayerName(name_->text());
+    showCups();
 }
 
 void PlayerView::dispose() {

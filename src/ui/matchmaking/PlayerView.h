@@ -5,6 +5,7 @@
 #include "data/model/PublicUserDataModel.h"
 #include "platform/display/Container.h"
 #include "platform/display/Image.h"
+#include "ui/badges/SmallCupsComponent.h"
 #include "ui/component/MyLabel.h"
 #include "ui/matchmaking/ScrollingImgContainer.h"
 
@@ -23,16 +24,17 @@ public:
 
     // Fills the card from a record; the cups stay as they are shown or hidden.
     void setUser(const PublicUserDataModel& user);
-    void setName(const std::string& name);
-    void setCupsVisible(bool visible);
+    void setPlayerName(const std::string& name);
+    // The cups badge shows its number from now on.
+    void showCups();
     // The avatar stopped: holder into its place, leaves in, cups shown.
     void settle();
     void showLeaves();
 
     const std::shared_ptr<ScrollingImgContainer>& scroller() const { return scroller_; }
     const MyLabelPtr& nameLabel() const { return name_; }
-    const MyLabelPtr& cupsLabel() const { return cupsValue_; }
-    bool cupsVisible() const { return cups_->visible(); }
+    const MyLabelPtr& cupsLabel() const { return cups_->valueLabel(); }
+    bool cupsVisible() const { return cups_->valueLabel()->visible(); }
     const std::shared_ptr<platform::Image>& leaves() const { return leaves_; }
     const std::shared_ptr<platform::Container>& holder() const { return holder_; }
 
@@ -46,8 +48,9 @@ private:
     void layoutName();
 
     std::shared_ptr<platform::Image> plate_, leaves_, avatar_;
-    std::shared_ptr<platform::Container> holder_, cups_;
+    std::shared_ptr<platform::Container> holder_;
+    std::shared_ptr<SmallCupsComponent> cups_;
     std::shared_ptr<ScrollingImgContainer> scroller_;
-    MyLabelPtr name_, cupsValue_;
+    MyLabelPtr name_;
     float holderY_ = 0;
 };

@@ -104,6 +104,6 @@ TEST_F(MatchmakingTest, AFinderDisposedBeforeTheGreetingLeavesAndDropsIt) {
     EXPECT_EQ(room->disconnects, 1);
     // Backing out before the greeting leaves no rejoin record.
     EXPECT_FALSE(App::_I_().rejoin->getSaved());
-    room->deliver(welcome({}, true));
+    room->deliver(welcome({{"table", 0}}, true));
     EXPECT_EQ(starts, 0);
 }
