@@ -607,15 +607,29 @@ def _big_cup():
     return svg(188, 170, body, d)
 
 
+def _stat_bar():
+    # A cue's stat bar, shown whole at 10 of 10; the battery shows half of it.
+    d = Defs()
+    return svg(170, 12, rrect(0, 0, 170, 12, 5, d.linear([(0, "#8fe388"), (1, "#2fa84a")])) +
+               rrect(3, 2, 164, 3, 1.5, "#ffffff", 'fill-opacity="0.35"'), d)
+
+
+def _battery():
+    # Its inside runs from 3 to 4 short of its capped end: 85, half the stat bar.
+    body = rrect(1, 1, 88, 22, 4, "#0b1424", 'fill-opacity="0.6" stroke="#ffffff" stroke-width="2"')
+    body += rrect(89, 7, 3, 10, 1.5, "#ffffff")
+    return svg(92, 24, body)
+
+
 def _profile():
     A = "assets/pprofile/"
     p = {}
     p[A + "achievement_tooltip.png"] = U.panel(64, 64, 14, "#24456e", "#112640", "#5fb3ff")
     p[A + "honor-badge.png"] = svg(30, 30, circle(15, 15, 13, "#e53935", 'stroke="#ffffff" stroke-width="2"'))
-    p[A + "battery.png"] = simple_icon(U.icon_battery, 48)
+    p[A + "battery.png"] = _battery()
     p[A + "cup.png"] = _big_cup()
     p[A + "edit-icon.png"] = simple_icon(U.icon_pencil, 40)
-    p[A + "energy.png"] = simple_icon(U.icon_bolt, 40)
+    p[A + "energy.png"] = _stat_bar()
     d = Defs()
     p[A + "exclamation-mark.png"] = svg(40, 40, circle(20, 20, 18, "#ff9800", 'stroke="#ffffff" stroke-width="2"') +
                                         rrect(17, 8, 6, 16, 3, "#ffffff") + circle(20, 30, 3.2, "#ffffff"))
