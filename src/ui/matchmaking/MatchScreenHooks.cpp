@@ -11,7 +11,9 @@
 #include "engine/playerio/MatchJoiner.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
+#include "platform/display/DisplayEvents.h"
 #include "ui/component/LoadingIndicator.h"
+#include "ui/endgame/EndGameManager.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/DisconnectedScreen.h"
 #include "ui/screen/ScreenController.h"
@@ -102,9 +104,33 @@ void fade(const std::weak_ptr<platform::Quad>& wall, double to, double seconds, 
         .onComplete(std::move(then));
 }
 
+// The application's post-match sequence; `removed` runs once its result
+// view has left the display.
+void showEndGame(const MatchEndData& result, std::function<void()> removed) {
+    auto& endGame = App::_I_().endGame;
+    if (!endGame) {
+        Log::e("MatchScreenHooks: no post-match sequence to show the result");
+        if (removed) removed();
+        return;
+    }
+    endGame->makeAndShowView(result);
+    auto view = endGame->getView();
+    if (!view) {
+        if (removed) removed();
+        return;
+    }
+    auto once = std::make_shared<std::function<void()>>(std::move(removed));
+    view->addEventListener(platform::DisplayEvents::REMOVED_FROM_STAGE, [once](platform::Event&) {
+        auto cb = std::move(*once);
+        *once = nullptr;
+        if (cb) cb();
+    });
+}
+
 } // namespace
 
 void MatchScreenHooks::install() {
+    showPostMatch() = showEndGame;
     MatchJoiner::gameOpener() = [](const MatchGameStart& start) { openGame(start); };
     AutoMatchRejoiner::indicator() = {showIndicator, setIndicatorText, removeIndicator};
     AutoMatchRejoiner::matchOverHandler() = [](const std::string& result) { showMatchOverWhileAway(result); };

@@ -2,6 +2,7 @@
 
 #include "engine/playerio/AutoMatchRejoiner.h"
 #include "lang/LanguageManager.h"
+#include "ui/endgame/EndGameManager.h"
 
 using platform::RoomMessage;
 
@@ -121,4 +122,20 @@ TEST_F(RejoinOnScreenTest, AnUnreadableResultShowsNothing) {
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(screenLayer->getChildByName("matchOverWall"));
     EXPECT_FALSE(loading());
+}
+
+TEST_F(RejoinOnScreenTest, TheResultOfAMatchThatEndedMeanwhileIsTheApplicationsPostMatchSequence) {
+    MatchScreenHooks::install();  // the application's own post-match sequence
+    auto room = startRejoin();
+    room->deliver(RoomMessage("matchOver").add(nlohmann::json{{"iw", false}, {"cd", -12}}.dump()));
+    auto wall = screenLayer->getChildByName("matchOverWall");
+    ASSERT_TRUE(wall);
+    frames(31);
+    auto view = App::_I_().endGame->getView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(App::_I_().endGame->stage(), EndGameManager::Stage::Result);
+    EXPECT_FLOAT_EQ(wall->alpha(), 0.9f);
+    popups->removePopupObject(view);
+    frames(120);
+    EXPECT_FALSE(wall->parent());
 }
