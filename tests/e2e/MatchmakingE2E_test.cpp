@@ -200,6 +200,15 @@ protected:
                                                      s.rejoin = App::_I_().rejoin;
                                                  });
     }
+    // Both sides play on to the result, which they must agree on.
+    void playToTheEnd(Opponent& other) {
+        ASSERT_TRUE(until([&] { return harness->game->phase().isGameOver(); }));
+        ASSERT_TRUE(harness->game->matchEndParams);
+        const bool won = harness->game->matchEndParams->isWin;
+        const std::string theirs = other.result();
+        ASSERT_EQ(other.exitCode(), 0);
+        EXPECT_EQ(theirs, won ? "loss" : "win");
+    }
     std::shared_ptr<ConfirmationPopup> offer() const {
         auto s = std::dynamic_pointer_cast<DisconnectedScreen>(ScreenController::instance()->getCurrentScreen());
         if (!s || !s->dialog() || !s->dialog()->stage()) return nullptr;
@@ -236,12 +245,7 @@ TEST_F(MatchmakingE2E, TwoClientsMeetInTheQuickLobbyAndPlayToTheResult) {
     EXPECT_TRUE(games[0]->remoteOrNull->isConnected());
 
     play(games[0]);
-    ASSERT_TRUE(until([&] { return harness->game->phase().isGameOver(); }));
-    ASSERT_TRUE(harness->game->matchEndParams);
-    const bool won = harness->game->matchEndParams->isWin;
-    const std::string theirs = other.result();
-    ASSERT_EQ(other.exitCode(), 0);
-    EXPECT_EQ(theirs, won ? "loss" : "win");
+    playToTheEnd(other);
     // The match is over: no record is left to rejoin.
     EXPECT_FALSE(App::_I_().rejoin->getSaved());
 }
@@ -275,12 +279,7 @@ TEST_F(MatchmakingE2E, ADroppedRoomOpensTheDisconnectScreenWhoseSecondAttemptRej
     EXPECT_FALSE(rejoined->unlockHonors);
     ASSERT_TRUE(rejoined->catchupData);
     play(rejoined);
-    ASSERT_TRUE(until([&] { return harness->game->phase().isGameOver(); }));
-    ASSERT_TRUE(harness->game->matchEndParams);
-    const bool won = harness->game->matchEndParams->isWin;
-    const std::string theirs = other.result();
-    ASSERT_EQ(other.exitCode(), 0);
-    EXPECT_EQ(theirs, won ? "loss" : "win");
+    playToTheEnd(other);
 }
 
 } // namespace
