@@ -22,6 +22,8 @@ class Container;
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
 //   screenshot PATH        writes the next drawn frame as PNG
+//   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
+//   popup CLASS            opens that popup (ChangeLanguagePopup)
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -46,6 +48,8 @@ public:
 
 private:
     void report(const std::string& line);
+    void openPopup(const std::string& cls);
+    void typeInto(const std::string& args);
     void readCommands();
     void checkWaits();
     void reportNewPopups();
