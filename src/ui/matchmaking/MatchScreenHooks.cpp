@@ -14,8 +14,10 @@
 #include "platform/display/DisplayEvents.h"
 #include "ui/component/LoadingIndicator.h"
 #include "ui/endgame/EndGameManager.h"
+#include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/DisconnectedScreen.h"
+#include "ui/screen/FindOpponentScreen.h"
 #include "ui/screen/ScreenController.h"
 
 MatchScreenHooks::GameOpener& MatchScreenHooks::openGameScreen() {
@@ -136,6 +138,16 @@ void MatchScreenHooks::install() {
     AutoMatchRejoiner::matchOverHandler() = [](const std::string& result) { showMatchOverWhileAway(result); };
     if (auto screens = ScreenController::instance())
         screens->disconnectedScreen = ScreenKind::of<DisconnectedScreen>("DisconnectedScreen");
+    // The main menu's 1-on-1 buttons.
+    auto& links = MainMenuLinks::get().open;
+    for (bool plus : {false, true}) {
+        links[plus ? MainMenuHost::Target::FindOpponentPlus : MainMenuHost::Target::FindOpponent] = [plus](int) {
+            auto screens = ScreenController::instance();
+            if (!screens) return false;
+            screens->open<FindOpponentScreen>(plus);
+            return true;
+        };
+    }
 }
 
 void MatchScreenHooks::showMatchOverWhileAway(const std::string& resultJson) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/screen/FindOpponentScreen.h"
@@ -195,6 +196,20 @@ TEST_F(FindOpponentTest, CardsAndBackButtonMirrorForRightToLeft) {
         EXPECT_EQ(s->backButton()->x() < mid, !farsi);
         EXPECT_FLOAT_EQ(s->backButton()->y(), 10);
         back();
+        screens->purge();
+    }
+}
+
+TEST_F(FindOpponentTest, TheMainMenusOneOnOneButtonsOpenItInTheirMode) {
+    for (bool plus : {false, true}) {
+        SCOPED_TRACE(plus ? "1-on-1 Plus" : "1-on-1");
+        auto& open = MainMenuLinks::get().open[plus ? MainMenuHost::Target::FindOpponentPlus
+                                                    : MainMenuHost::Target::FindOpponent];
+        ASSERT_TRUE(open);
+        EXPECT_TRUE(open(0));
+        auto s = std::dynamic_pointer_cast<FindOpponentScreen>(screens->getCurrentScreen());
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->adeptMode(), plus);
         screens->purge();
     }
 }
