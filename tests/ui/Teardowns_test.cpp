@@ -40,7 +40,8 @@ TEST_F(TeardownTest, EveryTeardownLeavesOnlyWhatItShows) {
         {"restart", [](App& a) { a.restart(); }, 0, 0},
         {"ban: its popup takes the back key", [](App& a) { a.ban(60, "reason"); }, 1, 1},
         {"forceUpdate: the back key asks whether to quit", [](App& a) { a.forceUpdate(); }, 1, 1},
-        {"redirectSignupScr: the not-logged-in notice", [](App& a) { a.redirectSignupScr(); }, 1, 1},
+        // The sign-up screen's handler under the notice's.
+        {"redirectSignupScr: the not-logged-in notice", [](App& a) { a.redirectSignupScr(); }, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
