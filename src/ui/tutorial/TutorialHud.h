@@ -10,6 +10,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "ui/component/MyLabel.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/hud/BaseHud.h"
 
 class NotificationPopup;
 class PoolGame;
@@ -18,7 +19,7 @@ class PoolGame;
 // back button, a welcome popup, a hint line and an arrow at the power bar,
 // and at the end a popup telling the player they are ready. Leaving, however
 // it happens, turns tutorial mode off and goes back one screen.
-class TutorialHud : public platform::Container {
+class TutorialHud : public BaseHud {
 public:
     enum class State { Built, Welcome, AimHint, PowerBarHint, Ready, Left };
     static constexpr double AIM_HINT_DELAY = 1;
@@ -32,9 +33,9 @@ public:
     static std::shared_ptr<TutorialHud> create() { return std::make_shared<TutorialHud>(); }
 
     // Builds the HUD over the match (not owned; let go of at disposal).
-    void initialize(PoolGame& game, double width, double height);
-    void onGameStarted();
-    void updateSize(double width, double height, double scale);
+    void initialize(PoolGame& game, double width, double height) override;
+    void onGameStarted() override;
+    void updateSize(double width, double height, double scale) override;
     // 0 vertical, 1 horizontal: stored in the preferences, given to the bar.
     void setPowerBarOrientation(int orientation);
     void advanceTime(double seconds);
