@@ -11,6 +11,8 @@
 #include "ui/component/MyLabel.h"
 #include "ui/component/MyTextureButton.h"
 #include "ui/hud/BaseHud.h"
+#include "ui/hud/aiming/PowerBarContainer.h"
+#include "ui/hud/aiming/PreciseAimingArea.h"
 
 class NotificationPopup;
 class PoolGame;
@@ -49,6 +51,8 @@ public:
     double scaleFactor() const { return scale_; }
 
     State state() const { return state_; }
+    const std::shared_ptr<PowerBarContainer>& powerBarHolder() const { return cuePowerBarContainer; }
+    const std::shared_ptr<PreciseAimingArea>& fineAim() const { return preciseAim; }
     const MyTextureButtonPtr& backBtn() const { return backBtn_; }
     // Null once the tutorial's end took them away.
     const MyLabelPtr& header() const { return header_; }
@@ -66,6 +70,7 @@ private:
     void onPhaseChanged(platform::Event& e);
     void onFirstAimChange();
     void onTutorialEnded();
+    void placeControls();
     void placeHeader();
     void placeArrow();
     void startBobbing();
@@ -78,6 +83,8 @@ private:
     platform::FrameClock* clock_ = nullptr;
     double width_ = 1, height_ = 1, scale_ = 1;
     State state_ = State::Built;
+    std::shared_ptr<PowerBarContainer> cuePowerBarContainer;
+    std::shared_ptr<PreciseAimingArea> preciseAim;
     MyTextureButtonPtr backBtn_;
     MyLabelPtr header_;
     std::shared_ptr<platform::Image> powerbarArrow_;
