@@ -122,6 +122,15 @@ void TestDriver::execute(const std::string& line) {
         std::istringstream w(rest);
         std::string kind, cls;
         w >> kind >> cls;
+        if (kind == "frames") {
+            int n = 0;
+            if (!(std::istringstream(cls) >> n) || n < 1) {
+                report("error wait frames needs a count");
+                return;
+            }
+            framesLeft_ = framesAsked_ = n;
+            return;
+        }
         if ((kind != "screen" && kind != "popup") || cls.empty()) {
             report("error wait needs screen or popup and a class");
             return;
@@ -150,6 +159,10 @@ void TestDriver::stepTouches() {
 
 void TestDriver::frame() {
     stepTouches();
+    if (framesAsked_ && --framesLeft_ <= 0) {
+        report("waited " + std::to_string(framesAsked_) + " frames");
+        framesAsked_ = 0;
+    }
     readCommands();
     reportNewPopups();
     checkWaits();

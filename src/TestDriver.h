@@ -25,6 +25,7 @@ class Container;
 //   back                   the back key
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
+//   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
 //   quit                   ends the client
 //
@@ -73,6 +74,8 @@ private:
         std::string done;
     };
     std::deque<TouchStep> touches_;
+    // Frames still to run before "waited N frames", and N (0: none asked).
+    int framesLeft_ = 0, framesAsked_ = 0;
     void stepTouches();
     std::string screenshot_;
     std::set<const void*> seenPopups_;

@@ -72,6 +72,12 @@ TEST_F(TestDriverTest, DragsTheNamedObjectOneStepAFrameAndTellsWhereItIs) {
     EXPECT_EQ(seen.back().first, platform::TouchPhase::Ended);
     EXPECT_FLOAT_EQ(seen.back().second.x, 250);
     EXPECT_FLOAT_EQ(seen.back().second.y, 170);
+    EXPECT_EQ(send("wait frames 3\n"), "");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send(""), "drive: waited 3 frames\n");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send("wait frames none\n"), "drive: error wait frames needs a count\n");
     EXPECT_EQ(send("drag pad 5\nwhere nothing\n"), "drive: error drag needs a name and a movement\ndrive: error no nothing\n");
 }
 
