@@ -18,6 +18,7 @@
 #include "ui/PopupsDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialDemo.h"
 
 int main(int argc, char** argv) {
     // Online matches play through the room messenger and the room-driven rules.
@@ -87,6 +88,16 @@ int main(int argc, char** argv) {
         popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
     }
+    // --demo tutorial [--lang en|frs]: the tutorial as a new player meets it.
+    std::shared_ptr<TutorialDemo> tutorialDemo;
+    if (options.demo == "tutorial") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x000000);
+        demoStage->attach(runtime);
+        tutorialDemo = TutorialDemo::start(demoStage, options.language);
+        runtime.setBackKeyHandler([&tutorialDemo] { tutorialDemo->backKey(); });
+        runtime.addResizeHandler([&tutorialDemo](int w, int h) { tutorialDemo->layout(w, h); });
+    }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.
     std::shared_ptr<platform::Stage> stage;
@@ -131,6 +142,10 @@ int main(int argc, char** argv) {
     const int rc = runtime.run();
     driver.reset();
     matchDemo.reset();
+    if (tutorialDemo) {
+        tutorialDemo.reset();
+        App::destroyInstance();
+    }
     if (scene) {
         App::destroyInstance();
         scene.reset();
