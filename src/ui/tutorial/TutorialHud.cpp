@@ -38,8 +38,26 @@ TutorialHud::~TutorialHud() = default;
 void TutorialHud::initialize(PoolGame& game, double width, double height) {
     game_ = &game;
     clock_ = game.frameClock ? game.frameClock : &platform::FrameClock::main();
-    // 2: the back button leaves.
+    // 1: the power bar speaks to the match through its control channel.
+    cuePowerBarContainer = PowerBarContainer::create();
+    auto& bar = *cuePowerBarContainer->cuePowerBar;
+    std::weak_ptr<int> alive = life_;
+    bar.callbacks.onDrag = [this, alive](double value) {
+        if (!alive.expired() && game_) game_->localControl->dispatchEventWith("changePower", value);
+    };
+    bar.callbacks.onRelease = [this, alive] {
+        if (!alive.expired() && game_) game_->localControl->dispatchEventWith("playShot");
+    };
+    cuePowerBarContainer->setName("cuePowerBarContainer");
+    addChild(cuePowerBarContainer);
+    // 2: the fine-aim roller, and the back button that leaves.
+    preciseAim = PreciseAimingArea::create(game);
+    const auto roller = preciseAim->getBounds(preciseAim.get());
+    preciseAim->setPivot(roller.x, roller.y + roller.height);
+    preciseAim->setName("preciseAim");
+    addChild(preciseAim);
     backBtn_ = MyTextureButton::fromName("back-btn");
+    backBtn_->setName("tutorialBackBtn");
     backBtn_->validate();
     backBtn_->setPivot(half(backBtn_->width()), half(backBtn_->height()));
     std::weak_ptr<int> life = life_;
@@ -49,11 +67,11 @@ void TutorialHud::initialize(PoolGame& game, double width, double height) {
     addChild(backBtn_);
     // 3
     frameHandle_ = clock_->addFunction([this](double dt) { advanceTime(dt); }, life_);
-    buildListeners_.push_back(game.addEventListener(PoolGameEvents::TURN_ENDED, [](platform::Event&) {
-        // The power bar drops a drag in progress.
+    buildListeners_.push_back(game.addEventListener(PoolGameEvents::TURN_ENDED, [this](platform::Event&) {
+        cuePowerBarContainer->cuePowerBar->onTurnEnd();
     }));
-    buildListeners_.push_back(game.addEventListener(PoolGameEvents::TURN_STARTED, [](platform::Event&) {
-        // The power bar takes the turn player's cue.
+    buildListeners_.push_back(game.addEventListener(PoolGameEvents::TURN_STARTED, [this](platform::Event&) {
+        if (game_) cuePowerBarContainer->cuePowerBar->setCueAsset(game_->currentPlayer().cueTextureAssetName());
     }));
     endListener_ = game.addEventListener(PoolGameEvents::TUTORIAL_ENDED, [this](platform::Event&) { onTutorialEnded(); });
     // 4: above the game screen's own handler, so the screen's never runs under it.
@@ -76,6 +94,8 @@ void TutorialHud::showIngameTutorial() {
     welcomePopup_ = std::make_shared<NotificationPopup>(texts().tutorialWelcome, texts().tutorial, [this, life] {
         if (!life.expired()) onWelcomeClosed();
     });
+    welcomePopup_->setName("tutorialWelcome");
+    welcomePopup_->okButton()->setName("tutorialWelcomeOk");
     if (auto p = popups()) p->showPopupInstance(welcomePopup_);
     isPowerBarHorizontal_ = App::_I_().preferences && App::_I_().preferences->powerBarOrientation() == 1;
     header_ = MyLabel::create(texts().aimTutorialInfo);
@@ -83,11 +103,13 @@ void TutorialHud::showIngameTutorial() {
     header_->textHorizontalAlign("center");
     header_->setTouchable(false);
     header_->setAlpha(0);
+    header_->setName("tutorialHint");
     addChild(header_);
     powerbarArrow_ = UIImages::image("tutorial-arrow");
     powerbarArrow_->setPivot(half(powerbarArrow_->width()), half(powerbarArrow_->height()));
     powerbarArrow_->setTouchable(false);
     powerbarArrow_->setAlpha(0);
+    powerbarArrow_->setName("tutorialArrow");
     addChild(powerbarArrow_);
 }
 
@@ -162,6 +184,8 @@ void TutorialHud::onTutorialEnded() {
     });
     // The back key reaches the HUD, which closes the popup and leaves.
     readyForGamePopup_->listenForBackPress = false;
+    readyForGamePopup_->setName("tutorialReady");
+    readyForGamePopup_->okButton()->setName("tutorialReadyOk");
     if (auto p = popups()) p->showPopupInstance(readyForGamePopup_);
 }
 
@@ -199,11 +223,15 @@ void TutorialHud::leave() {
 }
 
 void TutorialHud::advanceTime(double seconds) {
-    (void)seconds;
     if (!game_) return;
-    const bool usable = game_->currentPlayerCanShoot() &&
-                        dynamic_cast<LocalPlayerController*>(&game_->currentPlayer().ctrl()) != nullptr;
-    (void)usable;
+    auto& ctrl = game_->currentPlayer().ctrl();
+    const bool usable = game_->currentPlayerCanShoot() && dynamic_cast<LocalPlayerController*>(&ctrl) != nullptr;
+    preciseAim->setEnabled(usable);
+    preciseAim->advanceTime(seconds);
+    auto& bar = *cuePowerBarContainer->cuePowerBar;
+    bar.setEnabled(usable);
+    bar.setPower(ctrl.powerNormalized());
+    bar.advanceTime(seconds);
 }
 
 void TutorialHud::updateSize(double width, double height, double scale) {
@@ -216,17 +244,45 @@ void TutorialHud::updateSize(double width, double height, double scale) {
     const double A = App::STAGE_ASPECT_RATIO();
     const bool horizontal = orientation_ == 1;
     cuePowerbarScale_ = horizontal ? 0.7 - 1.2 * std::fabs(1.66667 - A - 0.3333) : 0.7 - 1.2 * (1.66667 - A);
+    placeControls();
     backBtn_->setScale(static_cast<float>(s));
     backBtn_->setPosition(static_cast<float>(half(94 * s) * o + width * R), half(94 * s));
     placeHeader();
     placeArrow();
 }
 
+void TutorialHud::placeControls() {
+    const auto& d = App::_I_().languages->componentsDirection();
+    const double o = d.orientation, R = d.RTLneededOffsetValue, L = d.LTRneededOffsetValue;
+    const double W = width_, H = height_, s = scale_;
+    const double A = App::STAGE_ASPECT_RATIO();
+    auto& holder = *cuePowerBarContainer;
+    holder.cuePowerBar->setScale(static_cast<float>(s));
+    if (orientation_ == 1) {
+        holder.setRotation(0);
+        holder.setScaleX(static_cast<float>(o));
+        holder.setScaleY(1);
+        const auto b = holder.getBounds(this);
+        holder.setPosition(static_cast<float>((0.3 * W - 0.5 * b.width) * o + W * R), static_cast<float>(H - b.height));
+    } else {
+        holder.setRotation(static_cast<float>(-std::numbers::pi / 2));
+        holder.setScaleX(1);
+        holder.setScaleY(static_cast<float>(o));
+        const auto b = holder.getBounds(this);
+        holder.setPosition(static_cast<float>(25 * cuePowerbarScale_ * s * o + W * R),
+                           static_cast<float>(0.55 * (H + b.height)));
+    }
+    preciseAim->setScale(static_cast<float>(s));
+    const auto r = preciseAim->getBounds(this);
+    const double k = 0.7 - 1.2 * (1.66667 - A);
+    preciseAim->setPosition(static_cast<float>(-25 * k * s * o + (W - r.width) * L), static_cast<float>(0.55 * (H + r.height)));
+}
+
 void TutorialHud::placeHeader() {
     if (!header_) return;
     header_->setScale(static_cast<float>(scale_));
     header_->validate();
-    const float w = header_->width() * header_->scaleX();
+    const float w = header_->width();
     header_->setPosition(half(width_ - w), static_cast<float>(30 * scale_));
 }
 
@@ -239,7 +295,8 @@ void TutorialHud::placeArrow() {
     const bool wasBobbing = bobbing_;
     bobbing_ = false;
     powerbarArrow_->setScale(static_cast<float>(s));
-    const double holderW = 0, holderH = 0;
+    const auto holder = cuePowerBarContainer->getBounds(this);
+    const double holderW = holder.width, holderH = holder.height;
     if (isPowerBarHorizontal_) {
         powerbarArrow_->setRotation(0);
         const double ah = powerbarArrow_->getBounds(this).height;
@@ -292,6 +349,9 @@ void TutorialHud::stopAnimations(const std::shared_ptr<platform::DisplayObject>&
 void TutorialHud::setPowerBarOrientation(int orientation) {
     orientation_ = orientation == 1 ? 1 : 0;
     if (auto prefs = App::_I_().preferences) prefs->setPowerBarOrientation(orientation_);
+    cuePowerBarContainer->cuePowerBar->setOrientation(orientation_ == 1 ? PowerBar::ORIENTATION_HORIZONTAL
+                                                                        : PowerBar::ORIENTATION_VERTICAL);
+    cuePowerBarContainer->setRotation(orientation_ == 1 ? 0.f : static_cast<float>(-std::numbers::pi / 2));
     updateSize(width_, height_, scale_);
 }
 

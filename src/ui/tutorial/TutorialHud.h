@@ -10,6 +10,9 @@
 #include "platform/events/EventDispatcher.h"
 #include "ui/component/MyLabel.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/hud/BaseHud.h"
+#include "ui/hud/aiming/PowerBarContainer.h"
+#include "ui/hud/aiming/PreciseAimingArea.h"
 
 class NotificationPopup;
 class PoolGame;
@@ -18,7 +21,7 @@ class PoolGame;
 // back button, a welcome popup, a hint line and an arrow at the power bar,
 // and at the end a popup telling the player they are ready. Leaving, however
 // it happens, turns tutorial mode off and goes back one screen.
-class TutorialHud : public platform::Container {
+class TutorialHud : public BaseHud {
 public:
     enum class State { Built, Welcome, AimHint, PowerBarHint, Ready, Left };
     static constexpr double AIM_HINT_DELAY = 1;
@@ -32,9 +35,9 @@ public:
     static std::shared_ptr<TutorialHud> create() { return std::make_shared<TutorialHud>(); }
 
     // Builds the HUD over the match (not owned; let go of at disposal).
-    void initialize(PoolGame& game, double width, double height);
-    void onGameStarted();
-    void updateSize(double width, double height, double scale);
+    void initialize(PoolGame& game, double width, double height) override;
+    void onGameStarted() override;
+    void updateSize(double width, double height, double scale) override;
     // 0 vertical, 1 horizontal: stored in the preferences, given to the bar.
     void setPowerBarOrientation(int orientation);
     void advanceTime(double seconds);
@@ -48,6 +51,8 @@ public:
     double scaleFactor() const { return scale_; }
 
     State state() const { return state_; }
+    const std::shared_ptr<PowerBarContainer>& powerBarHolder() const { return cuePowerBarContainer; }
+    const std::shared_ptr<PreciseAimingArea>& fineAim() const { return preciseAim; }
     const MyTextureButtonPtr& backBtn() const { return backBtn_; }
     // Null once the tutorial's end took them away.
     const MyLabelPtr& header() const { return header_; }
@@ -65,6 +70,7 @@ private:
     void onPhaseChanged(platform::Event& e);
     void onFirstAimChange();
     void onTutorialEnded();
+    void placeControls();
     void placeHeader();
     void placeArrow();
     void startBobbing();
@@ -77,6 +83,8 @@ private:
     platform::FrameClock* clock_ = nullptr;
     double width_ = 1, height_ = 1, scale_ = 1;
     State state_ = State::Built;
+    std::shared_ptr<PowerBarContainer> cuePowerBarContainer;
+    std::shared_ptr<PreciseAimingArea> preciseAim;
     MyTextureButtonPtr backBtn_;
     MyLabelPtr header_;
     std::shared_ptr<platform::Image> powerbarArrow_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ struct CountingScreens : ScreenController {
 // it, the clock and the touches driven by hand.
 class TutorialTest : public PackagedUiTest {
 protected:
-    static constexpr float CX = 640, CY = 412, SCALE = 100;  // table centre on the stage, pixels per unit
+    static constexpr float SCALE = 100;  // pixels per table unit
+    float CX = 640, CY = 412;            // the table centre on the stage
 
     void SetUp() override {
         PackagedUiTest::SetUp();
@@ -49,6 +51,11 @@ protected:
     // Builds the match and its HUD in the game screen's order.
     void build(int width = 1280, int height = 720) {
         App::onStageResized(width, height);
+        stage->setSize(static_cast<float>(width), static_cast<float>(height));
+        // Centred below the toolbar band, as the game screen places it.
+        const float toolbar = std::floor(105.f * height / 720);
+        CX = std::round(width / 2.f);
+        CY = std::round(toolbar + (height - toolbar) / 2);
         auto params = TutorialData::NewGameParams_Tutorial();
         PoolGameServices services = PoolGameServices::fromApp();
         game = std::make_unique<PoolGame>(services, platform::FrameClock::main());

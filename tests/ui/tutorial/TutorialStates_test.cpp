@@ -215,6 +215,31 @@ TEST_F(TutorialStates, HintAndArrowComeBackWhenThePhaseReturnsToAiming) {
     EXPECT_FLOAT_EQ(hud->header()->alpha(), 1);
 }
 
+TEST_F(TutorialStates, TheMatchHudsOperationsDoNothingHere) {
+    build();
+    int tapToAim = 0, removals = 0;
+    BaseHud& base = *hud;
+    base.setCallback_TapToAimOption([&] { ++tapToAim; });
+    base.removeBackpressCallback([&] { ++removals; });
+    run(0.8);
+    const auto handlers = counting->backHandlerCount();
+    base.tryQuit();
+    base.setOpponentOffline(true);
+    base.setOpponentTimeout(5000);
+    run(1);
+    EXPECT_EQ(hud->state(), State::Welcome);
+    EXPECT_EQ(counting->backHandlerCount(), handlers);
+    EXPECT_EQ(counting->backs, 0);
+    EXPECT_TRUE(popups->isPopupInstanceDisplayed(hud->welcomePopup()));
+    // Leaving never takes the screen's handler off through the host's function.
+    back();
+    run(1);
+    back();
+    EXPECT_EQ(counting->backs, 1);
+    EXPECT_EQ(removals, 0);
+    EXPECT_EQ(tapToAim, 0);
+}
+
 TEST_F(TutorialStates, OnceDisposedItHearsNothingAndHoldsNoBackKey) {
     build();
     const auto handlers = counting->backHandlerCount();
