@@ -7,7 +7,6 @@
 #include "Main.h"
 #include "TestDriver.h"
 #include "TestProfile.h"
-#include "billiard/demo/MatchDemo.h"
 #include "billiard/multi/OnlineMatch.h"
 #include "lang/LanguageManager.h"
 #include "MainScene.h"
@@ -17,8 +16,10 @@
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
 #include "ui/endgame/EndGameDemo.h"
+#include "ui/hud/MatchHudDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialDemo.h"
 
 int main(int argc, char** argv) {
     // Online matches play through the room messenger and the room-driven rules.
@@ -68,15 +69,15 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
     }
-    // --demo match [--lang en|frs]: a seeded match between two scripted players, drawn.
-    std::unique_ptr<MatchDemo> matchDemo;
+    // --demo match [--lang en|frs]: a seeded match between two scripted
+    // players, played on the game screen with the match HUD.
+    std::shared_ptr<MatchHudDemo> matchDemo;
     if (options.demo == "match") {
-        LanguageManager language;
-        language.language(options.language == 2 ? LanguageManager::FARSI : LanguageManager::ENGLISH);
         demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
                                             0x10151c);
         demoStage->attach(runtime);
-        matchDemo = std::make_unique<MatchDemo>(*demoStage, language.componentsDirection().orientation);
+        matchDemo = MatchHudDemo::start(demoStage, options.language == 2 ? 2 : 1);
+        runtime.setBackKeyHandler([&matchDemo] { matchDemo->backKey(); });
     }
     // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy
     // views, counters, toast and honor cards in turn; Escape is the back key.
@@ -87,6 +88,16 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
+    }
+    // --demo tutorial [--lang en|frs]: the tutorial as a new player meets it.
+    std::shared_ptr<TutorialDemo> tutorialDemo;
+    if (options.demo == "tutorial") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x000000);
+        demoStage->attach(runtime);
+        tutorialDemo = TutorialDemo::start(demoStage, options.language);
+        runtime.setBackKeyHandler([&tutorialDemo] { tutorialDemo->backKey(); });
+        runtime.addResizeHandler([&tutorialDemo](int w, int h) { tutorialDemo->layout(w, h); });
     }
     // --demo endgame [--lang en|frs] [--step win|loss]: the post-match sequence
     // over a table; taps and Escape walk it.
@@ -142,7 +153,11 @@ int main(int argc, char** argv) {
     }
     const int rc = runtime.run();
     driver.reset();
-    matchDemo.reset();
+    if (matchDemo || tutorialDemo) {
+        matchDemo.reset();
+        tutorialDemo.reset();
+        App::destroyInstance();
+    }
     if (scene) {
         App::destroyInstance();
         scene.reset();

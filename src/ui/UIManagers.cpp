@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ui/UITheme.h"
 #include "ui/endgame/EndGameManager.h"
+#include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -13,6 +14,7 @@ void UIManagers::install(App& app) {
     if (!app.screens) app.screens = std::make_shared<ScreenController>();
     if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
     UITheme::install();
+    MatchScreenHooks::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
@@ -20,4 +22,15 @@ void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screen
     if (auto s = std::dynamic_pointer_cast<ScreenController>(app.screens)) s->setParentSprite(std::move(screens));
     if (auto p = std::dynamic_pointer_cast<PopupController>(app.popups)) p->setParentSprite(std::move(popups));
     if (auto o = std::dynamic_pointer_cast<OverlayManager>(app.overlay)) o->setParentSprite(std::move(overlay));
+}
+
+UIManagers::Layers UIManagers::addLayers(App& app, platform::Container& stage) {
+    Layers l{platform::Container::create(), platform::Container::create(), platform::Container::create()};
+    l.popups->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    l.overlay->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    stage.addChild(l.screens);
+    stage.addChild(l.popups);
+    stage.addChild(l.overlay);
+    setLayers(app, l.screens, l.popups, l.overlay);
+    return l;
 }

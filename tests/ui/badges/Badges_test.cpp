@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/badges/BadgesFixture.h"
+#include "ui/badges/PackagedUiTest.h"
 
 #include "ui/UITheme.h"
 #include "ui/badges/CupsComponent.h"
@@ -33,7 +33,7 @@ const SmallCase SMALL_CASES[] = {
     {"IngameRightToLeft", true, true, 0, 94 - 16, 8, 94 - 16, 94 - 57},
 };
 
-class SmallCupsLayout : public BadgesTest, public ::testing::WithParamInterface<SmallCase> {};
+class SmallCupsLayout : public PackagedUiTest, public ::testing::WithParamInterface<SmallCase> {};
 
 TEST_P(SmallCupsLayout, PlateIconAndNumberSitWhereTheDirectionPutsThem) {
     const auto& c = GetParam();
@@ -67,7 +67,7 @@ TEST_P(SmallCupsLayout, PlateIconAndNumberSitWhereTheDirectionPutsThem) {
 INSTANTIATE_TEST_SUITE_P(Badges, SmallCupsLayout, ::testing::ValuesIn(SMALL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using SmallCups = BadgesTest;
+using SmallCups = PackagedUiTest;
 
 TEST_F(SmallCups, StandardKeepsItsNumberHiddenUntilItsOwnerShowsIt) {
     auto badge = SmallCupsComponent::create();
@@ -106,7 +106,7 @@ TEST_F(SmallCups, ALongerNumberStaysCentredOnTheSamePoint) {
     }
 }
 
-class CupsDirection : public BadgesTest, public ::testing::WithParamInterface<bool> {};
+class CupsDirection : public PackagedUiTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CupsDirection, LooksTheSameInBothDirections) {
     if (GetParam()) setFarsi();
@@ -133,7 +133,7 @@ TEST_P(CupsDirection, LooksTheSameInBothDirections) {
 INSTANTIATE_TEST_SUITE_P(Badges, CupsDirection, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "RightToLeft" : "LeftToRight"); });
 
-using Cups = BadgesTest;
+using Cups = PackagedUiTest;
 
 TEST_F(Cups, KeepsTheLastTextAndTakesTheResultViewsFormats) {
     auto cups = CupsComponent::create("10");
@@ -148,7 +148,7 @@ TEST_F(Cups, KeepsTheLastTextAndTakesTheResultViewsFormats) {
     EXPECT_EQ(cups->valueLabel()->text(), "+12");
 }
 
-class LevelDirection : public BadgesTest, public ::testing::WithParamInterface<bool> {};
+class LevelDirection : public PackagedUiTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LevelDirection, TheNumberStaysOnTheStarsMiddleAsItGrows) {
     if (GetParam()) setFarsi();
