@@ -2,27 +2,13 @@
 
 #include <cmath>
 
-#include "App.h"
-#include "lang/LanguageManager.h"
-#include "lang/Strings.h"
 #include "ui/IClickSound.h"
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
 
-namespace {
-// "cups_bg" stretched through a 2 x 2 centre cell at half its width less 1
-// and 5 units down.
-std::shared_ptr<platform::Image> cupsPlate() {
-    auto img = UIImages::image("cups_bg");
-    const float w = img->texture() ? img->texture()->width() : 24;
-    img->setScale9Grid(platform::Rectangle{std::floor(w / 2) - 1, 5, 2, 2});
-    img->setTouchable(false);
-    return img;
-}
-} // namespace
-
 MessageLog::MessageLog(platform::FrameClock& clock) : clock_(clock) {
-    bg_ = cupsPlate();
+    // "cups_bg" stretched through its 2 x 2 cell at half its width less 1, 5 down.
+    bg_ = UIImages::rowPlate("cups_bg", 10, 10);
     bg_->setTouchable(true);
     bg_->setVisible(false);
     addChild(bg_);
@@ -99,21 +85,4 @@ void MessageLog::dispose() {
     handle_ = 0;
     msgList_.clear();
     Container::dispose();
-}
-
-WaitingOppMsg::WaitingOppMsg() {
-    setTouchable(false);
-    bg_ = cupsPlate();
-    addChild(bg_);
-    const std::string text =
-        App::hasInstance() && App::_I_().languages ? App::_I_().languages->STRINGS().waitingForOpponentDevice : "";
-    label_ = MyLabel::create(text);
-    label_->style(UITheme::TEXT_FORMAT_15);
-    label_->setTouchable(false);
-    label_->validate();
-    label_->setPosition(5, 15);
-    addChild(label_);
-    boxW_ = label_->width() + 10;
-    boxH_ = label_->height() + 30;
-    bg_->setSize(boxW_, boxH_);
 }

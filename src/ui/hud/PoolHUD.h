@@ -14,6 +14,7 @@
 #include "ui/hud/BaseHud.h"
 #include "ui/hud/HUDHeader.h"
 #include "ui/hud/MessageLog.h"
+#include "ui/hud/WaitingOppMsg.h"
 
 class BallSpinSelector;
 class ComponentsOrientationMap;

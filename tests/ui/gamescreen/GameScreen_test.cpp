@@ -14,6 +14,7 @@
 #include "ui/hud/aiming/DraggerIndicator.h"
 #include "ui/hud/aiming/PocketSelector.h"
 #include "ui/screen/GameScreen.h"
+#include "engine/playerio/MatchJoiner.h"
 #include "ui/tutorial/TutorialHud.h"
 
 namespace {
@@ -177,6 +178,26 @@ TEST_F(GameScreenTest, DisposalTakesTheOverlaysDownInOrderThenTheMatch) {
     EXPECT_TRUE(screen->isDisposed());
     EXPECT_FALSE(screen->game());
     EXPECT_FALSE(screen->params());
+}
+
+// A joiner that only counts its disposals.
+struct CountingJoiner : MatchJoiner {
+    int disposed = 0;
+    void dispose(bool) override { ++disposed; }
+    const char* className() const override { return "CountingJoiner"; }
+};
+
+TEST_F(GameScreenTest, AScreenClosedBeforeItsMatchWasBuiltDisposesTheJoiner) {
+    auto joiner = std::make_shared<CountingJoiner>();
+    auto p = params();
+    p->remoteOrNull = joiner;
+    auto screen = open(p);
+    ASSERT_TRUE(screen->waitingForPictures());
+    screens->open<BelowScreen>();
+    EXPECT_EQ(joiner->disposed, 1);
+    for (int i = 0; i < 300; ++i) frames(1);
+    EXPECT_FALSE(screen->game());
+    EXPECT_EQ(joiner->disposed, 1);
 }
 
 TEST_F(GameScreenTest, BackKeyBeforeTheBuildAndWithoutParamsGoesBack) {

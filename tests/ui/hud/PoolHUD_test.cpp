@@ -427,6 +427,32 @@ TEST_F(ChatHudTest, OpponentsPhrasesAndTheMute) {
     EXPECT_FALSE(hud->chatBtn->isEnabled());
 }
 
+TEST_F(ChatHudTest, FarsiChatGrowsLeftwardAndBubblesKeepTheirSides) {
+    setFarsi();
+    buildHud({}, 1024, 768, true);
+    const float s = 768.0f / 720;
+    tap(*hud->chatBtn);
+    ASSERT_TRUE(hud->emojiChatList && hud->chatList);
+    const auto btn = bounds(*hud->chatBtn), e = bounds(*hud->emojiChatList), t = bounds(*hud->chatList);
+    EXPECT_LT(e.right(), btn.x + 1) << "the emoji list stands left of the bottom-right chat button";
+    EXPECT_LT(t.right(), e.x) << "the text list after it, further left";
+    tap(*hud->modalWall);
+    EXPECT_FALSE(hud->chatList);
+    // 4:3: an emoji bubble hangs under the header like a text one; the local
+    // player's on the right, mirrored.
+    game->sendChat(2);
+    game->dispatchEventWith("chatReceive", 3);
+    frames(1);
+    ASSERT_TRUE(hud->myChatBubble && hud->opponentChatBubble);
+    EXPECT_TRUE(hud->myChatBubble->isInvert());
+    EXPECT_FALSE(hud->opponentChatBubble->isInvert());
+    const double hx = hud->header->x();
+    EXPECT_NEAR(hud->myChatBubble->x(), hx - 33 * s + 800 * s, 0.01);
+    EXPECT_NEAR(hud->myChatBubble->y(), 104 * s, 0.01);
+    EXPECT_NEAR(hud->opponentChatBubble->x(), hx - (800 - 33) * s + 800 * s, 0.01);
+    EXPECT_GT(hud->myChatBubble->x(), hud->opponentChatBubble->x());
+}
+
 // --- spin overlay
 
 TEST_F(PoolHudTest, SpinOverlayGrowsSetsTheSpinAndShrinksBack) {
