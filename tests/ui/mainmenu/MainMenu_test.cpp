@@ -15,6 +15,7 @@
 #include "platform/runtime/AppFolders.h"
 #include "platform/controls/ScrollContainer.h"
 #include "platform/display/Image.h"
+#include "ui/badges/CupsComponent.h"
 #include "ui/component/Energy.h"
 #include "ui/component/Gold.h"
 #include "ui/component/LoadingIndicator.h"
@@ -22,6 +23,9 @@
 #include "ui/component/RechargeCostComponent.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/ConfirmationPopup.h"
+#include "ui/cue/ExpiredCueComponent.h"
+#include "ui/mainmenu/AppMainMenuHost.h"
+#include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/screen/MainMenu.h"
 #include "ui/screen/ScreenController.h"
 
@@ -48,11 +52,17 @@ struct FakeHost : MainMenuHost {
     }
     void showNews(const std::shared_ptr<platform::Container>&) override { calls.push_back("news"); }
     void closeOwnProfile() override { calls.push_back("closeProfile"); }
-    std::shared_ptr<platform::DisplayObject> expiredCue(std::int32_t cueId, bool modal) override {
+    std::shared_ptr<platform::DisplayObject> showExpiredCue(std::int32_t cueId, bool modal,
+                                                            const std::shared_ptr<platform::Container>& inside) override {
         calls.push_back("expiredCue:" + std::to_string(cueId) + (modal ? ":modal" : ":banner"));
         card = platform::Container::create();
         card->addChild(platform::Quad::create(800, 78));
+        if (inside) inside->addChild(card);
         return card;
+    }
+    void removeExpiredCue(const std::shared_ptr<platform::DisplayObject>& c) override {
+        calls.push_back("removeExpiredCue");
+        c->removeFromParent();
     }
     bool expiredCueShown() override { return cueShown; }
     void requestFreeEnergy(OnData d, OnFail f) override {
@@ -521,6 +531,49 @@ TEST_F(MainMenuTest, FarsiMirrorsTheMenu) {
     const auto board = menu->leaderboardButton()->getBounds(menu.get());
     EXPECT_GT(one.x, board.x);
     EXPECT_GT(menu->profilePanel()->x(), W / 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, ProgramsHostShowsTheExpiredCueCardModalOrAsABannerInsideTheMenu) {
+    AppMainMenuHost app;
+    auto inside = platform::Container::create();
+    screenLayer->addChild(inside);
+    const auto handlers = screens->backHandlerCount();
+    auto banner = app.showExpiredCue(7, false, inside);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ExpiredCueComponent>(banner));
+    EXPECT_TRUE(app.expiredCueShown());
+    EXPECT_EQ(screens->backHandlerCount(), handlers);  // the banner leaves the back key alone
+    bool insideMenu = false;
+    for (auto* p = banner->parent(); p; p = p->parent()) insideMenu |= p == inside.get();
+    EXPECT_TRUE(insideMenu);
+    run(1);
+    app.removeExpiredCue(banner);
+    run(1);
+    EXPECT_FALSE(app.expiredCueShown());
+
+    auto card = app.showExpiredCue(7, true, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExpiredCueComponent>(card));
+    EXPECT_TRUE(app.expiredCueShown());
+    EXPECT_EQ(screens->backHandlerCount(), handlers + 1);
+}
+
+TEST_F(MainMenuTest, ProgramsHostAnswersFalseForATargetNobodyInstalled) {
+    AppMainMenuHost app;
+    auto& links = MainMenuLinks::get().open;
+    auto saved = links;
+    links.clear();
+    EXPECT_FALSE(app.open(MainMenuHost::Target::Leaderboard, 0));
+    int argument = -1;
+    links[MainMenuHost::Target::Tournaments] = [&](int a) {
+        argument = a;
+        return true;
+    };
+    EXPECT_TRUE(app.open(MainMenuHost::Target::Tournaments, 3));
+    EXPECT_EQ(argument, 3);
+    links = saved;
 }
 
 } // namespace
