@@ -16,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
+#include "ui/endgame/EndGameDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
@@ -98,6 +99,16 @@ int main(int argc, char** argv) {
         runtime.setBackKeyHandler([&tutorialDemo] { tutorialDemo->backKey(); });
         runtime.addResizeHandler([&tutorialDemo](int w, int h) { tutorialDemo->layout(w, h); });
     }
+    // --demo endgame [--lang en|frs] [--step win|loss]: the post-match sequence
+    // over a table; taps and Escape walk it.
+    std::shared_ptr<EndGameDemo> endGameDemo;
+    if (options.demo == "endgame") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        endGameDemo = EndGameDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&endGameDemo] { endGameDemo->backKey(); });
+    }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.
     std::shared_ptr<platform::Stage> stage;
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
     if (!demoStage) {
         stage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
                                         0x000000);
+        stage->setSkipUnchangedFrames(Main::SKIP_UNCHANGED_FRAMES);
         stage->attach(runtime);
         MainScene::Options sceneOptions;
         sceneOptions.secondsSinceLaunch = [&runtime] { return runtime.millis() / 1000.0; };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display", "match", "popups", "tutorial"};
+    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial"};
     return names;
 }
 
@@ -95,7 +95,7 @@ std::string ClientOptions::usage() {
            "  --headless         no window and no drawing\n"
            "  --demo NAME        show a demo scene: " + demos + "\n"
            "  --lang en|frs      the language of a demo (default en)\n"
-           "  --step NAME        the popups demo starts at this view\n"
+           "  --step NAME        the popups demo starts at this view; the endgame demo at win or loss\n"
            "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
            "                     (debug builds only)\n"
            "  --drive PIPE       read test-driver commands from PIPE (debug builds only)\n"

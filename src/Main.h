@@ -7,6 +7,8 @@
 class Main {
 public:
     static constexpr double PURGE_AFTER_MS = 1000;
+    // The game's stage draws a frame only when its picture changed.
+    static constexpr bool SKIP_UNCHANGED_FRAMES = true;
 
     struct Hooks {
         std::function<void()> purge;                  // App.purge

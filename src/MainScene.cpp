@@ -23,6 +23,8 @@
 #include "ui/notifications/AchievementManager.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
+#include "ui/screen/MainMenu.h"
+#include "ui/screen/ScreenController.h"
 
 std::shared_ptr<MainScene> MainScene::create(Options options) {
     auto scene = std::make_shared<MainScene>(std::move(options));
@@ -276,8 +278,11 @@ void MainScene::setTournamentOffset(double seconds) { (void)seconds; }
 void MainScene::startTournamentTimer(double seconds) { (void)seconds; }
 
 void MainScene::openMainMenu(int league, double newsTime) {
-    if (options_.mainMenu) options_.mainMenu(league, newsTime);
-    else Log::ii("start-up: main menu (league $$, news $$)", league, newsTime);
+    if (options_.mainMenu) {
+        options_.mainMenu(league, newsTime);
+        return;
+    }
+    if (auto screens = ScreenController::instance()) screens->open(ScreenKind::of<MainMenu>("MainMenu"), league, newsTime);
 }
 
 StartupHost::Handle MainScene::addBackHandler(Done handler) {

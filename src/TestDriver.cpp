@@ -12,7 +12,10 @@
 
 #include "App.h"
 #include "platform/display/Container.h"
+#include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -140,7 +143,15 @@ void TestDriver::execute(const std::string& line) {
         checkWaits();
     } else if (cmd == "screenshot") {
         if (rest.empty()) report("error screenshot needs a path");
-        else screenshot_ = rest;
+        else {
+            screenshot_ = rest;
+            // An unchanged frame would not be drawn, and the shot would read an empty buffer.
+            runtime_.requestRedraw();
+        }
+    } else if (cmd == "type") {
+        typeInto(rest);
+    } else if (cmd == "popup") {
+        openPopup(rest);
     } else if (cmd == "quit") {
         report("quit");
         runtime_.quit();
@@ -155,6 +166,33 @@ void TestDriver::stepTouches() {
     touches_.pop_front();
     stage_->injectTouch(static_cast<platform::TouchPhase>(step.phase), 1, step.x, step.y);
     if (!step.done.empty()) report(step.done);
+}
+
+void TestDriver::typeInto(const std::string& args) {
+    const auto space = args.find(' ');
+    const std::string name = args.substr(0, space), text = space == std::string::npos ? "" : args.substr(space + 1);
+    auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
+    platform::TextInput* input = dynamic_cast<platform::TextInput*>(target);
+    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) input = framed->input()->input().get();
+    if (!input) {
+        report("error no text input " + name);
+        return;
+    }
+    // The text replaces what the field held, typed as from the keyboard.
+    input->setText("");
+    input->typeText(text);
+    report("typed " + name);
+}
+
+void TestDriver::openPopup(const std::string& cls) {
+    auto popups = PopupController::instance();
+    // The popups a test may open by name, without the control that opens them.
+    if (popups && cls == "ChangeLanguagePopup") {
+        popups->showPopup(PopupClass::of<ChangeLanguagePopup>());
+        report("opened popup " + cls);
+        return;
+    }
+    report("error no popup " + cls);
 }
 
 void TestDriver::frame() {

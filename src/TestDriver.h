@@ -27,6 +27,8 @@ class Container;
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
 //   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
+//   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
+//   popup CLASS            opens that popup (ChangeLanguagePopup)
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -51,6 +53,8 @@ public:
 
 private:
     void report(const std::string& line);
+    void openPopup(const std::string& cls);
+    void typeInto(const std::string& args);
     void readCommands();
     void checkWaits();
     void reportNewPopups();

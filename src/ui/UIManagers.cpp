@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/endgame/EndGameManager.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -10,6 +11,7 @@ void UIManagers::install(App& app) {
     if (!app.overlay) app.overlay = std::make_shared<OverlayManager>();
     if (!app.popups) app.popups = std::make_shared<PopupController>();
     if (!app.screens) app.screens = std::make_shared<ScreenController>();
+    if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
     UITheme::install();
 }
 

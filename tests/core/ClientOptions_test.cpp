@@ -56,6 +56,7 @@ TEST(ClientOptions, ArgumentVectorsGiveTheirOutcome) {
         {"back end with empty address", {"--backend", ""}, Outcome::Refused, "--backend needs an address"},
         {"demo without a name", {"--demo"}, Outcome::Refused, "--demo needs a name"},
         {"popups demo in Farsi at a step", {"--demo", "popups", "--lang", "frs", "--step", "toast"}, Outcome::Run, ""},
+        {"endgame demo at the loss", {"--demo", "endgame", "--step", "loss"}, Outcome::Run, ""},
         {"unknown language", {"--demo", "popups", "--lang", "de"}, Outcome::Refused, "--lang takes en or frs"},
         {"language without a code", {"--lang"}, Outcome::Refused, "--lang takes en or frs"},
         {"step without a name", {"--step"}, Outcome::Refused, "--step needs a view name"},

@@ -13,6 +13,8 @@
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
 
 namespace {
@@ -121,6 +123,31 @@ TEST_F(TestDriverTest, ReportsEveryScreenChangeAndNamesClassesWithoutNamespaces)
     EXPECT_EQ(TestDriver::className(*stage), "Stage");
     EXPECT_EQ(send("quit\n"), "drive: quit\n");
     EXPECT_TRUE(runtime->quitRequested());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, OpensTheLanguagePopupByNameAndRefusesOthers) {
+    EXPECT_EQ(send("popup ChangeLanguagePopup\n"),
+              "drive: opened popup ChangeLanguagePopup\ndrive: popup ChangeLanguagePopup\n");
+    EXPECT_TRUE(popups->isPopupInstanceOfClassDisplayed<ChangeLanguagePopup>());
+    EXPECT_EQ(send("popup SettingsPopup\n"), "drive: error no popup SettingsPopup\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, TypesIntoANamedFieldAsTheKeyboardWould) {
+    auto field = TextInputComponent::create("Username", "username-icon", {}, false, "A-Za-z0-9", 12);
+    field->setName("usernameField");
+    screenLayer->addChild(field);
+    field->setText("old");
+    EXPECT_EQ(send("type usernameField new name!\n"), "drive: typed usernameField\n");
+    EXPECT_EQ(field->getText(), "newname");  // the field's restriction holds
+    EXPECT_EQ(send("type nowhere x\n"), "drive: error no text input nowhere\n");
 }
 
 } // namespace

@@ -84,7 +84,7 @@ MENU_TILES = {
 }
 
 MENU_BUTTONS = {
-    "shop-btn": (U.TEAL, U.icon_coin), "cues-btn": (U.ORANGE, U.icon_cue),
+    "shop-btn": (U.TEAL, U.icon_coin),
 }
 
 SHOP_TILES = {
@@ -101,6 +101,9 @@ def worded(name, lang, colors=None):
         tile_colors, icon = MENU_TILES[name]
         colors = colors or tile_colors
         return U.tile_button(210, 150, words, colors, icon)
+    if name == "cues-btn":
+        # The expired-cue banner's button: 15 from its end, clear of the charge.
+        return U.button(150, 60, words, U.ORANGE, U.icon_cue)
     if name in MENU_BUTTONS:
         colors, icon = MENU_BUTTONS[name]
         return U.button(240, 80, words, colors, icon)
@@ -594,15 +597,29 @@ def _big_cup():
     return svg(188, 170, body, d)
 
 
+def _stat_bar():
+    # A cue's stat bar, shown whole at 10 of 10; the battery shows half of it.
+    d = Defs()
+    return svg(62, 8, rrect(0, 0, 62, 8, 3.5, d.linear([(0, "#8fe388"), (1, "#2fa84a")])) +
+               rrect(2, 1.5, 58, 2, 1, "#ffffff", 'fill-opacity="0.35"'), d)
+
+
+def _battery():
+    # Its inside runs from 3 to 4 short of its capped end: 31, half the stat bar.
+    body = rrect(1, 1, 34, 14, 3, "#0b1424", 'fill-opacity="0.6" stroke="#ffffff" stroke-width="2"')
+    body += rrect(35, 4.5, 3, 7, 1.2, "#ffffff")
+    return svg(38, 16, body)
+
+
 def _profile():
     A = "assets/pprofile/"
     p = {}
     p[A + "achievement_tooltip.png"] = U.panel(64, 64, 14, "#24456e", "#112640", "#5fb3ff")
     p[A + "honor-badge.png"] = svg(30, 30, circle(15, 15, 13, "#e53935", 'stroke="#ffffff" stroke-width="2"'))
-    p[A + "battery.png"] = simple_icon(U.icon_battery, 48)
+    p[A + "battery.png"] = _battery()
     p[A + "cup.png"] = _big_cup()
     p[A + "edit-icon.png"] = simple_icon(U.icon_pencil, 40)
-    p[A + "energy.png"] = simple_icon(U.icon_bolt, 40)
+    p[A + "energy.png"] = _stat_bar()
     d = Defs()
     p[A + "exclamation-mark.png"] = svg(40, 40, circle(20, 20, 18, "#ff9800", 'stroke="#ffffff" stroke-width="2"') +
                                         rrect(17, 8, 6, 16, 3, "#ffffff") + circle(20, 30, 3.2, "#ffffff"))

@@ -9,6 +9,7 @@
 #include "platform/display/GLRenderer.h"
 #include "platform/display/HeadlessRenderer.h"
 #include "platform/display/Painter.h"
+#include "platform/display/RedrawGate.h"
 #include "platform/display/TouchProcessor.h"
 #include "platform/events/PlatformLog.h"
 #include "platform/runtime/Runtime.h"
@@ -50,10 +51,28 @@ Stage* Stage::current() { return g_stage; }
 void Stage::useHeadless() {
     auto h = std::make_unique<HeadlessRenderer>();
     headless_ = h.get();
+    useBackend(std::move(h));
+}
+
+void Stage::useBackend(std::unique_ptr<RenderBackend> backend) {
     painter_.reset();
-    backend_ = std::move(h);
+    gate_ = nullptr;
+    if (skipUnchanged_) {
+        auto gate = std::make_unique<RedrawGate>(std::move(backend));
+        gate_ = gate.get();
+        backend = std::move(gate);
+    }
+    backend_ = std::move(backend);
     painter_ = std::make_unique<Painter>(*backend_);
     Painter::setCurrent(painter_.get());
+}
+
+void Stage::setSkipUnchangedFrames(bool skip) {
+    if (skip == skipUnchanged_) return;
+    skipUnchanged_ = skip;
+    // A GL renderer is made once per attach (a new one would drop every
+    // uploaded texture): it takes the setting at the next attach.
+    if (headless_) useHeadless();
 }
 
 void Stage::setSize(float width, float height) {
@@ -71,11 +90,8 @@ void Stage::attach(Runtime& runtime) {
     if (!runtime.headless() && runtime.ok()) {
         auto gl = std::make_unique<GLRenderer>();
         if (gl->ok()) {
-            painter_.reset();
-            backend_ = std::move(gl);
             headless_ = nullptr;
-            painter_ = std::make_unique<Painter>(*backend_);
-            Painter::setCurrent(painter_.get());
+            useBackend(std::move(gl));
         } else {
             logError("display: GL renderer unavailable, drawing headless");
         }
@@ -134,10 +150,14 @@ void Stage::advanceTime(double seconds) {
 }
 
 void Stage::renderFrame() {
+    if (gate_ && runtime_ && runtime_->redrawRequired()) gate_->forceNext();
     painter_->beginFrame(static_cast<int>(width_), static_cast<int>(height_), color_);
     painter_->drawObject(*this);
     painter_->endFrame();
+    if (gate_ && !gate_->lastFrameDrawn() && runtime_) runtime_->frameUnchanged();
 }
+
+bool Stage::lastFrameDrawn() const { return !gate_ || gate_->lastFrameDrawn(); }
 
 void Stage::setHandCursor(bool hand) {
     if (hand == handCursor_) return;

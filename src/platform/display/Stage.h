@@ -14,6 +14,7 @@ class Runtime;
 class Painter;
 class RenderBackend;
 class HeadlessRenderer;
+class RedrawGate;
 
 // The root of the display list: its size in pixels, its background colour,
 // the frame's enter-frame broadcast, touch processing and drawing. Attached
@@ -49,6 +50,14 @@ public:
     double time() const { return time_; }
     // Draws one frame through the current renderer.
     void renderFrame();
+    // Frames whose display list draws what the last frame drew are not drawn
+    // again (off by default). The runtime is told, so it keeps the last
+    // picture on screen; a redraw the runtime asks for is always drawn. Set
+    // it before `attach`: a GL renderer takes it when it is made.
+    void setSkipUnchangedFrames(bool skip);
+    bool skipsUnchangedFrames() const { return skipUnchanged_; }
+    // Whether the last frame went to the renderer (always, unless skipping).
+    bool lastFrameDrawn() const;
 
     // A touch change at stage coordinates, as from a finger.
     void injectTouch(TouchPhase phase, int id, float x, float y);
@@ -67,6 +76,7 @@ public:
 
 private:
     void useHeadless();
+    void useBackend(std::unique_ptr<RenderBackend> backend);
     void handleInput(const SDL_Event& e);
     float width_, height_;
     std::uint32_t color_;
@@ -77,6 +87,8 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Painter> painter_;
     HeadlessRenderer* headless_ = nullptr;
+    RedrawGate* gate_ = nullptr;
+    bool skipUnchanged_ = false;
     Runtime* runtime_ = nullptr;
     std::uint64_t handles_[5] = {0, 0, 0, 0, 0};
 };

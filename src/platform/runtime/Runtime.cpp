@@ -217,6 +217,7 @@ void Runtime::pressBackKey() {
 void Runtime::setForeground(bool foreground) {
     if (foreground == foreground_) return;
     foreground_ = foreground;
+    if (foreground) requestRedraw();
     runAll(activityHandlers_, foreground);
 }
 
@@ -260,6 +261,8 @@ void Runtime::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+            // What the window showed may be gone: the next frame is drawn in full.
+            requestRedraw();
             setForeground(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -303,6 +306,7 @@ void Runtime::step(double seconds) {
         runAll(backgroundHandlers_, seconds);
         return;
     }
+    frameUnchanged_ = false;
     runAll(frameHandlers_, seconds);
     FrameClock::main().advanceTime(seconds);
     if (gl_) {
@@ -311,6 +315,13 @@ void Runtime::step(double seconds) {
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     runAll(renderHandlers_);
+    redrawRequested_ = false;
+}
+
+bool Runtime::redrawRequired() const {
+    const bool screenshotFrame = options_.frames >= 0 && static_cast<long>(frames_) >= options_.frames &&
+                                 !options_.screenshot.empty();
+    return redrawRequested_ || screenshotFrame;
 }
 
 std::vector<std::uint8_t> Runtime::readPixels(int& width, int& height) const {
@@ -361,7 +372,8 @@ int Runtime::run() {
                 return 1;
             }
         }
-        if (window_ && foreground_) SDL_GL_SwapWindow(window_);
+        // An unchanged frame was not drawn: the window keeps showing the last one.
+        if (window_ && foreground_ && !frameUnchanged_) SDL_GL_SwapWindow(window_);
         if (lastFrame) break;
         if (options_.paced && !options_.headless) {
             // Hold 60 frames a second where the swap does not wait for vsync.

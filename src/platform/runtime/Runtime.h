@@ -91,6 +91,16 @@ public:
     void setIdleAllowed(bool allowed);
     bool idleAllowed() const { return idleAllowed_; }
 
+    // Frames whose picture equals the last one need not be drawn: a renderer
+    // that finds its frame unchanged says so, and the window keeps showing the
+    // last frame (no swap). `requestRedraw` makes the next frame's renderers
+    // draw in full (a screenshot, a window uncovered, the return to the
+    // foreground); `redrawRequired` tells them, during the frame.
+    void requestRedraw() { redrawRequested_ = true; }
+    bool redrawRequired() const;
+    void frameUnchanged() { frameUnchanged_ = true; }
+    bool frameWasUnchanged() const { return frameUnchanged_; }
+
     // Reads back the current frame as RGBA rows top first; empty headless.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
     bool writeScreenshot(const std::string& path) const;
@@ -118,6 +128,8 @@ private:
     bool quit_ = false;
     bool foreground_ = true;
     bool idleAllowed_ = true;
+    bool redrawRequested_ = true;
+    bool frameUnchanged_ = false;
     std::uint64_t frames_ = 0;
     double frameMillis_ = 0;
     std::uint64_t startTicks_ = 0;

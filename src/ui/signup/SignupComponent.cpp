@@ -114,7 +114,6 @@ void SignupComponent::setMode(Mode mode) {
         title_->setText(s.login);
         switch_->setText(s.register_);
         confirm_->setVisible(false);
-        confirm_->setText("");
         submit_->setTexture(platform::ButtonState::Up, UIImages::texture("login-btn"));
     }
     submit_->invalidate();

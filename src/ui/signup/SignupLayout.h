@@ -30,33 +30,30 @@ platform::ListenerHandle buildOnFirstStage(const std::shared_ptr<T>& view, void 
         if (self && !((*self).*built)) ((*self).*build)();
     });
 }
-// A button centred on a frame picture (the guest and skip buttons).
+// A button centred on a frame plate stretched around it (the guest and
+// skip buttons).
 struct FramedButton {
     std::shared_ptr<platform::Container> holder;
     std::shared_ptr<platform::Image> frame;
     MyTextureButtonPtr button;
 };
+inline constexpr float FRAME_PADDING = 7;
 inline FramedButton framedButton(const std::string& frameName, const std::string& buttonName) {
-    FramedButton f{platform::Container::create(), UIImages::image(frameName), MyTextureButton::fromName(buttonName)};
-    f.button->setName(buttonName);
+    auto button = MyTextureButton::fromName(buttonName);
+    button->setName(buttonName);
+    button->validate();
+    auto frame = UIImages::plate(frameName, button->width() + 2 * FRAME_PADDING, button->height() + 2 * FRAME_PADDING);
+    frame->setTouchable(false);
+    FramedButton f{platform::Container::create(), frame, button};
     f.holder->addChild(f.frame);
     f.holder->addChild(f.button);
+    f.button->setPosition(FRAME_PADDING, FRAME_PADDING);
     return f;
-}
-// Mirrors the frame for the direction and centres the button on it.
-inline void layoutFramed(const FramedButton& f) {
-    const auto& d = uiDirection();
-    const float fw = f.frame->width(), fh = f.frame->height();
-    f.button->validate();
-    f.frame->setScaleX(static_cast<float>(d.orientation));
-    f.frame->setX(d.orientation < 0 ? fw : 0);
-    f.button->setPosition(std::floor((fw - f.button->width()) / 2), std::floor((fh - f.button->height()) / 2));
 }
 // The bottom row of a panel W x H: the framed button on the leading side,
 // the submit button on the trailing side, both centred on one line.
 inline void layoutBottomRow(float W, float H, float side, float bottom, const FramedButton& framed,
                             const MyTextureButtonPtr& submit) {
-    layoutFramed(framed);
     submit->validate();
     const float fw = framed.frame->width(), fh = framed.frame->height();
     const float row = std::max(fh, submit->height());
