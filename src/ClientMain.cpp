@@ -19,6 +19,7 @@
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialDemo.h"
 
 int main(int argc, char** argv) {
     // Online matches play through the room messenger and the room-driven rules.
@@ -88,6 +89,16 @@ int main(int argc, char** argv) {
         popupsDemo = PopupsDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&popupsDemo] { popupsDemo->backKey(); });
     }
+    // --demo tutorial [--lang en|frs]: the tutorial as a new player meets it.
+    std::shared_ptr<TutorialDemo> tutorialDemo;
+    if (options.demo == "tutorial") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x000000);
+        demoStage->attach(runtime);
+        tutorialDemo = TutorialDemo::start(demoStage, options.language);
+        runtime.setBackKeyHandler([&tutorialDemo] { tutorialDemo->backKey(); });
+        runtime.addResizeHandler([&tutorialDemo](int w, int h) { tutorialDemo->layout(w, h); });
+    }
     // --demo endgame [--lang en|frs] [--step win|loss]: the post-match sequence
     // over a table; taps and Escape walk it.
     std::shared_ptr<EndGameDemo> endGameDemo;
@@ -143,6 +154,10 @@ int main(int argc, char** argv) {
     const int rc = runtime.run();
     driver.reset();
     matchDemo.reset();
+    if (tutorialDemo) {
+        tutorialDemo.reset();
+        App::destroyInstance();
+    }
     if (scene) {
         App::destroyInstance();
         scene.reset();

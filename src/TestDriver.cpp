@@ -90,6 +90,34 @@ void TestDriver::execute(const std::string& line) {
         stage_->injectTouch(platform::TouchPhase::Began, 1, x, y);
         stage_->injectTouch(platform::TouchPhase::Ended, 1, x, y);
         report("tapped " + rest);
+    } else if (cmd == "drag" || cmd == "where") {
+        std::istringstream a(rest);
+        std::string name;
+        float dx = 0, dy = 0;
+        a >> name;
+        if (cmd == "drag" && !(a >> dx >> dy)) {
+            report("error drag needs a name and a movement");
+            return;
+        }
+        auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
+        if (!target) {
+            report("error no " + name);
+            return;
+        }
+        const auto b = target->getBounds(stage_.get());
+        if (cmd == "where") {
+            std::ostringstream o;
+            o << "where " << name << ' ' << static_cast<int>(b.x) << ' ' << static_cast<int>(b.y) << ' '
+              << static_cast<int>(b.width) << ' ' << static_cast<int>(b.height);
+            report(o.str());
+            return;
+        }
+        const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+        constexpr int STEPS = 10;
+        touches_.push_back({static_cast<int>(platform::TouchPhase::Began), x, y, {}});
+        for (int i = 1; i <= STEPS; ++i)
+            touches_.push_back({static_cast<int>(platform::TouchPhase::Moved), x + dx * i / STEPS, y + dy * i / STEPS, {}});
+        touches_.push_back({static_cast<int>(platform::TouchPhase::Ended), x + dx, y + dy, "dragged " + name});
     } else if (cmd == "back") {
         runtime_.pressBackKey();
         report("back");
@@ -97,6 +125,15 @@ void TestDriver::execute(const std::string& line) {
         std::istringstream w(rest);
         std::string kind, cls;
         w >> kind >> cls;
+        if (kind == "frames") {
+            int n = 0;
+            if (!(std::istringstream(cls) >> n) || n < 1) {
+                report("error wait frames needs a count");
+                return;
+            }
+            framesLeft_ = framesAsked_ = n;
+            return;
+        }
         if ((kind != "screen" && kind != "popup") || cls.empty()) {
             report("error wait needs screen or popup and a class");
             return;
@@ -121,6 +158,14 @@ void TestDriver::execute(const std::string& line) {
     } else {
         report("error unknown command " + cmd);
     }
+}
+
+void TestDriver::stepTouches() {
+    if (touches_.empty() || !stage_) return;
+    const TouchStep step = touches_.front();
+    touches_.pop_front();
+    stage_->injectTouch(static_cast<platform::TouchPhase>(step.phase), 1, step.x, step.y);
+    if (!step.done.empty()) report(step.done);
 }
 
 void TestDriver::typeInto(const std::string& args) {
@@ -151,6 +196,11 @@ void TestDriver::openPopup(const std::string& cls) {
 }
 
 void TestDriver::frame() {
+    stepTouches();
+    if (framesAsked_ && --framesLeft_ <= 0) {
+        report("waited " + std::to_string(framesAsked_) + " frames");
+        framesAsked_ = 0;
+    }
     readCommands();
     reportNewPopups();
     checkWaits();

@@ -18,9 +18,14 @@ class Container;
 // frame; reports go to standard output, one a line, each starting "drive: ".
 //
 //   tap NAME               a touch down and up on the middle of the named display object
+//   drag NAME DX DY        a touch down on the middle of the named object, moved by
+//                          (DX, DY) stage pixels over ten frames, then up; reports
+//                          "dragged NAME" once the finger is lifted
+//   where NAME             reports "where NAME X Y W H", the object's box on the stage
 //   back                   the back key
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
+//   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
 //   popup CLASS            opens that popup (ChangeLanguagePopup)
@@ -66,6 +71,16 @@ private:
         std::string cls;
     };
     std::deque<Wait> waits_;
+    // The touches of a drag under way, one a frame.
+    struct TouchStep {
+        int phase;
+        float x, y;
+        std::string done;
+    };
+    std::deque<TouchStep> touches_;
+    // Frames still to run before "waited N frames", and N (0: none asked).
+    int framesLeft_ = 0, framesAsked_ = 0;
+    void stepTouches();
     std::string screenshot_;
     std::set<const void*> seenPopups_;
     platform::ListenerHandle screenListener_ = 0;

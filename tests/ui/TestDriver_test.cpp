@@ -9,6 +9,9 @@
 #include "TestDriver.h"
 #include "UiFixture.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TouchEvent.h"
 #include "ui/component/MyTextureButton.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
@@ -45,6 +48,40 @@ protected:
     std::unique_ptr<TestDriver> driver;
     std::filesystem::path pipe;
 };
+
+TEST_F(TestDriverTest, DragsTheNamedObjectOneStepAFrameAndTellsWhereItIs) {
+    auto pad = platform::Quad::create(100, 40, 0xffffff);
+    pad->setName("pad");
+    pad->setPosition(200, 100);
+    screenLayer->addChild(pad);
+    std::vector<std::pair<platform::TouchPhase, platform::Point>> seen;
+    pad->addEventListener(platform::DisplayEvents::TOUCH, [&](platform::Event& e) {
+        auto* te = platform::TouchEvent::from(e);
+        auto t = te ? te->getTouch(pad.get()) : nullptr;
+        if (t) seen.push_back({t->phase, platform::Point{t->globalX, t->globalY}});
+    });
+    EXPECT_EQ(send("where pad\n"), "drive: where pad 200 100 100 40\n");
+    EXPECT_EQ(send("drag pad 0 50\n"), "");
+    EXPECT_TRUE(seen.empty()) << "the finger goes down on the next frame";
+    std::string reports;
+    for (int i = 0; i < 12; ++i) reports += send("");
+    EXPECT_EQ(reports, "drive: dragged pad\n");
+    ASSERT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen.front().first, platform::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(seen.front().second.y, 120);
+    EXPECT_EQ(seen[5].first, platform::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(seen[5].second.y, 145);
+    EXPECT_EQ(seen.back().first, platform::TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(seen.back().second.x, 250);
+    EXPECT_FLOAT_EQ(seen.back().second.y, 170);
+    EXPECT_EQ(send("wait frames 3\n"), "");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send(""), "drive: waited 3 frames\n");
+    EXPECT_EQ(send(""), "");
+    EXPECT_EQ(send("wait frames none\n"), "drive: error wait frames needs a count\n");
+    EXPECT_EQ(send("drag pad 5\nwhere nothing\n"), "drive: error drag needs a name and a movement\ndrive: error no nothing\n");
+}
 
 TEST_F(TestDriverTest, TapsTheNamedObjectAndReportsUnknownNamesAndCommands) {
     auto button = MyTextureButton::fromName("ok-btn");

@@ -424,7 +424,9 @@ def brand_mark(b):
 def _ui_pictures():
     p = {}
     A = "assets/"
-    p[A + "aim/aimmarker-ball.png"] = svg(32, 32, circle(16, 16, 14, "#ffffff", 'fill-opacity="0.18" stroke="#ffffff" stroke-width="2"'))
+    # Drawn four radii across: the ring is the ball's outline (radius 8 of 32) with a soft halo.
+    p[A + "aim/aimmarker-ball.png"] = svg(32, 32, circle(16, 16, 11, "#ffffff", 'fill-opacity="0.08"') +
+                                          circle(16, 16, 7.6, "#ffffff", 'fill-opacity="0.16" stroke="#ffffff" stroke-width="1.4"'))
     # White so the aim guide can tint it; soft top and bottom rows keep a thin line smooth.
     p[A + "aim/aimmarker-line.png"] = svg(8, 8, '<rect y="1" width="8" height="6" fill="#ffffff"/>'
                                           '<rect width="8" height="8" fill="#ffffff" fill-opacity="0.4"/>')
@@ -491,10 +493,8 @@ def _icon_menu(cx, cy, s):
 
 
 def _drag_arrows():
-    body = circle(32, 32, 10, "#ffffff", 'fill-opacity="0.3"')
-    for a in range(4):
-        body += f'<g transform="rotate({a * 90} 32 32)">' + poly([(32, 2), (40, 12), (24, 12)], "#ffffff") + "</g>"
-    return svg(64, 64, body)
+    """One arrow pointing up; the ball-in-hand marker turns four of them around the ball."""
+    return svg(16, 10, poly([(8, 0.5), (15.5, 9.5), (0.5, 9.5)], "#ffffff", 'stroke="#1b2b44" stroke-opacity="0.5" stroke-width="1"'))
 
 
 def _boxes():

@@ -52,4 +52,7 @@ public:
     virtual HandlerId addAnyMessageHandler(Handler handler) = 0;
     virtual void removeMessageHandler(HandlerId id) = 0;
     virtual void leaveCurrentRoom() = 0;
+    // The room reported a slow connection, or no ping came soon after joining
+    // (the HUD's slow-connection icon). A room that cannot tell says no.
+    virtual bool isConnectionSlow() const { return false; }
 };

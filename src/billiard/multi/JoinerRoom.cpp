@@ -46,3 +46,5 @@ void JoinerRoom::removeMessageHandler(HandlerId id) {
 void JoinerRoom::leaveCurrentRoom() {
     if (connector_) connector_->leaveCurrentRoom();
 }
+
+bool JoinerRoom::isConnectionSlow() const { return connector_ && connector_->isConnectionSlow(); }

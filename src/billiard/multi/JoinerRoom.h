@@ -24,6 +24,7 @@ public:
     HandlerId addAnyMessageHandler(Handler handler) override;
     void removeMessageHandler(HandlerId id) override;
     void leaveCurrentRoom() override;
+    bool isConnectionSlow() const override;
 
 private:
     std::shared_ptr<RoomConnector> connector_;

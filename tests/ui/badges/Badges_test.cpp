@@ -4,12 +4,13 @@
 #include <ostream>
 #include <string>
 
-#include "ui/badges/BadgesFixture.h"
+#include "ui/badges/PackagedUiTest.h"
 
 #include "ui/UITheme.h"
 #include "ui/badges/CupsComponent.h"
 #include "ui/badges/LevelComponent.h"
 #include "ui/badges/SmallCupsComponent.h"
+#include "ui/mainmenu/MainMenuLinks.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const SmallCase SMALL_CASES[] = {
     {"IngameRightToLeft", true, true, 0, 94 - 16, 8, 94 - 16, 94 - 57},
 };
 
-class SmallCupsLayout : public BadgesTest, public ::testing::WithParamInterface<SmallCase> {};
+class SmallCupsLayout : public PackagedUiTest, public ::testing::WithParamInterface<SmallCase> {};
 
 TEST_P(SmallCupsLayout, PlateIconAndNumberSitWhereTheDirectionPutsThem) {
     const auto& c = GetParam();
@@ -67,7 +68,7 @@ TEST_P(SmallCupsLayout, PlateIconAndNumberSitWhereTheDirectionPutsThem) {
 INSTANTIATE_TEST_SUITE_P(Badges, SmallCupsLayout, ::testing::ValuesIn(SMALL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using SmallCups = BadgesTest;
+using SmallCups = PackagedUiTest;
 
 TEST_F(SmallCups, StandardKeepsItsNumberHiddenUntilItsOwnerShowsIt) {
     auto badge = SmallCupsComponent::create();
@@ -106,7 +107,7 @@ TEST_F(SmallCups, ALongerNumberStaysCentredOnTheSamePoint) {
     }
 }
 
-class CupsDirection : public BadgesTest, public ::testing::WithParamInterface<bool> {};
+class CupsDirection : public PackagedUiTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CupsDirection, LooksTheSameInBothDirections) {
     if (GetParam()) setFarsi();
@@ -133,7 +134,7 @@ TEST_P(CupsDirection, LooksTheSameInBothDirections) {
 INSTANTIATE_TEST_SUITE_P(Badges, CupsDirection, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "RightToLeft" : "LeftToRight"); });
 
-using Cups = BadgesTest;
+using Cups = PackagedUiTest;
 
 TEST_F(Cups, KeepsTheLastTextAndTakesTheResultViewsFormats) {
     auto cups = CupsComponent::create("10");
@@ -148,7 +149,7 @@ TEST_F(Cups, KeepsTheLastTextAndTakesTheResultViewsFormats) {
     EXPECT_EQ(cups->valueLabel()->text(), "+12");
 }
 
-class LevelDirection : public BadgesTest, public ::testing::WithParamInterface<bool> {};
+class LevelDirection : public PackagedUiTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LevelDirection, TheNumberStaysOnTheStarsMiddleAsItGrows) {
     if (GetParam()) setFarsi();
@@ -173,5 +174,27 @@ TEST_P(LevelDirection, TheNumberStaysOnTheStarsMiddleAsItGrows) {
 
 INSTANTIATE_TEST_SUITE_P(Badges, LevelDirection, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "RightToLeft" : "LeftToRight"); });
+
+}  // namespace
+
+namespace {
+
+using BadgeLinks = PackagedUiTest;
+
+TEST_F(BadgeLinks, TheMainMenuDrawsTheseBadges) {
+    auto& links = MainMenuLinks::get();
+    ASSERT_TRUE(links.cupsBadge && links.updateCupsBadge && links.levelBadge);
+    auto cups = std::dynamic_pointer_cast<CupsComponent>(links.cupsBadge("320"));
+    ASSERT_TRUE(cups);
+    EXPECT_EQ(cups->value(), "320");
+    links.updateCupsBadge(*cups, "321");
+    EXPECT_EQ(cups->valueLabel()->text(), "321");
+    // Anything else handed over is left alone.
+    auto other = platform::Container::create();
+    links.updateCupsBadge(*other, "5");
+    auto level = std::dynamic_pointer_cast<LevelComponent>(links.levelBadge(9));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->levelLabel()->text(), "9");
+}
 
 }  // namespace

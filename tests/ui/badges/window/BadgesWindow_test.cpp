@@ -2,21 +2,12 @@
 // pixel; each frame is kept as a PNG in the test artefacts.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "support/TestWindow.h"
+#include "ui/badges/window/WindowScene.h"
 
-#include "App.h"
-#include "data/remote/ServerUtils.h"
 #include "lang/LanguageManager.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/controls/Theme.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/AppFolders.h"
-#include "platform/text/GlyphAtlas.h"
-#include "platform/runtime/Runtime.h"
 #include "ui/UIManagers.h"
 #include "ui/badges/CupsComponent.h"
 #include "ui/badges/LevelComponent.h"
@@ -24,27 +15,15 @@
 
 namespace {
 
-constexpr int W = 640, H = 360;
-
-struct Rgb {
-    int r, g, b;
-};
 // The trophy's gold (#ffd54a) and the plate's dark blue.
 bool golden(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 140; }
 
-class BadgesWindow : public ::testing::TestWithParam<int> {
+class BadgesWindow : public WindowScene {
 protected:
+    BadgesWindow() : WindowScene(640, 360, 0x1B3A4B) {}
     void SetUp() override {
-        SKIP_WITHOUT_DISPLAY();
-        runtime = std::make_unique<platform::Runtime>(testWindowOptions(W, H));
-        ASSERT_TRUE(runtime->ok()) << runtime->error();
-        // Glyph pages of an earlier window's context are gone with it.
-        platform::GlyphAtlas::instance().clear();
-        App::destroyInstance();
-        platform::FrameClock::main().purge();
-        platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
-        stage = platform::Stage::create(W, H, 0x1B3A4B);
-        stage->attach(*runtime);
+        WindowScene::SetUp();
+        if (!runtime || !runtime->ok()) return;
         App::onStageResized(W, H);
         App& app = App::_I_();
         app.languages->language(GetParam());
@@ -55,33 +34,11 @@ protected:
         for (int i = 0; i < 600 && !loaded; ++i) runtime->step(1.0 / 60);
         ASSERT_TRUE(loaded);
     }
-    void TearDown() override {
-        stage.reset();
-        ServerUtils::reset();
-        App::destroyInstance();
-        platform::FrameClock::main().purge();
-        platform::Theme::reset();
-        platform::AppFolders::reset();
-        runtime.reset();
-    }
-    void snapshot(const std::string& name) {
-        runtime->step(1.0 / 60);
-        int w = 0, h = 0;
-        px = runtime->readPixels(w, h);
-        runtime->writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/badges-" + name + ".png");
-    }
-    Rgb at(float x, float y) const {
-        const std::uint8_t* c = px.data() + (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;
-        return {c[0], c[1], c[2]};
-    }
-    std::unique_ptr<platform::Runtime> runtime;
-    std::shared_ptr<platform::Stage> stage;
-    std::vector<std::uint8_t> px;
 };
 
 TEST_P(BadgesWindow, CupsSmallCupsAndLevelDrawOnTheirSides) {
     if (!runtime) return;
-    const bool rtl = GetParam() == 2;
+    const bool rtl = this->rtl();
     auto cups = CupsComponent::create("1520");
     cups->setPosition(40, 40);
     stage->addChild(cups);
@@ -100,7 +57,7 @@ TEST_P(BadgesWindow, CupsSmallCupsAndLevelDrawOnTheirSides) {
     level->setPosition(540, 60);
     level->setScale(2);
     stage->addChild(level);
-    snapshot(rtl ? "rtl" : "ltr");
+    snapshot(rtl ? "badges-rtl" : "badges-ltr");
 
     // The small cup icons stand at the badges' leading ends.
     const float standardCup = 300 + 2 * (rtl ? 112 - 23 : 23);

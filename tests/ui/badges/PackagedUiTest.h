@@ -7,13 +7,13 @@
 
 // The toolkit's application with the packaged interface pictures loaded, so
 // the badges are measured on their real artwork.
-class BadgesTest : public UiTest {
+class PackagedUiTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
         auto& assets = *App::_I_().assets;
-        assets.enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/pprofile", "assets/tournaments"});
+        assets.enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/pprofile", "assets/tournaments", "assets/shop", "assets/hud", "assets/aim", "assets/cues", "assets/spin", "assets-en"});
         bool loaded = false;
         assets.loadQueue([&](double r) { loaded = loaded || r >= 1; });
         for (int i = 0; i < 600 && !loaded; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);

@@ -1,0 +1,3 @@
+#include "ui/hud/aiming/PowerBarContainer.h"
+
+PowerBarContainer::PowerBarContainer() : cuePowerBar(PowerBar::create()) { addChild(cuePowerBar); }

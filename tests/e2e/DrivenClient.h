@@ -1,0 +1,139 @@
+#pragma once
+// One client process driven through its command pipe (`--drive`), its
+// "drive: " reports read from its standard output.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Polling.h"
+
+// One client process: commands go into its pipe, "drive: " reports come from its standard output.
+class DrivenClient {
+public:
+    // Headless, unless `window` names the size of a real window, which then
+    // opens on an X display of its own (xvfb-run) with Mesa's software GL;
+    // `extra` are further options of the client.
+    DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
+                 const std::string& window = {}, const std::vector<std::string>& extra = {})
+        : fifo_(dir / ("cmd-" + std::to_string(++runs_))) {
+        ::mkfifo(fifo_.c_str(), 0600);
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // A group of its own, so the display server it may start ends with it.
+            ::setpgid(0, 0);
+            ::dup2(out[1], 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<std::string> args;
+            if (window.empty()) {
+                args = {CLIENT_BINARY, "--headless"};
+            } else {
+                ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+                // The GL driver's allocations at exit are not the client's.
+                ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+                args = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 " + window + "x24", CLIENT_BINARY, "--size", window};
+            }
+            for (const auto& a : {std::string("--backend"), backend, std::string("--drive"), fifo_.string(),
+                                  std::string("--test-profile"), profile})
+                args.push_back(a);
+            for (const auto& a : extra) args.push_back(a);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+        // The write end opens once the client has opened its end; a client
+        // that ended first leaves it closed, and the test fails on its reports.
+        polling::until([] { ::usleep(1000); },
+                       [this] {
+                           cmd_ = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                           if (cmd_ >= 0) {
+                               ::fcntl(cmd_, F_SETFL, 0);
+                               return true;
+                           }
+                           return ::waitpid(pid_, nullptr, WNOHANG) != 0;
+                       });
+    }
+    ~DrivenClient() {
+        if (cmd_ >= 0) ::close(cmd_);
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !exited_) {
+            ::kill(-pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove(fifo_);
+    }
+    void send(const std::string& line) {
+        ASSERT_GE(cmd_, 0) << "the client did not open its pipe";
+        const std::string l = line + "\n";
+        ASSERT_EQ(::write(cmd_, l.data(), l.size()), static_cast<ssize_t>(l.size()));
+    }
+    // Reads reports until one equals `report`; every report read is kept.
+    bool expect(const std::string& report) {
+        return expectOne([&](const std::string& r) { return r == report; });
+    }
+    // Reads reports until one starts with any of `prefixes`.
+    bool expectPrefix(const std::vector<std::string>& prefixes) {
+        return expectOne([&](const std::string& r) {
+            for (const auto& p : prefixes)
+                if (r.rfind(p, 0) == 0) return true;
+            return false;
+        });
+    }
+    // Reads reports until one passes `test`.
+    template <class Test>
+    bool expectOne(Test test) {
+        const auto giveUp = std::chrono::steady_clock::now() + polling::HANG_GUARD;
+        for (;;) {
+            std::size_t nl;
+            while ((nl = buffer_.find('\n')) != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                if (line.rfind("drive: ", 0) != 0) continue;
+                reports.push_back(line.substr(7));
+                if (test(reports.back())) return true;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n <= 0) return false;  // the client ended
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    int waitExit() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> reports;
+
+private:
+    static inline int runs_ = 0;
+    std::filesystem::path fifo_;
+    int pid_ = -1, out_ = -1, cmd_ = -1;
+    bool exited_ = false;
+    std::string buffer_;
+};
+
