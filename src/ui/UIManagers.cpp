@@ -4,6 +4,7 @@
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/endgame/EndGameManager.h"
+#include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
@@ -15,6 +16,7 @@ void UIManagers::install(App& app) {
     if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
     UITheme::install();
     installBadgeLinks();
+    MatchScreenHooks::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -154,6 +154,19 @@ BGS = [("#5fb3ff", "#1c6fd6"), ("#ff8a65", "#d84315"), ("#81c784", "#2e7d32"), (
 
 def avatar(k, blurred=False):
     d = Defs()
+    return svg(128, 128, _avatar_body(k, d, blurred), d)
+
+
+def avatar_strip(count=8):
+    """Blurred avatars stacked top to bottom, 128 wide, that the matchmaking
+    screen scrolls through while it searches."""
+    d = Defs()
+    body = "".join(f'<g transform="translate(0 {128 * i})">{_avatar_body(3 + 3 * i, d, True)}</g>'
+                   for i in range(count))
+    return svg(128, 128 * count, body, d)
+
+
+def _avatar_body(k, d, blurred):
     s = 128
     bg = BGS[k % len(BGS)]
     skin = SKIN[(k * 3) % len(SKIN)]
@@ -194,7 +207,7 @@ def avatar(k, blurred=False):
     else:
         body += f'<g clip-path="{clip}">{g}</g>'
     body += rrect(1.5, 1.5, s - 3, s - 3, 19, "none", 'stroke="#ffffff" stroke-opacity="0.5" stroke-width="3"')
-    return svg(s, s, body, d)
+    return body
 
 
 # --- cues ---------------------------------------------------------------
@@ -435,7 +448,7 @@ def _ui_pictures():
         p[A + f"assets-lang-select/{name}.png"] = U.button(280, 96, words, (U.BLUE, U.GREEN)[k], size=36)
     for k in range(1, 26):
         p[A + f"avatars/avatar-{k}.png"] = avatar(k)
-    p[A + "avatars/avatar-blurred.png"] = avatar(7, blurred=True)
+    p[A + "avatars/avatar-blurred.png"] = avatar_strip()
     p[A + "ball-extra/ball-drag-arrow.png"] = _drag_arrows()
     p[A + "ball-extra/ball-drag-circle.png"] = svg(64, 64, circle(32, 32, 29, "#ffffff", 'fill-opacity="0.12" stroke="#ffffff" stroke-width="3" stroke-dasharray="8 5"'))
     p[A + "ball-extra/ball-shadow-fall.png"] = T.ball_shadow()

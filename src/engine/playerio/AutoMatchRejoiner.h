@@ -31,7 +31,7 @@ public:
     bool showsIndicator() const { return indicatorShown_; }
 
 protected:
-    AutoMatchRejoiner() = default;
+    AutoMatchRejoiner() { keepsRecordOnBackOut_ = true; }
     friend class RoomConnector;
 
 private:

@@ -80,7 +80,7 @@ void MatchJoiner::dispose(bool removeFromBucket) {
     callback_onMatchRoomJoined = nullptr;
     // The player backs out before the match began: no rejoin is offered into
     // a match that never started. Purges (no bucket removal) keep the record.
-    if (removeFromBucket && !welcomed_ && savedRoom_ && App::_I_().rejoin) {
+    if (removeFromBucket && !welcomed_ && !keepsRecordOnBackOut_ && savedRoom_ && App::_I_().rejoin) {
         auto& rejoin = App::_I_().rejoin;
         if (auto saved = rejoin->getSaved(); saved && saved->roomname == *savedRoom_) rejoin->clear();
     }

@@ -42,6 +42,9 @@ protected:
     void openGame(const MatchGameStart& start);
     // The match began (a greeting arrived): disposal keeps the rejoin record.
     void markStarted() { welcomed_ = true; }
+    // A rejoiner's record names a match that did begin: leaving a failed
+    // attempt keeps it for the next one.
+    bool keepsRecordOnBackOut_ = false;
 
     WelcomeCallback callback_onMatchRoomJoined;
     MatchJoinParams params_;

@@ -319,3 +319,16 @@ TEST_F(RejoinerTest, FailuresAndLossesBeforeTheStartEndTheIndicatorAndReport) {
     EXPECT_EQ(fails.back(), RoomConnector::DISCONNECTED_TEXT);
     EXPECT_EQ(removed, 2);
 }
+
+TEST_F(RejoinerTest, AFailedAttemptDisposedByItsOwnerKeepsTheRecordForTheNext) {
+    std::shared_ptr<AutoMatchRejoiner> r;
+    auto room = start(r);
+    room->drop();
+    ASSERT_EQ(fails.size(), 1u);
+    // The match began before the player was cut off: leaving this attempt's
+    // room must not take the offer of the next one away.
+    r->dispose();
+    auto saved = App::_I_().rejoin->getSaved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->roomname, "Quick_r");
+}

@@ -213,10 +213,45 @@ it('a match played to the eight ball: rulings turn by turn, the winner told', as
   ma.send('preShotMovie', 'aim', true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
+  mb.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
   const [wa] = await ma.next('matchOver');
   const [wb] = await mb.next('matchOver');
   assert.equal(JSON.parse(wa).iw, true);
   assert.equal(JSON.parse(wb).iw, false);
+});
+
+it('the room rules once both have reported; alone after the grace or when the other leaves', async () => {
+  const { ma, mb } = await pairedMatch();
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  ma.send('shotEndReport', report({ con1: 1, rail: 3 }), snapshot(1));
+  await advance(9999);
+  assert.deepEqual(ma.types().filter((t) => t === 'turnStart'), [], 'the other is still playing the shot out');
+  mb.send('shotEndReport', report({ con1: 1, rail: 3 }), snapshot(1));
+  const [rec, world] = await ma.next('turnStart');
+  await mb.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).n, world], [2, snapshot(1)]);
+  // The next shot: the other never reports.
+  const shooter = JSON.parse(rec).p === 0 ? ma : mb;
+  const other = shooter === ma ? mb : ma;
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report({ con1: 2, rail: 3 }), snapshot(2));
+  await advance(9999);
+  assert.deepEqual(shooter.types().filter((t) => t === 'turnStart'), []);
+  await advance(1);
+  const [rec2] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  assert.equal(JSON.parse(rec2).n, 3);
+  // And a shot whose other player leaves before reporting.
+  const third = JSON.parse(rec2).p === 0 ? ma : mb;
+  const watcher = third === ma ? mb : ma;
+  third.send('preShotMovie', 'aim', true);
+  await watcher.next('preShotMovie');
+  third.send('shotEndReport', report({ con1: 3, rail: 3 }), snapshot(3));
+  await watcher.leave(false);
+  const [rec3, world3] = await third.next('turnStart');
+  assert.deepEqual([JSON.parse(rec3).n, world3], [4, snapshot(3)]);
 });
 
 it('while the shooter is away the other player\'s report rules the shot', async () => {

@@ -12,6 +12,7 @@ const { ctx } = require('./rooms/base');
 const { QuickLobby } = require('./rooms/QuickLobby');
 const { QuickMatch, FriendlyMatch, TournamentMatch } = require('./rooms/MatchRoom');
 const { ChatRoom } = require('./rooms/ChatRoom');
+const { RoomSwitches, mountSwitches } = require('./switches');
 
 const ROOM_TYPES = { QuickLobby, QuickMatch, FriendlyMatch, TournamentMatch, Chat: ChatRoom };
 
@@ -19,7 +20,9 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const store = backend.store;
   const storage = new Storage(db, clock);
   const timers = settings.admin && settings.manualRoomClock ? new ManualTimers() : new RealTimers();
-  const svc = { db, store, storage, timers, catalog, clock, tournaments: backend.backend.tournaments };
+  const switches = new RoomSwitches();
+  switches.recording = Boolean(settings.admin);
+  const svc = { db, store, storage, timers, catalog, clock, switches, tournaments: backend.backend.tournaments };
   let gameServer = null;
 
   const router = express.Router();
@@ -71,6 +74,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       const rooms = await matchMaker.query({});
       res.json({ rooms: rooms.map((r) => ({ roomId: r.roomId, name: r.name, clients: r.clients, processId: r.processId })) });
     });
+    mountSwitches(router, svc);
   }
 
   // Starts the room engine on the listening HTTP server of the services.
@@ -116,7 +120,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
     }
   }
 
-  return { router, attach, close, storage, timers };
+  return { router, attach, close, storage, timers, switches };
 }
 
 module.exports = { createMultiplayer, ROOM_TYPES };

@@ -17,6 +17,7 @@ class ChatRoom extends ServiceRoom {
   }
 
   onJoin(client, options, auth) {
+    this.checkRefused(auth.userId);
     if (!this.members.includes(auth.userId)) throw new Error('not a member of this chat');
     client.userData = this.keepAliveData(auth.userId);
   }

@@ -13,6 +13,8 @@ const REJOIN_WINDOW_MS = 60000;
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
 const READY_WINDOW_MS = 30000;
+// How long the shooter's report waits for the other player's before it rules alone.
+const REPORT_GRACE_MS = 10000;
 
 class MatchRoom extends ServiceRoom {
   async onCreate(options) {
@@ -38,9 +40,16 @@ class MatchRoom extends ServiceRoom {
     this.seats = [null, null]; // the client of each player, null while away
     this.away = [null, null]; // deadline of a player who left, and its timer
     this.ready = [false, false];
-    this.seed = 1 + Math.floor(Math.random() * 2147483646);
-    this.table = Math.floor(Math.random() * 4);
+    const pin = this.svc.switches.takePin();
+    this.seed = pin ? pin.seed : 1 + Math.floor(Math.random() * 2147483646);
+    this.table = pin && pin.table !== null ? pin.table : Math.floor(Math.random() * 4);
     this.world = null;
+    this.svc.switches.rooms.add(this);
+    if (this.svc.switches.recording) {
+      this.record = this.svc.switches.record(roomId, {
+        roomKey: roomId, roomType: this.roomName, seed: this.seed, table: this.table, players: this.players,
+      });
+    }
     this.startKeepAlive();
     if (this.matchType === 1 || this.matchType === 4) {
       this.joinWindow = this.after(QUICK_JOIN_WINDOW_MS, () => this.retryAlone());
@@ -69,6 +78,7 @@ class MatchRoom extends ServiceRoom {
   }
 
   onJoin(client, options, auth) {
+    this.checkRefused(auth.userId);
     const index = this.players.indexOf(auth.userId);
     if (index < 0) throw new Error('not a player of this match');
     client.userData = { ...this.keepAliveData(auth.userId), index };
@@ -105,11 +115,27 @@ class MatchRoom extends ServiceRoom {
       }
       return;
     }
-    const deadline = this.svc.timers.now() + REJOIN_WINDOW_MS;
-    const cancel = this.after(REJOIN_WINDOW_MS, () => this.gaveUp(k.index));
+    const windowMs = this.svc.switches.rejoinWindowMs ?? REJOIN_WINDOW_MS;
+    const deadline = this.svc.timers.now() + windowMs;
+    const cancel = this.after(windowMs, () => this.gaveUp(k.index));
     this.away[k.index] = { deadline, cancel };
     const other = this.seats[1 - k.index];
-    if (other) this.sendTo(other, 'opponentStatus', false, REJOIN_WINDOW_MS);
+    if (other) this.sendTo(other, 'opponentStatus', false, windowMs);
+    // A shot that waited for this player's report is ruled without it.
+    this.ruleWhenReported();
+  }
+
+  // Cuts the connection of that account's seat as a network failure would (no leave
+  // message), so the room takes it as a player gone away. Answers the seats cut.
+  dropConnectionOf(userId) {
+    let n = 0;
+    for (const c of this.clients) {
+      if (!c.userData || c.userData.userId !== userId) continue;
+      if (c.ref && typeof c.ref.terminate === 'function') c.ref.terminate();
+      else c.leave();
+      n += 1;
+    }
+    return n;
   }
 
   retryAlone() {
@@ -179,7 +205,8 @@ class MatchRoom extends ServiceRoom {
     }
     const turnLeft = Math.max(0, (this.turnEndsAt - this.svc.timers.now()) / 1000);
     this.sendTo(client, 'rejoinWelcome', JSON.stringify({ ud: json.ud, oppud: json.oppud, common: { table: this.table } }),
-      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()), '{}',
+      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()),
+      this.shotPlayed && typeof this.shotMovie === 'string' ? this.shotMovie : '{}',
       turnLeft, this.seed);
   }
 
@@ -202,7 +229,11 @@ class MatchRoom extends ServiceRoom {
     switch (type) {
       case 'preShotMovie':
         if (index !== shooter || this.shotPlayed) return;
-        if (args[1] === true) this.shotPlayed = true;
+        if (args[1] === true) {
+          // The batch that ends with the shot: a player back during the shot replays it.
+          this.shotPlayed = true;
+          this.shotMovie = args[0];
+        }
         return this.relay(index, type, [args[0], args[1]]);
       case 'worldUpdate':
         if (index !== shooter || this.shotPlayed) return;
@@ -215,7 +246,7 @@ class MatchRoom extends ServiceRoom {
         return this.relay(index, type, args);
       case 'outOfTime':
         if (index !== shooter || this.shotPlayed) return;
-        return this.afterRuling(this.rules.runOut());
+        return this.runOut();
       case 'shotEndReport':
         return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]));
       default:
@@ -236,29 +267,70 @@ class MatchRoom extends ServiceRoom {
   }
 
   // A report counts once per player per shot, and only once the shot was played: a late
-  // one from the turn before is dropped. The shooter's report rules; the other one stands
-  // in only while the shooter is away.
+  // one from the turn before is dropped.
   onReport(index, report, snapshot) {
     if (!this.shotPlayed || this.reports[index]) return;
     this.reports[index] = { report, snapshot };
+    this.ruleWhenReported();
+  }
+
+  // Both players play every shot out, so the room waits for both reports before it rules
+  // (a next turn sent earlier would cut the other player's shot short). The shooter's
+  // report rules; it rules alone once the other player is away or has not reported within
+  // the grace; the other player's report stands in only while the shooter is away.
+  ruleWhenReported() {
+    if (this.phase !== 'playing' || !this.shotPlayed) return;
     const shooter = this.rules.currentPlayer;
-    if (index === shooter || !this.seats[shooter]) this.rule(this.reports[index]);
+    const own = this.reports[shooter];
+    const other = this.reports[1 - shooter];
+    if (own && (other || !this.seats[1 - shooter])) return this.rule(own, shooter);
+    if (!own && other && !this.seats[shooter]) return this.rule(other, 1 - shooter);
+    if (own && !this.reportGrace) {
+      const turn = this.rules.turn.number;
+      this.reportGrace = this.after(REPORT_GRACE_MS, () => {
+        this.reportGrace = null;
+        if (this.phase === 'playing' && this.rules.turn.number === turn && this.reports[shooter]) {
+          this.rule(this.reports[shooter], shooter);
+        }
+      });
+    }
   }
 
-  rule({ report, snapshot }) {
+  rule({ report, snapshot }, from) {
+    const { currentPlayer: shooter, turn: { number: n } } = this.rules;
+    const other = this.reports[1 - from];
+    if (other && JSON.stringify(other.snapshot) !== JSON.stringify(snapshot)) {
+      console.error(`${this.roomName} ${this.roomId}: the players' tables differ after turn ${n}`);
+    }
     this.world = snapshot;
-    this.afterRuling(this.rules.shotEnd(report));
+    const agree = other ? JSON.stringify(other) === JSON.stringify(this.reports[from]) : null;
+    this.afterRuling(this.rules.shotEnd(report), { n, shooter, from, report, world: snapshot, agree });
   }
 
-  afterRuling(ruled) {
+  runOut() {
+    const { currentPlayer: shooter, turn: { number: n } } = this.rules;
+    this.afterRuling(this.rules.runOut(), { n, shooter, report: null, world: this.world });
+  }
+
+  afterRuling(ruled, shot) {
     if (!ruled) return;
+    if (this.record) {
+      const r = this.rules;
+      this.record.shots.push({
+        ...shot, faul: r.faulCode(), over: r.match.isOver, winner: r.winner,
+        next: r.match.isOver ? null : r.turnRecord(),
+      });
+    }
     if (this.rules.match.isOver) this.finish(this.rules.winner, [false, false]);
     else this.startTurn();
   }
 
   startTurn() {
     if (this.turnGuard) this.turnGuard();
+    if (this.reportGrace) this.reportGrace();
+    this.reportGrace = null;
     this.shotPlayed = false;
+    this.shotMovie = null;
     this.pocketCalled = false;
     this.reports = [null, null];
     const record = this.rules.turnRecord();
@@ -273,8 +345,8 @@ class MatchRoom extends ServiceRoom {
   turnOverdue() {
     if (this.phase !== 'playing') return;
     const r = this.reports[this.rules.currentPlayer] || this.reports[1 - this.rules.currentPlayer];
-    if (r) this.rule(r);
-    else this.afterRuling(this.rules.runOut());
+    if (r) this.rule(r, this.reports[this.rules.currentPlayer] ? this.rules.currentPlayer : 1 - this.rules.currentPlayer);
+    else this.runOut();
   }
 
   gaveUp(index) {
@@ -294,6 +366,7 @@ class MatchRoom extends ServiceRoom {
     this.results = writeResults(svc, { players: this.players, winner, matchType: this.matchType });
     this.onTournamentResult(winner, offline);
     svc.storage.keepResults(this.roomKey, this.results);
+    if (this.record) this.record.result = { winner, offline, results: Object.fromEntries(this.results) };
     this.seats.forEach((c, i) => {
       if (c) this.sendTo(c, 'matchOver', JSON.stringify(this.results.get(this.players[i])));
     });
@@ -302,6 +375,7 @@ class MatchRoom extends ServiceRoom {
 
   onDispose() {
     super.onDispose();
+    if (this.svc) this.svc.switches.rooms.delete(this);
     if (this.timerCancels) this.clearTimers();
   }
 }
@@ -357,4 +431,4 @@ class TournamentMatch extends MatchRoom {
   }
 }
 
-module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS };
+module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS };

@@ -19,6 +19,7 @@ class QuickLobby extends ServiceRoom {
   }
 
   onJoin(client, options, auth) {
+    this.checkRefused(auth.userId);
     if (this.roomKey.endsWith('_onevsone_plus')) {
       // The stronger mode's level and cups come from the account, not from the client.
       const cfg = this.svc.catalog.seed.config;

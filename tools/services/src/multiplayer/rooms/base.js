@@ -24,6 +24,11 @@ class ServiceRoom extends Room {
 
   get svc() { return ctx.current; }
 
+  // A join the test switches refuse fails like one the room turned down.
+  checkRefused(userId) {
+    if (this.svc.switches.refuses(userId, this.roomName)) throw new Error('join refused');
+  }
+
   // Takes the game's room id as the room's own; refuses a second room of the same id.
   async claimRoomId(options) {
     const key = options && options.roomKey;
