@@ -4,15 +4,18 @@
 #include "data/local/LocalStorage.h"
 #include "engine/rejoin/AutoRejoinFileManager.h"
 
+namespace {
+constexpr std::int64_t NOW = 1'800'000'000'000;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
     fuzz::writeLocalFile(AutoRejoinFileManager::FILE_NAME, data, size);
-    const std::int64_t now = 1'800'000'000'000;
-    AutoRejoinFileManager file(LocalStorage::create(), [now] { return now; });
+    AutoRejoinFileManager file(LocalStorage::create(), [] { return NOW; });
     if (auto record = file.getSaved()) {
         // A record that was read names a room and is at most 20 minutes old.
         if (record->roomname.empty()) std::abort();
-        if (record->timestamp < static_cast<double>(now - AutoRejoinFileManager::MAX_AGE_MS)) std::abort();
+        if (record->timestamp < static_cast<double>(NOW - AutoRejoinFileManager::MAX_AGE_MS)) std::abort();
         file.clear();
         if (file.getSaved()) std::abort();
     }
