@@ -55,7 +55,12 @@ App& App::_I_() {
     return *instance();
 }
 
-void App::destroyInstance() { instance().reset(); }
+void App::destroyInstance() {
+    // Rooms are left while the multiplayer service that carries them still
+    // exists: a room connection outliving its service touches freed memory.
+    if (instance() && instance()->roomBucket) instance()->roomBucket->removeAll();
+    instance().reset();
+}
 bool App::hasInstance() { return instance() != nullptr; }
 
 double App::DESIGN_W() { return g_designWidth; }

@@ -25,3 +25,14 @@ void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screen
     if (auto p = std::dynamic_pointer_cast<PopupController>(app.popups)) p->setParentSprite(std::move(popups));
     if (auto o = std::dynamic_pointer_cast<OverlayManager>(app.overlay)) o->setParentSprite(std::move(overlay));
 }
+
+UIManagers::Layers UIManagers::addLayers(App& app, platform::Container& stage) {
+    Layers l{platform::Container::create(), platform::Container::create(), platform::Container::create()};
+    l.popups->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    l.overlay->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    stage.addChild(l.screens);
+    stage.addChild(l.popups);
+    stage.addChild(l.overlay);
+    setLayers(app, l.screens, l.popups, l.overlay);
+    return l;
+}

@@ -18,6 +18,8 @@
 #include "ui/popups/PopupController.h"
 #include "ui/screen/DisconnectedScreen.h"
 #include "ui/screen/FindOpponentScreen.h"
+#include "ui/screen/GameScreen.h"
+#include "ui/hud/MatchViews.h"
 #include "ui/screen/ScreenController.h"
 
 MatchScreenHooks::GameOpener& MatchScreenHooks::openGameScreen() {
@@ -132,7 +134,22 @@ void showEndGame(const MatchEndData& result, std::function<void()> removed) {
 } // namespace
 
 void MatchScreenHooks::install() {
+    openGameScreen() = [](std::shared_ptr<PoolGameInitParams> params) {
+        auto screens = ScreenController::instance();
+        if (!screens) {
+            Log::e("MatchScreenHooks: no screen stack to open the game screen on");
+            if (params && params->remoteOrNull) params->remoteOrNull->dispose();
+            return;
+        }
+        screens->open<GameScreen>(std::move(params));
+    };
     showPostMatch() = showEndGame;
+    // The game screen's finished online match, unless the post-match views set their own.
+    if (!MatchViews::current().makeAndShowView) {
+        MatchViews::current().makeAndShowView = [](const std::shared_ptr<MatchEndData>& result) {
+            if (result && App::_I_().endGame) App::_I_().endGame->makeAndShowView(*result);
+        };
+    }
     MatchJoiner::gameOpener() = [](const MatchGameStart& start) { openGame(start); };
     AutoMatchRejoiner::indicator() = {showIndicator, setIndicatorText, removeIndicator};
     AutoMatchRejoiner::matchOverHandler() = [](const std::string& result) { showMatchOverWhileAway(result); };

@@ -6,6 +6,7 @@
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/screen/FindOpponentScreen.h"
+#include "ui/screen/GameScreen.h"
 
 using platform::RoomMessage;
 
@@ -212,4 +213,21 @@ TEST_F(FindOpponentTest, TheMainMenusOneOnOneButtonsOpenItInTheirMode) {
         EXPECT_EQ(s->adeptMode(), plus);
         screens->purge();
     }
+}
+
+TEST_F(FindOpponentTest, TheGreetedMatchIsPlayedOnTheGameScreenWhichTakesTheJoiner) {
+    MatchScreenHooks::install();  // the application's own game screen opener
+    auto s = open();
+    auto room = pair();
+    auto joiner = s->finder()->joiner();
+    room->deliver(welcome({{"table", 2}}, true));
+    frames(166 + 121);
+    auto game = std::dynamic_pointer_cast<GameScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->params());
+    EXPECT_EQ(game->params()->remoteOrNull, joiner);
+    EXPECT_EQ(game->params()->tableType, "table_purple");
+    // The matchmaking screen went with the switch and left the joiner alone.
+    EXPECT_TRUE(s->isDisposed());
+    EXPECT_FALSE(joiner->disposed());
 }

@@ -107,3 +107,16 @@ TEST_F(MatchmakingTest, AFinderDisposedBeforeTheGreetingLeavesAndDropsIt) {
     room->deliver(welcome({{"table", 0}}, true));
     EXPECT_EQ(starts, 0);
 }
+
+TEST_F(MatchmakingTest, DestroyingTheApplicationLeavesEveryRoomWhileItsServiceExists) {
+    auto f = MatchFinder::create();
+    f->doIt(nullptr, nullptr, nullptr);
+    auto lobby = accept();
+    ASSERT_TRUE(lobby->isConnected);
+    auto joiner = f->joiner();
+    App::destroyInstance();
+    EXPECT_TRUE(joiner->disposed());
+    EXPECT_FALSE(lobby->isConnected);
+    EXPECT_EQ(lobby->disconnects, 1);
+    EXPECT_EQ(RoomConnector::bucket().size(), 0u);
+}
