@@ -9,6 +9,9 @@
 #include "ui/cue/ExpiredCueComponent.h"
 #include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/popups/PopupController.h"
+#include "ui/screen/GameScreen.h"
+#include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialData.h"
 
 const char* MainMenuHost::targetName(Target target) {
     switch (target) {
@@ -38,6 +41,13 @@ bool AppMainMenuHost::open(Target target, int argument) {
     }
     auto& links = MainMenuLinks::get().open;
     const auto it = links.find(target);
+    if ((it == links.end() || !it->second) && target == Target::Tutorial) {
+        // The tutorial match: the player on both sides of this device.
+        auto screens = ScreenController::instance();
+        if (!screens) return false;
+        screens->open<GameScreen>(TutorialData::NewGameParams_Tutorial());
+        return true;
+    }
     if (it == links.end() || !it->second) {
         Log::ii("MainMenu: $$ is not built yet", targetName(target));
         return false;

@@ -26,6 +26,7 @@
 #include "ui/cue/ExpiredCueComponent.h"
 #include "ui/mainmenu/AppMainMenuHost.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/screen/GameScreen.h"
 #include "ui/screen/MainMenu.h"
 #include "ui/screen/ScreenController.h"
 
@@ -574,6 +575,29 @@ TEST_F(MainMenuTest, ProgramsHostAnswersFalseForATargetNobodyInstalled) {
     EXPECT_TRUE(app.open(MainMenuHost::Target::Tournaments, 3));
     EXPECT_EQ(argument, 3);
     links = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TutorialModesOneOnOneOpensTheTutorialOnTheGameScreen) {
+    prefs().setTutorialModeOn(true);
+    MainMenuLinks::get().open.erase(MainMenuHost::Target::Tutorial);
+    ScreenKind kind = ScreenKind::of<MainMenu>("MainMenu");
+    kind.make = [] { return std::static_pointer_cast<BaseScr>(MainMenu::create(std::make_shared<AppMainMenuHost>())); };
+    screens->open(kind, 0, -1.0);
+    auto shown = std::dynamic_pointer_cast<MainMenu>(screens->getCurrentScreen());
+    ASSERT_TRUE(shown);
+    run(1);
+    press(shown->oneOnOneButton());
+    run(1);  // the menu's exit animation
+    auto game = std::dynamic_pointer_cast<GameScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->params());
+    // The menu waits in history under the match.
+    ASSERT_EQ(screens->history().size(), 1u);
+    EXPECT_EQ(screens->history()[0], shown);
 }
 
 } // namespace
