@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display", "match", "popups", "tutorial", "endgame"};
+    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial"};
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/badges/BadgeLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
@@ -14,6 +15,7 @@ void UIManagers::install(App& app) {
     if (!app.screens) app.screens = std::make_shared<ScreenController>();
     if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
     UITheme::install();
+    installBadgeLinks();
     MatchScreenHooks::install();
 }
 

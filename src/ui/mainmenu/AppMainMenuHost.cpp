@@ -6,7 +6,12 @@
 #include "engine/playerio/AutoMatchRejoiner.h"
 #include "engine/playerio/RoomConnector.h"
 #include "engine/rejoin/AutoRejoinFileManager.h"
+#include "ui/cue/ExpiredCueComponent.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/popups/PopupController.h"
+#include "ui/screen/GameScreen.h"
+#include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialData.h"
 
 const char* MainMenuHost::targetName(Target target) {
     switch (target) {
@@ -36,6 +41,13 @@ bool AppMainMenuHost::open(Target target, int argument) {
     }
     auto& links = MainMenuLinks::get().open;
     const auto it = links.find(target);
+    if ((it == links.end() || !it->second) && target == Target::Tutorial) {
+        // The tutorial match: the player on both sides of this device.
+        auto screens = ScreenController::instance();
+        if (!screens) return false;
+        screens->open<GameScreen>(TutorialData::NewGameParams_Tutorial());
+        return true;
+    }
     if (it == links.end() || !it->second) {
         Log::ii("MainMenu: $$ is not built yet", targetName(target));
         return false;
@@ -52,14 +64,31 @@ void AppMainMenuHost::closeOwnProfile() {
     if (auto& close = MainMenuLinks::get().closeOwnProfile) close();
 }
 
-std::shared_ptr<platform::DisplayObject> AppMainMenuHost::expiredCue(std::int32_t cueId, bool modal) {
-    if (auto& make = MainMenuLinks::get().expiredCue) return make(cueId, modal);
-    return nullptr;
+std::shared_ptr<platform::DisplayObject> AppMainMenuHost::showExpiredCue(
+    std::int32_t cueId, bool modal, const std::shared_ptr<platform::Container>& inside) {
+    auto popups = PopupController::instance();
+    if (!popups) return nullptr;
+    auto card = ExpiredCueComponent::create(cueId, modal);
+    if (modal) {
+        popups->showPopupInstance(card);
+    } else {
+        // The banner leaves and comes back with its screen and leaves the back key alone.
+        card->listenForBackPress = false;
+        if (inside) popups->showPopupInstanceAt(card, inside);
+        else popups->showPopupInstance(card);
+    }
+    return card;
+}
+
+void AppMainMenuHost::removeExpiredCue(const std::shared_ptr<platform::DisplayObject>& card) {
+    auto popup = std::dynamic_pointer_cast<BasePopup>(card);
+    auto popups = PopupController::instance();
+    if (popup && popups && popups->isPopupInstanceDisplayed(popup)) popups->removePopup(popup);
 }
 
 bool AppMainMenuHost::expiredCueShown() {
-    auto& shown = MainMenuLinks::get().expiredCueShown;
-    return shown && shown();
+    auto popups = PopupController::instance();
+    return popups && popups->isPopupInstanceOfClassDisplayed<ExpiredCueComponent>();
 }
 
 void AppMainMenuHost::requestFreeEnergy(OnData onData, OnFail onFail) {

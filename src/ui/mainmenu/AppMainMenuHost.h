@@ -9,7 +9,9 @@ public:
     bool open(Target target, int argument) override;
     void showNews(const std::shared_ptr<platform::Container>& inside) override;
     void closeOwnProfile() override;
-    std::shared_ptr<platform::DisplayObject> expiredCue(std::int32_t cueId, bool modal) override;
+    std::shared_ptr<platform::DisplayObject> showExpiredCue(std::int32_t cueId, bool modal,
+                                                            const std::shared_ptr<platform::Container>& inside) override;
+    void removeExpiredCue(const std::shared_ptr<platform::DisplayObject>& card) override;
     bool expiredCueShown() override;
     void requestFreeEnergy(OnData onData, OnFail onFail) override;
     std::optional<AutoRejoinData> savedRejoin() override;

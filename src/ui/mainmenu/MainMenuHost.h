@@ -53,10 +53,12 @@ public:
     virtual void showNews(const std::shared_ptr<platform::Container>& inside) = 0;
     // Closes the own profile popup at once, when one is open.
     virtual void closeOwnProfile() = 0;
-    // The expired-cue card for that cue (modal as a popup, else a banner), or
-    // null when the program has none.
-    virtual std::shared_ptr<platform::DisplayObject> expiredCue(std::int32_t cueId, bool modal) = 0;
-    // True while an expired-cue popup is shown.
+    // Shows the expired-cue card for that cue: modal as a popup, else as a
+    // banner inside the given screen that takes no back key. Answers the card.
+    virtual std::shared_ptr<platform::DisplayObject> showExpiredCue(std::int32_t cueId, bool modal,
+                                                                    const std::shared_ptr<platform::Container>& inside) = 0;
+    virtual void removeExpiredCue(const std::shared_ptr<platform::DisplayObject>& card) = 0;
+    // True while an expired-cue card is shown.
     virtual bool expiredCueShown() = 0;
 
     // "/getFreeEnergy".

@@ -20,12 +20,10 @@ struct MainMenuLinks {
     std::map<MainMenuHost::Target, std::function<bool(int argument)>> open;
     // The news popup inside the given screen.
     std::function<void(const std::shared_ptr<platform::Container>&)> news;
-    // The expired-cue card, and whether one is shown as a popup now.
-    std::function<std::shared_ptr<platform::DisplayObject>(std::int32_t cueId, bool modal)> expiredCue;
-    std::function<bool()> expiredCueShown;
     // Closes the own profile popup when one is open.
     std::function<void()> closeOwnProfile;
-    // The badges the menu draws: the cups (the value as text) and the player's level.
+    // The badges the menu draws, the cups (the value as text) and the
+    // player's level; without an entry the menu makes the toolkit's own.
     std::function<std::shared_ptr<platform::DisplayObject>(const std::string& cups)> cupsBadge;
     std::function<void(platform::DisplayObject& badge, const std::string& cups)> updateCupsBadge;
     std::function<std::shared_ptr<platform::DisplayObject>(std::uint32_t level)> levelBadge;

@@ -20,6 +20,8 @@
 #include "platform/display/Stage.h"
 #include "ui/IClickSound.h"
 #include "ui/UITheme.h"
+#include "ui/badges/CupsComponent.h"
+#include "ui/badges/LevelComponent.h"
 #include "ui/component/Energy.h"
 #include "ui/component/Gold.h"
 #include "ui/component/LoadingIndicator.h"
@@ -248,8 +250,8 @@ void MainMenu::buildProfilePanel() {
     profile_->setName("profilePanel");
     auto user = userData();
     auto bg = image("popup_bg");
-    bg->setWidth(330);
-    bg->setHeight(110);
+    bg->setWidth(PROFILE_WIDTH);
+    bg->setHeight(PROFILE_HEIGHT);
     bg->setAlpha(0.85f);
     profile_->addChild(bg);
     auto avatar = image("avatar-" + std::to_string(user && user->avatarID > 0 ? user->avatarID : 1));
@@ -263,28 +265,17 @@ void MainMenu::buildProfilePanel() {
     profileName_->setWidth(210);
     profileName_->setPosition(112, 14);
     profile_->addChild(profileName_);
-    std::shared_ptr<platform::DisplayObject> level;
-    if (auto& make = MainMenuLinks::get().levelBadge) level = make(user ? user->level : 0);
-    if (level) {
-        level->setPosition(112, 52);
-        profile_->addChild(level);
-    } else {
-        auto star = image("star");
-        star->setPosition(112, 52);
-        if (star->height() > 0) star->setScale(44 / star->height());
-        profile_->addChild(star);
-        profileLevel_ = MyLabel::create(std::to_string(user ? user->level : 0));
-        profileLevel_->style(UITheme::TEXT_FORMAT_25_YELLOW);
-        profileLevel_->setPosition(164, 58);
-        profile_->addChild(profileLevel_);
-    }
+    if (auto& make = MainMenuLinks::get().levelBadge) level_ = make(user ? user->level : 0);
+    if (!level_) level_ = LevelComponent::create(user ? user->level : 0);
+    level_->setPosition(112, 50);
+    profile_->addChild(level_);
     profile_->setScale(0.8f);
     for (auto& child : profile_->children()) child->setTouchable(false);
     bg->setTouchable(true);
     // The panel's own layout runs left to right; mirror its children for Farsi.
     if (direction().orientation < 0)
         for (auto& child : profile_->children())
-            if (child != bg) child->setX(330 - child->x() - child->width());
+            if (child != bg) child->setX(PROFILE_WIDTH - child->x() - child->width());
     if (profileName_) profileName_->textHorizontalAlign(std::string(direction().alignment));
     addTouchEndListener(*profile_, [this] {
         playButtonClick();
@@ -297,40 +288,10 @@ void MainMenu::buildCups() {
     auto user = userData();
     const std::string value = std::to_string(user ? user->cups : 0);
     if (auto& make = MainMenuLinks::get().cupsBadge) cups_ = make(value);
-    if (!cups_) {
-        // The cups badge proper comes with the profile widgets; until then the
-        // menu draws the cup and its value.
-        auto holder = platform::Container::create();
-        auto bg = image("cups_bg");
-        holder->addChild(bg);
-        auto cup = image("cup");
-        const float h = 58;
-        if (cup->height() > 0) cup->setScale((h - 12) / cup->height());
-        holder->addChild(cup);
-        cupsValue_ = MyLabel::create(value);
-        cupsValue_->style(UITheme::TEXT_FORMAT_30_YELLOW);
-        holder->addChild(cupsValue_);
-        cupsBg_ = bg;
-        cupsIcon_ = cup;
-        cups_ = holder;
-        placeCupsValue();
-    }
+    if (!cups_) cups_ = CupsComponent::create(value);
     cups_->setName("cups");
     cups_->setTouchable(false);
     addChild(cups_);
-}
-
-void MainMenu::placeCupsValue() {
-    if (!cupsValue_ || !cupsBg_ || !cupsIcon_) return;
-    const float h = 58;
-    cupsValue_->validate();
-    const float textW = cupsValue_->width();
-    cupsBg_->setWidth(cupsIcon_->width() + textW + 44);
-    cupsBg_->setHeight(h);
-    const bool ltr = direction().orientation > 0;
-    const float w = cupsBg_->width();
-    cupsIcon_->setPosition(ltr ? 14 : w - 14 - cupsIcon_->width(), (h - cupsIcon_->height()) / 2);
-    cupsValue_->setPosition(ltr ? 14 + cupsIcon_->width() + 10 : 14, (h - cupsValue_->height()) / 2);
 }
 
 void MainMenu::initialize() {
@@ -353,10 +314,12 @@ void MainMenu::initialize() {
         mark->addChild(indicator);
         auto shine = image("star-add");
         shine->setBlendMode(platform::BlendMode::Add);
-        shine->setPosition((indicator->width() - shine->width()) / 2, (indicator->height() - shine->height()) / 2);
+        // The shine sits on the mark's trailing end, clear of its word.
+        shine->setPosition(direction().orientation > 0 ? indicator->width() - shine->width() / 2 : -shine->width() / 2,
+                           (indicator->height() - shine->height()) / 2);
         mark->addChild(shine);
         mark->setTouchable(false);
-        mark->setPosition(tiles_[3].button->width() - indicator->width() - 4, 4);
+        mark->setPosition(direction().orientation > 0 ? tiles_[3].button->width() - indicator->width() - 4 : 4, 4);
         tiles_[3].holder->addChild(mark);
         participation_ = mark;
     }
@@ -367,7 +330,7 @@ void MainMenu::initialize() {
         guestMark_ = image("exclamation-mark");
         guestMark_->setName("exclamation-mark");
         guestMark_->setTouchable(false);
-        guestMark_->setPosition(direction().orientation > 0 ? 330 - guestMark_->width() / 2 : -guestMark_->width() / 2,
+        guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() / 2 : -guestMark_->width() / 2,
                                 -guestMark_->height() / 3);
         profile_->addChild(guestMark_);
         listenApp(App::EVENT_PASSWORD_SET, [this](platform::Event&) {
@@ -512,14 +475,9 @@ void MainMenu::checkGameRequirements(std::int32_t energyCost, std::optional<std:
     case GameRequirements::Outcome::TooFewCups:
         if (popups) popups->showNotification(replaceMarker(s.notRequiredCups, std::to_string(*requiredCups)), "", nullptr);
         return;
-    case GameRequirements::Outcome::CueExpired: {
-        auto card = host_->expiredCue(user->cueCrr, true);
-        if (!card) {
-            // Without the expired-cue card the player is still told why nothing starts.
-            if (popups) popups->showNotification(s.expiredCue, "", nullptr);
-        }
+    case GameRequirements::Outcome::CueExpired:
+        host_->showExpiredCue(user->cueCrr, true, nullptr);
         return;
-    }
     case GameRequirements::Outcome::Pass:
         if (action) action();
         return;
@@ -531,18 +489,15 @@ void MainMenu::checkCueExp() {
     if (!user || !GameRequirements::isCueExpired(user->cueCrr, user->cues)) return;
     if (host_->expiredCueShown()) return;
     if (cueBanner_) return;
-    cueBanner_ = host_->expiredCue(user->cueCrr, false);
+    cueBanner_ = host_->showExpiredCue(user->cueCrr, false, std::static_pointer_cast<platform::Container>(shared_from_this()));
     if (!cueBanner_) return;
     cueBanner_->setName("expiredCueBanner");
-    addChild(cueBanner_);
-    cueBanner_->setX(static_cast<float>((App::DESIGN_W() - cueBanner_->width()) / 2));
-    cueBanner_->setY(App::DESIGH_H - cueBanner_->height() - 10);
     std::weak_ptr<int> life = life_;
     bannerCall_ = platform::FrameClock::main().delayCall(
         [this, life] {
             if (life.expired()) return;
             bannerCall_ = 0;
-            if (cueBanner_) cueBanner_->removeFromParent(true);
+            if (cueBanner_) host_->removeExpiredCue(cueBanner_);
             cueBanner_ = nullptr;
         },
         CUE_BANNER_SECONDS, life_);
@@ -608,13 +563,10 @@ void MainMenu::updateData() {
     if (!user) return;
     gold_->setValue(std::to_string(user->gold));
     energy_->setValue(std::to_string(user->energy));
-    if (cupsValue_) {
-        cupsValue_->setText(std::to_string(user->cups));
-        placeCupsValue();
-    }
-    else if (auto& update = MainMenuLinks::get().updateCupsBadge) update(*cups_, std::to_string(user->cups));
+    if (auto& update = MainMenuLinks::get().updateCupsBadge) update(*cups_, std::to_string(user->cups));
+    else if (auto* cups = dynamic_cast<CupsComponent*>(cups_.get())) cups->updateData(std::to_string(user->cups));
     if (profileName_) profileName_->setText(user->username ? *user->username : std::string());
-    if (profileLevel_) profileLevel_->setText(std::to_string(user->level));
+    if (auto* level = dynamic_cast<LevelComponent*>(level_.get())) level->updateData(user->level);
 }
 
 // ---------------------------------------------------------------- layout and animations
@@ -659,7 +611,8 @@ std::vector<MainMenu::Slot> MainMenu::secondWave() {
     const float chatX = lead(chat_, margin + settings_->width() + 16);
     add(chat_, chatX, margin, chatX, -chat_->height() - margin, Transitions::EASE_OUT_BACK);
 
-    const float profileY = H - profile_->height() - 14;
+    // By the panel's plate: the guest mark may stand out above it.
+    const float profileY = H - PROFILE_HEIGHT * profile_->scaleY() - 14;
     add(profile_, lead(profile_, margin), profileY, beyondLead(profile_), profileY, Transitions::EASE_OUT_BACK);
 
     // The trailing top corner: gold above energy, the free-energy button below.
@@ -701,10 +654,6 @@ void MainMenu::layout() {
     if (logoH > logoRoom && logoH > 0) logo_->setScale(logoRoom / logoH);
     logo_->setY(std::max(20.f, (ROW_BOTTOM - rowH) / 2 + 10));
     for (const auto& slot : secondWave()) slot.object->setPosition(slot.x, slot.y);
-    if (cueBanner_) {
-        cueBanner_->setX((W - cueBanner_->width()) / 2);
-        cueBanner_->setY(App::DESIGH_H - cueBanner_->height() - 10);
-    }
     placeArrow();
 }
 

@@ -44,6 +44,7 @@ public:
     // Of the room below the tiles, what the cost lines take.
     static constexpr float COST_LINE = 40;
     static constexpr double CUE_BANNER_SECONDS = 5;
+    static constexpr float PROFILE_WIDTH = 330, PROFILE_HEIGHT = 110;
 
     // The program's menu (the screen stack builds it so).
     MainMenu();
@@ -120,7 +121,6 @@ private:
     std::shared_ptr<MainMenuButton> addTile(const std::string& texture, const std::string& name);
     void buildProfilePanel();
     void buildCups();
-    void placeCupsValue();
     void showFreeEnergyButton(bool animated);
     void removeFreeEnergyButton();
     void layout();
@@ -152,9 +152,9 @@ private:
     Tile tiles_[5];
     std::shared_ptr<RechargeCostComponent> cost1_, costPlus_;
     std::shared_ptr<platform::Image> requestMark_, arrow_, guestMark_, logo_;
-    std::shared_ptr<platform::DisplayObject> participation_, cups_, cueBanner_;
-    std::shared_ptr<MyLabel> cupsValue_, profileName_, profileLevel_;
-    std::shared_ptr<platform::Image> cupsBg_, cupsIcon_;
+    std::shared_ptr<platform::DisplayObject> participation_, cueBanner_;
+    std::shared_ptr<MyLabel> profileName_;
+    std::shared_ptr<platform::DisplayObject> cups_, level_;
     std::shared_ptr<MyTextureButton> settings_, news_, telegram_, chat_, shop_, freeEnergyBtn_;
     std::shared_ptr<Gold> gold_;
     std::shared_ptr<Energy> energy_;

@@ -10,6 +10,7 @@
 #include "ui/badges/CupsComponent.h"
 #include "ui/badges/LevelComponent.h"
 #include "ui/badges/SmallCupsComponent.h"
+#include "ui/mainmenu/MainMenuLinks.h"
 
 namespace {
 
@@ -173,5 +174,27 @@ TEST_P(LevelDirection, TheNumberStaysOnTheStarsMiddleAsItGrows) {
 
 INSTANTIATE_TEST_SUITE_P(Badges, LevelDirection, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "RightToLeft" : "LeftToRight"); });
+
+}  // namespace
+
+namespace {
+
+using BadgeLinks = PackagedUiTest;
+
+TEST_F(BadgeLinks, TheMainMenuDrawsTheseBadges) {
+    auto& links = MainMenuLinks::get();
+    ASSERT_TRUE(links.cupsBadge && links.updateCupsBadge && links.levelBadge);
+    auto cups = std::dynamic_pointer_cast<CupsComponent>(links.cupsBadge("320"));
+    ASSERT_TRUE(cups);
+    EXPECT_EQ(cups->value(), "320");
+    links.updateCupsBadge(*cups, "321");
+    EXPECT_EQ(cups->valueLabel()->text(), "321");
+    // Anything else handed over is left alone.
+    auto other = platform::Container::create();
+    links.updateCupsBadge(*other, "5");
+    auto level = std::dynamic_pointer_cast<LevelComponent>(links.levelBadge(9));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->levelLabel()->text(), "9");
+}
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/runtime/AppFolders.h"
 #include "platform/controls/ScrollContainer.h"
 #include "platform/display/Image.h"
+#include "ui/badges/CupsComponent.h"
 #include "ui/component/Energy.h"
 #include "ui/component/Gold.h"
 #include "ui/component/LoadingIndicator.h"
@@ -22,6 +23,10 @@
 #include "ui/component/RechargeCostComponent.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/ConfirmationPopup.h"
+#include "ui/cue/ExpiredCueComponent.h"
+#include "ui/mainmenu/AppMainMenuHost.h"
+#include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/screen/GameScreen.h"
 #include "ui/screen/MainMenu.h"
 #include "ui/screen/ScreenController.h"
 
@@ -48,11 +53,17 @@ struct FakeHost : MainMenuHost {
     }
     void showNews(const std::shared_ptr<platform::Container>&) override { calls.push_back("news"); }
     void closeOwnProfile() override { calls.push_back("closeProfile"); }
-    std::shared_ptr<platform::DisplayObject> expiredCue(std::int32_t cueId, bool modal) override {
+    std::shared_ptr<platform::DisplayObject> showExpiredCue(std::int32_t cueId, bool modal,
+                                                            const std::shared_ptr<platform::Container>& inside) override {
         calls.push_back("expiredCue:" + std::to_string(cueId) + (modal ? ":modal" : ":banner"));
         card = platform::Container::create();
         card->addChild(platform::Quad::create(800, 78));
+        if (inside) inside->addChild(card);
         return card;
+    }
+    void removeExpiredCue(const std::shared_ptr<platform::DisplayObject>& c) override {
+        calls.push_back("removeExpiredCue");
+        c->removeFromParent();
     }
     bool expiredCueShown() override { return cueShown; }
     void requestFreeEnergy(OnData d, OnFail f) override {
@@ -521,6 +532,72 @@ TEST_F(MainMenuTest, FarsiMirrorsTheMenu) {
     const auto board = menu->leaderboardButton()->getBounds(menu.get());
     EXPECT_GT(one.x, board.x);
     EXPECT_GT(menu->profilePanel()->x(), W / 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, ProgramsHostShowsTheExpiredCueCardModalOrAsABannerInsideTheMenu) {
+    AppMainMenuHost app;
+    auto inside = platform::Container::create();
+    screenLayer->addChild(inside);
+    const auto handlers = screens->backHandlerCount();
+    auto banner = app.showExpiredCue(7, false, inside);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ExpiredCueComponent>(banner));
+    EXPECT_TRUE(app.expiredCueShown());
+    EXPECT_EQ(screens->backHandlerCount(), handlers);  // the banner leaves the back key alone
+    bool insideMenu = false;
+    for (auto* p = banner->parent(); p; p = p->parent()) insideMenu |= p == inside.get();
+    EXPECT_TRUE(insideMenu);
+    run(1);
+    app.removeExpiredCue(banner);
+    run(1);
+    EXPECT_FALSE(app.expiredCueShown());
+
+    auto card = app.showExpiredCue(7, true, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExpiredCueComponent>(card));
+    EXPECT_TRUE(app.expiredCueShown());
+    EXPECT_EQ(screens->backHandlerCount(), handlers + 1);
+}
+
+TEST_F(MainMenuTest, ProgramsHostAnswersFalseForATargetNobodyInstalled) {
+    AppMainMenuHost app;
+    auto& links = MainMenuLinks::get().open;
+    auto saved = links;
+    links.clear();
+    EXPECT_FALSE(app.open(MainMenuHost::Target::Leaderboard, 0));
+    int argument = -1;
+    links[MainMenuHost::Target::Tournaments] = [&](int a) {
+        argument = a;
+        return true;
+    };
+    EXPECT_TRUE(app.open(MainMenuHost::Target::Tournaments, 3));
+    EXPECT_EQ(argument, 3);
+    links = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TutorialModesOneOnOneOpensTheTutorialOnTheGameScreen) {
+    prefs().setTutorialModeOn(true);
+    MainMenuLinks::get().open.erase(MainMenuHost::Target::Tutorial);
+    ScreenKind kind = ScreenKind::of<MainMenu>("MainMenu");
+    kind.make = [] { return std::static_pointer_cast<BaseScr>(MainMenu::create(std::make_shared<AppMainMenuHost>())); };
+    screens->open(kind, 0, -1.0);
+    auto shown = std::dynamic_pointer_cast<MainMenu>(screens->getCurrentScreen());
+    ASSERT_TRUE(shown);
+    run(1);
+    press(shown->oneOnOneButton());
+    run(1);  // the menu's exit animation
+    auto game = std::dynamic_pointer_cast<GameScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->params());
+    // The menu waits in history under the match.
+    ASSERT_EQ(screens->history().size(), 1u);
+    EXPECT_EQ(screens->history()[0], shown);
 }
 
 } // namespace
