@@ -7,7 +7,6 @@
 #include "Main.h"
 #include "TestDriver.h"
 #include "TestProfile.h"
-#include "billiard/demo/MatchDemo.h"
 #include "billiard/multi/OnlineMatch.h"
 #include "lang/LanguageManager.h"
 #include "MainScene.h"
@@ -17,6 +16,7 @@
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
 #include "ui/endgame/EndGameDemo.h"
+#include "ui/hud/MatchHudDemo.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
     }
-    // --demo match [--lang en|frs]: a seeded match between two scripted players, drawn.
-    std::unique_ptr<MatchDemo> matchDemo;
+    // --demo match [--lang en|frs]: a seeded match between two scripted
+    // players, played on the game screen with the match HUD.
+    std::shared_ptr<MatchHudDemo> matchDemo;
     if (options.demo == "match") {
-        LanguageManager language;
-        language.language(options.language == 2 ? LanguageManager::FARSI : LanguageManager::ENGLISH);
         demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
                                             0x10151c);
         demoStage->attach(runtime);
-        matchDemo = std::make_unique<MatchDemo>(*demoStage, language.componentsDirection().orientation);
+        matchDemo = MatchHudDemo::start(demoStage, options.language == 2 ? 2 : 1);
+        runtime.setBackKeyHandler([&matchDemo] { matchDemo->backKey(); });
     }
     // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy
     // views, counters, toast and honor cards in turn; Escape is the back key.
@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     }
     const int rc = runtime.run();
     driver.reset();
-    matchDemo.reset();
-    if (tutorialDemo) {
+    if (matchDemo || tutorialDemo) {
+        matchDemo.reset();
         tutorialDemo.reset();
         App::destroyInstance();
     }

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
+#include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
@@ -15,6 +16,7 @@ void UIManagers::install(App& app) {
     if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
     UITheme::install();
     installBadgeLinks();
+    installTutorialLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
@@ -22,4 +24,15 @@ void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screen
     if (auto s = std::dynamic_pointer_cast<ScreenController>(app.screens)) s->setParentSprite(std::move(screens));
     if (auto p = std::dynamic_pointer_cast<PopupController>(app.popups)) p->setParentSprite(std::move(popups));
     if (auto o = std::dynamic_pointer_cast<OverlayManager>(app.overlay)) o->setParentSprite(std::move(overlay));
+}
+
+UIManagers::Layers UIManagers::addLayers(App& app, platform::Container& stage) {
+    Layers l{platform::Container::create(), platform::Container::create(), platform::Container::create()};
+    l.popups->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    l.overlay->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
+    stage.addChild(l.screens);
+    stage.addChild(l.popups);
+    stage.addChild(l.overlay);
+    setLayers(app, l.screens, l.popups, l.overlay);
+    return l;
 }

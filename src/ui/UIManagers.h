@@ -13,4 +13,12 @@ public:
     // Gives the screen, popup and overlay managers their layers.
     static void setLayers(App& app, std::shared_ptr<platform::Container> screens,
                           std::shared_ptr<platform::Container> popups, std::shared_ptr<platform::Container> overlay);
+
+    // The three layers a demo scene makes on its stage until the root scene
+    // exists: the screens unscaled, popups and overlay at the draw scale; each
+    // manager is given its layer.
+    struct Layers {
+        std::shared_ptr<platform::Container> screens, popups, overlay;
+    };
+    static Layers addLayers(App& app, platform::Container& stage);
 };

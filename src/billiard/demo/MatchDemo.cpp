@@ -93,9 +93,7 @@ void MatchDemo::frame() {
         return;
     }
     if (phase.isPocketSelect()) {
-        // Call the pocket nearest the eight.
-        const Ball& eight = game_->ball(8);
-        game_->onPocketSelected(static_cast<int>(game_->world->table().getClosestPocket(eight.x(), eight.y()).index));
+        callScriptedPocket(*game_);
         return;
     }
     if (!phase.isAiming() || !game_->world->isWorldAsleep()) {
@@ -108,10 +106,25 @@ void MatchDemo::frame() {
 }
 
 void MatchDemo::takeShot() {
-    PoolGame& g = *game_;
+    playScriptedShot(*game_, seed_ + matches_, draws_);
+    ++shots_;
+}
+
+void MatchDemo::callScriptedPocket(PoolGame& game) {
+    const Ball& eight = game.ball(8);
+    game.onPocketSelected(static_cast<int>(game.world->table().getClosestPocket(eight.x(), eight.y()).index));
+}
+
+void MatchDemo::playScriptedShot(PoolGame& g, double seed, double& draws) {
+    const double power = aimScriptedShot(g, seed, draws);
+    PlayerController& ctrl = g.currentPlayer().ctrl();
+    ctrl.forcePlayShot(ctrl.selectedAngle(), static_cast<int>(power * 999), platform::Vec2(0, 0));
+}
+
+double MatchDemo::aimScriptedShot(PoolGame& g, double seed, double& draws) {
     const Ball& cue = g.ball(0);
     const double R = cue.radius();
-    auto next = [this] { return PseudoRandom::makeNormal((seed_ + matches_) * 7919 + ++draws_); };
+    auto next = [seed, &draws] { return PseudoRandom::makeNormal(seed * 7919 + ++draws); };
     double tx = cue.x() + 1, ty = cue.y(), power = 0.5;
     if (g.rules->turnType().isBreaking()) {
         tx = g.ball(1).x();
@@ -146,6 +159,5 @@ void MatchDemo::takeShot() {
     if (angle < 0) angle += 2 * PI;
     PlayerController& ctrl = g.currentPlayer().ctrl();
     ctrl.forceSetAngleRadians(angle);
-    ctrl.forcePlayShot(ctrl.selectedAngle(), static_cast<int>(power * 999), platform::Vec2(0, 0));
-    ++shots_;
+    return power;
 }

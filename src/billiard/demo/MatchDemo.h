@@ -28,6 +28,15 @@ public:
     PoolGame* game() const { return game_.get(); }
     int matchesPlayed() const { return matches_; }
     int shots() const { return shots_; }
+    // The scripted player's shot for the turn on the table: the legal ball
+    // and pocket with the straightest cut (the break at the rack's apex),
+    // with seeded noise; `draws` counts the random draws taken so far.
+    static void playScriptedShot(PoolGame& game, double seed, double& draws);
+    // Only turns the player on turn toward that shot; gives its power (0..1).
+    static double aimScriptedShot(PoolGame& game, double seed, double& draws);
+    // Calls the pocket nearest the eight.
+    static void callScriptedPocket(PoolGame& game);
+
     // Pixels per table unit and the table centre on the stage.
     double scale() const { return scale_; }
     double centreX() const { return cx_; }

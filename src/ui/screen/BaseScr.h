@@ -68,6 +68,9 @@ public:
 
 protected:
     void pushBackHandler();
+    // Takes the screen's own back-key handler off the stack (the game
+    // screen's HUD does so before it surrenders).
+    void removeOwnBackHandler() { dropBackHandler(); }
     void listenToResize();
 
 private:

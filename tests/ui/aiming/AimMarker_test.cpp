@@ -313,14 +313,23 @@ TEST_F(AimingTest, GuideSweepsOnlyOnAngleEnablingAndSpotting) {
     EXPECT_EQ(guide->sweeps(), 2);
     EXPECT_EQ(guide->winner(), nullptr);
 
+    // A new draw scale (a resize) draws it again in the new pixels.
+    guide->setDrawScaleFactor(S / 2);
+    m.frames(1);
+    EXPECT_EQ(guide->sweeps(), 3);
+    EXPECT_NEAR(guide->lineAngle()->x(), m.ball(0).x() * S / 2 + m.ball(0).radius() * S / 2, 1e-3);
+    guide->setDrawScaleFactor(S);
+    m.frames(1);
+    EXPECT_EQ(guide->sweeps(), 4);
+
     // An angle change, and the same angle again.
     ctrl.forceSetAngleRadians(0.2);
     m.frames(1);
-    EXPECT_EQ(guide->sweeps(), 3);
+    EXPECT_EQ(guide->sweeps(), 5);
     EXPECT_EQ(guide->winner(), &m.ball(1));
     ctrl.forceSetAngleRadians(0.2);
     m.frames(3);
-    EXPECT_EQ(guide->sweeps(), 3);
+    EXPECT_EQ(guide->sweeps(), 5);
 
     // Disabled (the shot): it fades out and does not sweep; an angle change
     // still requests one.
@@ -328,7 +337,7 @@ TEST_F(AimingTest, GuideSweepsOnlyOnAngleEnablingAndSpotting) {
     m.game->localControl->dispatchEventWith("playShot");
     m.frames(1);
     EXPECT_FALSE(guide->enabled());
-    EXPECT_EQ(guide->sweeps(), 3);
+    EXPECT_EQ(guide->sweeps(), 5);
     m.frames(30);
     EXPECT_FALSE(guide->visible());
     m.settle();

@@ -264,6 +264,13 @@ TEST_F(AimingTest, PocketCallOfTheOpponentIsRedAndCannotBeTapped) {
     EXPECT_FALSE(sel->holder()[0]->visible());
     EXPECT_EQ(sel->holder()[4]->tint(), PocketSelector::COLOR_OPPONENT_SELECTED);
     EXPECT_TRUE(sel->isAnimated(4));
+    // A pocket event without a pocket index is logged and changes nothing.
+    ErrorLog errors;
+    m.game->dispatchEventWith("pocketSelected", 9);
+    m.game->dispatchEventWith("pocketSelected", std::string("2"));
+    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_TRUE(sel->holder()[4]->visible());
+    EXPECT_FALSE(sel->holder()[2]->visible());
     sel->dispose();
     EXPECT_FALSE(sel->isAnimated(4));
 }

@@ -254,4 +254,26 @@ TEST_F(AimingTest, SpinButtonShowsThePointAndIsTappedOnlyWhileEnabled) {
     EXPECT_EQ(platform::FrameClock::main().size(), members - 1);
 }
 
+// Without its pictures (both placeholders, one size) the selector has no
+// travel: a touch selects nothing rather than a point that is not a number.
+TEST_F(AimingTest, SpinSelectorWithoutTravelSelectsNothing) {
+    App::_I_().assets->purge();
+    auto stage = platform::Stage::create(1280, 720);
+    auto sel = BallSpinSelector::create(true, 0.25, 0.5);
+    ASSERT_EQ(sel->maxSelectorRadius(), 0);
+    sel->setPosition(640, 360);
+    stage->addChild(sel);
+    int picked = 0, triggered = 0;
+    sel->setSpinSelectedCallback([&](double, double) { ++picked; });
+    sel->addEventListener(BallSpinSelector::TRIGGERED, [&](platform::Event&) { ++triggered; });
+    const auto b = sel->bg()->getBounds(stage.get());
+    stage->injectTouch(TouchPhase::Began, 0, b.x + 1, b.y + 1);
+    stage->injectTouch(TouchPhase::Ended, 0, b.x + 1, b.y + 1);
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(sel->getSpin().x, 0.25);
+    EXPECT_EQ(sel->getSpin().y, 0.5);
+    sel->dispose();
+}
+
 } // namespace

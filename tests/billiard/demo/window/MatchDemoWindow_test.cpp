@@ -1,12 +1,12 @@
 // The demo match drawn in a window, in both layout directions: the same
 // seeded match plays the same way, the table stands in the same place, and
 // the rack with the pocketed balls lies on the right of it, or mirrored on
-// the left in right-to-left layout. Also through the client's command line.
+// the left in right-to-left layout. (The client's `--demo match` plays on the
+// game screen; tests/ui/gamescreen/window checks it.)
 #include <gtest/gtest.h>
 
 #include "support/TestWindow.h"
 
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -130,30 +130,4 @@ TEST(MatchDemoWindow, TheMatchIsDrawnAndMirroredInRightToLeftLayout) {
         EXPECT_NEAR(bg.b, 0x1c, 3);
     }
     AppFolders::reset();
-}
-
-TEST(MatchDemoWindow, TheClientDrawsTheDemoMatchInEitherLanguage) {
-    SKIP_WITHOUT_DISPLAY();
-    for (const char* lang : {"en", "frs"}) {
-        const std::string out = std::string(TEST_OUTPUT_DIR) + "/client-demo-match-" + lang + ".png";
-        std::filesystem::remove(out);
-        const std::string cmd = std::string("\"") + CLIENT_BINARY + "\" --demo match --lang " + lang +
-                                " --frames 30 --screenshot \"" + out + "\" 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << lang;
-        int w = 0, h = 0, n = 0;
-        stbi_uc* px = stbi_load(out.c_str(), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr) << lang;
-        // the felt at the middle of the picture's table half, the rack's wood at the edge it stands on
-        const bool rtl = std::string(lang) == "frs";
-        const Rgb felt = at(px, w, rtl ? w * 0.6 : w * 0.4, h * 0.3);
-        const Rgb side = at(px, w, rtl ? w * 0.075 : w * 0.925, h * 0.5);
-        const Rgb other = at(px, w, rtl ? w * 0.985 : w * 0.015, h * 0.5);
-        stbi_image_free(px);
-        EXPECT_GT(felt.g, felt.r + 40) << lang;
-        EXPECT_GT(side.r, side.b + 20) << lang << ": the rack's wood";
-        EXPECT_LT(other.sum(), 90) << lang << ": background beyond the table";
-    }
-    const std::string bad = std::string("\"") + CLIENT_BINARY + "\" --demo match --lang xx --frames 1 2>/dev/null";
-    const int rc = std::system(bad.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
 }

@@ -52,11 +52,15 @@ struct Frame {
     double cx = 0, cy = 0, s = 0;
     platform::Vec2 cue, ghost, object;
     Rectangle bar, roller, spin;
+    std::vector<std::uint8_t> cutPixels;
+    platform::Vec2 cutGhost, cutObject;
+    bool cutLine = false;
+    double targetMiss = 0;  // table units from a target's centre to its pocket's
 };
 
 // The table and overlays as the game screen lays them out, and the HUD's
 // aiming controls where the match HUD puts them (vertical bar).
-Frame aimingTurn(int W, int H, int language, const std::string& file) {
+Frame aimingTurn(int W, int H, int language, const std::string& file, const std::string& cutFile) {
     Frame f;
     App::destroyInstance();
     FrameClock::main().purge();
@@ -195,6 +199,29 @@ Frame aimingTurn(int W, int H, int language, const std::string& file) {
         int w = 0, h = 0;
         f.pixels = runtime.readPixels(w, h);
         runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/" + file);
+        // A cut on a ball in the open, from a placed cue ball.
+        game.ball(1).setPosition(1.6, -0.9);
+        game.cueBall->setPosition(-1.0, 0.6);
+        const auto Q = game.cueBall->position();
+        const double to1 = std::atan2(game.ball(1).y() - Q.y, game.ball(1).x() - Q.x);
+        game.currentPlayer().ctrl().forceSetAngleRadians(
+            to1 + 0.6 * std::asin(2 * game.cueBall->radius() / std::hypot(game.ball(1).x() - Q.x, game.ball(1).y() - Q.y)));
+        for (int i = 0; i < 30; ++i) runtime.step(FRAME);
+        f.cutGhost = guide->markerCueBallNewPosition();
+        f.cutObject = game.ball(1).position();
+        f.cutLine = guide->lineBounceTargetBall()->visible() && guide->lineBounceCueBall()->visible();
+        runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/" + cutFile);
+        f.cutPixels = runtime.readPixels(w, h);
+        // The pocket targets over the pockets they stand for.
+        pockets->setVisible(true);
+        runtime.step(FRAME);
+        for (int i = 0; i < 6; ++i) {
+            const auto b = pockets->holder()[static_cast<std::size_t>(i)]->getBounds(stage.get());
+            const auto& pocket = *game.world->table().pockets()[static_cast<std::size_t>(i)];
+            f.targetMiss = std::max(f.targetMiss, std::hypot(b.x + b.width / 2 - (cx + pocket.x() * s),
+                                                             b.y + b.height / 2 - (cy + pocket.y() * s)) / s);
+        }
+        runtime.writeScreenshot(std::string(TEST_OUTPUT_DIR) + "/aiming-pockets-" + file.substr(7));
         stage->injectTouch(TouchPhase::Ended, 0, tx, ty);
         FrameClock::main().remove(hud);
         cue->dispose();
@@ -222,7 +249,8 @@ TEST_P(AimingWindow, GuideCueAndControlsAreDrawnOnTheirSides) {
     SKIP_WITHOUT_DISPLAY();
     const Screen& sc = GetParam();
     AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
-    const Frame f = aimingTurn(sc.w, sc.h, sc.language, std::string("aiming-") + sc.name + ".png");
+    const Frame f = aimingTurn(sc.w, sc.h, sc.language, std::string("aiming-") + sc.name + ".png",
+                               std::string("aiming-cut-") + sc.name + ".png");
     AppFolders::reset();
     ASSERT_FALSE(f.pixels.empty());
     const bool rtl = sc.language == 2;
@@ -237,6 +265,16 @@ TEST_P(AimingWindow, GuideCueAndControlsAreDrawnOnTheirSides) {
     const Rgb line = at(f.pixels, sc.w, mx, my);
     const Rgb felt = at(f.pixels, sc.w, mx, my + 0.4 * f.s);
     EXPECT_GT(line.r + line.g + line.b, felt.r + felt.g + felt.b + 60);
+    // The cut: both rings and both glance lines; the object ball's line is
+    // drawn beyond the ball, along the line of centres.
+    EXPECT_LT(f.targetMiss, 0.12);
+    ASSERT_FALSE(f.cutPixels.empty());
+    EXPECT_TRUE(f.cutLine);
+    const double vx = f.cutObject.x - f.cutGhost.x, vy = f.cutObject.y - f.cutGhost.y, vl = std::hypot(vx, vy);
+    const double px = f.cx + (f.cutObject.x + vx / vl * 0.35) * f.s, py = f.cy + (f.cutObject.y + vy / vl * 0.35) * f.s;
+    const Rgb path = at(f.cutPixels, sc.w, px, py);
+    const Rgb beside = at(f.cutPixels, sc.w, px - vy / vl * 0.3 * f.s, py + vx / vl * 0.3 * f.s);
+    EXPECT_GT(path.r + path.g + path.b, beside.r + beside.g + beside.b + 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AimingWindow,
