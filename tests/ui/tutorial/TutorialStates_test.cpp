@@ -254,4 +254,21 @@ TEST_F(TutorialStates, OnceDisposedItHearsNothingAndHoldsNoBackKey) {
     EXPECT_TRUE(prefs->tutorialModeOn());
 }
 
+TEST_F(TutorialStates, TheReadyPopupStillClosesOnOkWhenItsHudIsGone) {
+    build();
+    pastWelcome();
+    aimByDrag();
+    shoot();
+    ASSERT_TRUE(runUntil([&] { return hud->state() == State::Ready; }, 60));
+    auto ready = hud->readyForGamePopup();
+    run(0.8);
+    hud->removeFromParent();
+    hud->dispose();
+    tap(*ready->okButton());
+    run(1);
+    EXPECT_FALSE(popups->isPopupInstanceDisplayed(ready));
+    EXPECT_EQ(counting->backs, 0);
+    EXPECT_TRUE(prefs->tutorialModeOn()) << "a HUD that is gone leaves nothing";
+}
+
 }  // namespace
