@@ -58,6 +58,11 @@ TEST_P(TutorialE2E, ANewGuestPlaysTheTutorialFromTheMainMenuAndComesBackOutOfTut
     StandIn standIn(dir);
     ASSERT_TRUE(standIn.running()) << standIn.error();
     const auto profile = dir / "profile";
+    // A new player's preferences but one: on a loaded machine the frame rate
+    // may drop during the break, and the match would stop to offer lower
+    // graphics quality, which this test is not about.
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "p.r") << R"({"skipQualityPopup":true})";
     const std::string shots = std::string(TEST_OUTPUT_DIR) + "/tutorial-e2e-" + (farsi() ? "frs" : "en");
     {
         DrivenClient client(dir, standIn.base(), profile.string(), std::to_string(W) + "x" + std::to_string(H));
