@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
+#include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
@@ -17,6 +18,7 @@ void UIManagers::install(App& app) {
     UITheme::install();
     installBadgeLinks();
     MatchScreenHooks::install();
+    installTutorialLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

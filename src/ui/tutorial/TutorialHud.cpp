@@ -179,9 +179,17 @@ void TutorialHud::onTutorialEnded() {
     bobbing_ = false;
     state_ = State::Ready;
     std::weak_ptr<int> life = life_;
-    readyForGamePopup_ = std::make_shared<NotificationPopup>(texts().youAreReadyForGame, texts().congrats, [this, life] {
-        if (!life.expired()) onBackPress();
+    // Should the HUD go first (its screen closed under the popup), OK still
+    // closes the popup, which has no back key of its own.
+    auto self = std::make_shared<std::weak_ptr<NotificationPopup>>();
+    readyForGamePopup_ = std::make_shared<NotificationPopup>(texts().youAreReadyForGame, texts().congrats, [this, life, self] {
+        if (!life.expired()) {
+            onBackPress();
+        } else if (auto popup = self->lock()) {
+            if (auto p = PopupController::instance()) p->removePopup(popup);
+        }
     });
+    *self = readyForGamePopup_;
     // The back key reaches the HUD, which closes the popup and leaves.
     readyForGamePopup_->listenForBackPress = false;
     readyForGamePopup_->setName("tutorialReady");

@@ -30,6 +30,14 @@ protected:
         dragAim(CX + 350, CY, CX + 350, CY + by);
         ASSERT_NE(aim(), before) << "the drag did not turn the cue";
     }
+    // Built, the welcome gone, aimed, the break played and at rest: the ready popup.
+    void toReady() {
+        build();
+        pastWelcome();
+        aimByDrag();
+        shoot();
+        ASSERT_TRUE(runUntil([&] { return hud->state() == State::Ready; }, 60));
+    }
     void shoot() {
         game->localControl->dispatchEventWith("changePower", 0.8);
         game->localControl->dispatchEventWith("playShot");
@@ -127,11 +135,7 @@ TEST_F(TutorialStates, ANewPlayerGoesFromTheWelcomeToTheReadyPopupAndLeaves) {
 }
 
 TEST_F(TutorialStates, TheReadyPopupShowsOnceWhateverTheBreakDidAndLaterTurnsShowNothingMore) {
-    build();
-    pastWelcome();
-    aimByDrag();
-    shoot();
-    ASSERT_TRUE(runUntil([&] { return hud->state() == State::Ready; }, 60));
+    ASSERT_NO_FATAL_FAILURE(toReady());
     auto ready = hud->readyForGamePopup();
     game->dispatchEventWith(PoolGameEvents::TUTORIAL_ENDED);
     EXPECT_EQ(hud->readyForGamePopup(), ready);
@@ -139,11 +143,7 @@ TEST_F(TutorialStates, TheReadyPopupShowsOnceWhateverTheBreakDidAndLaterTurnsSho
 }
 
 TEST_F(TutorialStates, TwoBackKeysWhileTheReadyPopupSlidesOutLeaveOnce) {
-    build();
-    pastWelcome();
-    aimByDrag();
-    shoot();
-    ASSERT_TRUE(runUntil([&] { return hud->state() == State::Ready; }, 60));
+    ASSERT_NO_FATAL_FAILURE(toReady());
     run(0.8);
     back();
     EXPECT_TRUE(hud->isInRemoving());
@@ -252,6 +252,19 @@ TEST_F(TutorialStates, OnceDisposedItHearsNothingAndHoldsNoBackKey) {
     EXPECT_FALSE(hud->readyForGamePopup());
     EXPECT_EQ(counting->backs, 0);
     EXPECT_TRUE(prefs->tutorialModeOn());
+}
+
+TEST_F(TutorialStates, TheReadyPopupStillClosesOnOkWhenItsHudIsGone) {
+    ASSERT_NO_FATAL_FAILURE(toReady());
+    auto ready = hud->readyForGamePopup();
+    run(0.8);
+    hud->removeFromParent();
+    hud->dispose();
+    tap(*ready->okButton());
+    run(1);
+    EXPECT_FALSE(popups->isPopupInstanceDisplayed(ready));
+    EXPECT_EQ(counting->backs, 0);
+    EXPECT_TRUE(prefs->tutorialModeOn()) << "a HUD that is gone leaves nothing";
 }
 
 }  // namespace
