@@ -150,12 +150,15 @@ TEST_F(BackendFlows, GuestSignUpThenLoginWithTheSavedTokenThenAShopPurchase) {
 
 TEST_F(BackendFlows, AStalledServerIsRiddenOutThroughTheRetryDialog) {
     App& app = App::_I_();
-    app.api = newClient(0.5);
     Answer guest;
     app.api->userGuest(guest.onData(), guest.onFail());
     await(guest);
     ASSERT_TRUE(guest.data);
-    app.api->setToken((*guest.data)["t"].get<std::string>());
+    const auto token = (*guest.data)["t"].get<std::string>();
+    // Only the stalled request gets the short time-out: a loaded machine may
+    // take longer than that over any other request.
+    app.api = newClient(0.5);
+    app.api->setToken(token);
 
     ASSERT_FALSE(standIn->admin("fault", {{"path", "/getAppInit"}, {"mode", "hang"}, {"count", 1}}).is_null());
     int retries = 0;
@@ -187,8 +190,11 @@ TEST_F(BackendFlows, AStalledServerIsRiddenOutThroughTheRetryDialog) {
     ASSERT_TRUE(ServerUtils::isErrorHandled());
     ASSERT_NE(popups->top(), nullptr);
 
-    // The server answers again; the player presses OK.
+    // The server answers again; the player presses OK. The retry goes out
+    // through a client with the usual time-out.
     standIn->admin("release");
+    app.api = newClient();
+    app.api->setToken(token);
     popups->top()->ok();
     EXPECT_EQ(retries, 0) << "not before the dialog has gone";
     popups->finishRemoval();

@@ -96,6 +96,14 @@ public:
     std::string expectPrefix(const std::string& prefix) {
         return next([&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
     }
+    // Reads reports until one begins with any of `prefixes`: that report, or nothing when the client ended.
+    std::string expectAnyPrefix(const std::vector<std::string>& prefixes) {
+        return next([&](const std::string& r) {
+            for (const auto& p : prefixes)
+                if (r.rfind(p, 0) == 0) return true;
+            return false;
+        });
+    }
     // Reads reports until one passes `wanted`: that report, or nothing when the client ended.
     std::string next(const std::function<bool(const std::string&)>& wanted) {
         const auto giveUp = std::chrono::steady_clock::now() + polling::HANG_GUARD;
