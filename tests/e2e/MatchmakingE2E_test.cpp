@@ -67,8 +67,20 @@ public:
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args = {E2E_SIDE_BINARY, std::to_string(port), std::to_string(lobby), "3", device,
-                                         (dir / device).string()};
+        // A guest account of its own, whose token and id the side plays with.
+        httplib::Client c("127.0.0.1", port);
+        std::string token, id;
+        if (auto r = c.Post("/api/registerGuest", "d=0&i=" + device, "application/x-www-form-urlencoded")) {
+            auto reg = nlohmann::json::parse(r->body, nullptr, false);
+            if (reg.is_object() && reg.contains("d") && reg["d"].is_object()) token = reg["d"].value("t", "");
+        }
+        if (auto p = c.Post("/api/getUserPrivateProfile", "tkn=" + token, "application/x-www-form-urlencoded")) {
+            auto me = nlohmann::json::parse(p->body, nullptr, false);
+            if (me.is_object() && me.contains("d") && me["d"].is_object() && me["d"].contains("id"))
+                id = std::to_string(me["d"]["id"].get<std::uint32_t>());
+        }
+        std::vector<std::string> args = {E2E_SIDE_BINARY, std::to_string(port), "quick:" + std::to_string(lobby), "3",
+                                         token, id, (dir / device).string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
