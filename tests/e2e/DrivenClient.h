@@ -1,0 +1,152 @@
+#pragma once
+// One client process driven through its command pipe, for the end-to-end
+// tests: commands go in one a line, the "drive: " reports come back from its
+// standard output. Also the stand-in's record of the requests it answered.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/StandIn.h"
+#include "support/Polling.h"
+
+namespace e2e {
+
+// One client process: commands go into its pipe, "drive: " reports come from its standard output.
+class DrivenClient {
+public:
+    // `headless` false opens a window (window tests, on their own display).
+    DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
+                 bool headless = true)
+        : fifo_(dir / ("cmd-" + std::to_string(++runs_))) {
+        ::mkfifo(fifo_.c_str(), 0600);
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<std::string> args{CLIENT_BINARY, "--backend", backend, "--drive", fifo_.string(),
+                                          "--test-profile", profile};
+            if (headless) args.emplace_back("--headless");
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+        // The write end opens once the client has opened its end; a client
+        // that ended first leaves it closed, and the test fails on its reports.
+        polling::until([] { ::usleep(1000); },
+                       [this] {
+                           cmd_ = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                           if (cmd_ >= 0) {
+                               ::fcntl(cmd_, F_SETFL, 0);
+                               return true;
+                           }
+                           return ::waitpid(pid_, nullptr, WNOHANG) != 0;
+                       });
+    }
+    ~DrivenClient() {
+        if (cmd_ >= 0) ::close(cmd_);
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove(fifo_);
+    }
+    void send(const std::string& line) {
+        ASSERT_GE(cmd_, 0) << "the client did not open its pipe";
+        const std::string l = line + "\n";
+        ASSERT_EQ(::write(cmd_, l.data(), l.size()), static_cast<ssize_t>(l.size()));
+    }
+    // Reads reports until one equals `report`; every report read is kept.
+    bool expect(const std::string& report) {
+        return !next([&](const std::string& r) { return r == report; }).empty();
+    }
+    // Reads reports until one begins with `prefix`: that report, or nothing when the client ended.
+    std::string expectPrefix(const std::string& prefix) {
+        return next([&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+    }
+    std::string next(const std::function<bool(const std::string&)>& wanted) {
+        const auto giveUp = std::chrono::steady_clock::now() + polling::HANG_GUARD;
+        for (;;) {
+            std::size_t nl;
+            while ((nl = buffer_.find('\n')) != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                if (line.rfind("drive: ", 0) != 0) continue;
+                reports.push_back(line.substr(7));
+                if (wanted(reports.back())) return reports.back();
+                // A command the client refused: what was awaited will not come.
+                if (reports.back().rfind("error ", 0) == 0) return {};
+            }
+            if (std::chrono::steady_clock::now() > giveUp) return {};
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n <= 0) return {};  // the client ended
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    int waitExit() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Sends a command and reads up to the report it answers with.
+    bool ask(const std::string& line, const std::string& report) {
+        send(line);
+        return expect(report);
+    }
+    std::vector<std::string> reports;
+
+private:
+    static inline int runs_ = 0;
+    std::filesystem::path fifo_;
+    int pid_ = -1, out_ = -1, cmd_ = -1;
+    bool exited_ = false;
+    std::string buffer_;
+};
+
+// The paths the stand-in answered since the last clear, with their fields.
+struct Seen {
+    std::string path;
+    nlohmann::json fields;
+};
+inline std::vector<Seen> seen(StandIn& standIn) {
+    std::vector<Seen> out;
+    const auto answer = standIn.admin("requests");
+    if (!answer.is_object() || !answer.contains("requests")) return out;
+    for (const auto& r : answer["requests"])
+        if (r.is_object() && r.contains("path") && r["path"].is_string())
+            out.push_back({r["path"].get<std::string>(), r.value("fields", nlohmann::json::object())});
+    return out;
+}
+// Waits until the stand-in has answered `count` requests of that path.
+inline bool awaitPath(StandIn& standIn, const std::string& path, std::size_t count = 1) {
+    return polling::until([] { ::usleep(20000); }, [&] {
+        std::size_t n = 0;
+        for (const auto& r : seen(standIn)) n += r.path == path;
+        return n >= count;
+    });
+}
+} // namespace e2e
