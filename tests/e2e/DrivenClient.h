@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "e2e/StandIn.h"
@@ -35,8 +36,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
+            // Its log beside its pipe, for a failure to be looked into.
+            const int log = ::open((fifo_.string() + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(log, 2);
             ::close(out[0]);
             ::close(out[1]);
             std::vector<std::string> args{CLIENT_BINARY, "--backend", backend, "--drive", fifo_.string(),
@@ -70,6 +72,7 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         std::filesystem::remove(fifo_);
+        if (!::testing::Test::HasFailure()) std::filesystem::remove(fifo_.string() + ".log");
     }
     void send(const std::string& line) {
         ASSERT_GE(cmd_, 0) << "the client did not open its pipe";
