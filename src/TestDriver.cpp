@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
+#include "data/local/UserPreferences.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
@@ -33,15 +35,25 @@ TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Sta
         const std::string path = std::exchange(screenshot_, {});
         report(runtime_.writeScreenshot(path) ? "screenshot " + path : "error screenshot " + path);
     });
+    backgroundHandle_ = runtime_.addBackgroundFrameHandler([this](double) {
+        if (backgroundUntil_ < 0 || runtime_.millis() < backgroundUntil_) return;
+        backgroundUntil_ = -1;
+        reportTime("foreground");
+        report("foreground");
+        runtime_.setForeground(true);
+    });
     if (App::hasInstance())
         screenListener_ = App::_I_().events->addEventListener(App::SCREEN_CHANGED, [this](const auto&) {
             report("screenChanged");
+            if (auto screens = ScreenController::instance())
+                if (auto current = screens->getCurrentScreen()) reportTime("screen " + className(*current));
         });
 }
 
 TestDriver::~TestDriver() {
     if (frameHandle_) runtime_.removeHandler(frameHandle_);
     if (renderHandle_) runtime_.removeHandler(renderHandle_);
+    if (backgroundHandle_) runtime_.removeHandler(backgroundHandle_);
     if (screenListener_ && App::hasInstance()) App::_I_().events->removeEventListener(screenListener_);
     if (fd_ >= 0) ::close(fd_);
 }
@@ -49,6 +61,46 @@ TestDriver::~TestDriver() {
 void TestDriver::report(const std::string& line) {
     std::printf("drive: %s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void TestDriver::reportTime(const std::string& event) {
+    // steady_clock is the system-wide monotonic clock here, so a script can
+    // set these moments against the moment it started the process.
+    const auto now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch());
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", now.count());
+    report("time " + event + " " + ms);
+}
+
+namespace {
+bool holdsClass(const platform::DisplayObject& object, const std::string& cls, int depth) {
+    if (TestDriver::className(object) == cls) return true;
+    if (depth == 0) return false;
+    if (auto* c = dynamic_cast<const platform::Container*>(&object))
+        for (const auto& child : c->children())
+            if (holdsClass(*child, cls, depth - 1)) return true;
+    return false;
+}
+} // namespace
+
+void TestDriver::checkLogo() {
+    if (!stage_) return;
+    // The logo stands a few levels below the stage, in the scene's scaled layer.
+    const bool shown = holdsClass(*stage_, "Logo", 4);
+    if (logoShown_ && !shown) reportTime("logoGone");
+    logoShown_ = shown;
+}
+
+void TestDriver::sendToBackground(const std::string& ms) {
+    char* end = nullptr;
+    const double wait = std::strtod(ms.c_str(), &end);
+    if (ms.empty() || *end != '\0' || !(wait >= 0) || wait > 3.6e6) {
+        report("error background needs milliseconds");
+        return;
+    }
+    backgroundUntil_ = runtime_.millis() + wait;
+    report("background");
+    runtime_.setForeground(false);
 }
 
 std::string TestDriver::className(const platform::DisplayObject& object) {
@@ -155,6 +207,15 @@ void TestDriver::execute(const std::string& line) {
         typeInto(rest);
     } else if (cmd == "popup") {
         openPopup(rest);
+    } else if (cmd == "tutorial" && rest == "off") {
+        if (!App::hasInstance() || !App::_I_().preferences) {
+            report("error no preferences");
+            return;
+        }
+        App::_I_().preferences->setTutorialModeOn(false);
+        report("tutorial off");
+    } else if (cmd == "background") {
+        sendToBackground(rest);
     } else if (cmd == "quit") {
         report("quit");
         runtime_.quit();
@@ -215,6 +276,7 @@ void TestDriver::frame() {
         report("waited " + std::to_string(framesAsked_) + " frames");
         framesAsked_ = 0;
     }
+    checkLogo();
     readCommands();
     reportNewPopups();
     checkWaits();

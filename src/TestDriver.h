@@ -31,10 +31,18 @@ class Container;
 //   read NAME              reports "read NAME: TEXT", a label's text or a field's hint line
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
 //   popup CLASS            opens that popup (ChangeLanguagePopup)
+//   tutorial off           marks the tutorial as played (the main menu leaves
+//                          its tutorial mode when next built)
+//   background MS          sends the client to the background as the system
+//                          would, and back to the foreground once MS
+//                          milliseconds of its clock have passed ("foreground")
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
-// "popup CLASS" for each popup that appears.
+// "popup CLASS" for each popup that appears. For timing it also reports
+// "time EVENT MS" with the system's monotonic clock in milliseconds: "time
+// logoGone" when the start-up logo has faded out, "time screen CLASS" after a
+// screen switch and "time foreground" on the return from the background.
 class TestDriver {
 public:
     TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath);
@@ -61,6 +69,9 @@ private:
     void readCommands();
     void checkWaits();
     void reportNewPopups();
+    void reportTime(const std::string& event);
+    void checkLogo();
+    void sendToBackground(const std::string& ms);
     bool screenShows(const std::string& cls) const;
     bool popupShows(const std::string& cls) const;
 
@@ -87,5 +98,7 @@ private:
     std::string screenshot_;
     std::set<const void*> seenPopups_;
     platform::ListenerHandle screenListener_ = 0;
-    platform::Runtime::Handle frameHandle_ = 0, renderHandle_ = 0;
+    platform::Runtime::Handle frameHandle_ = 0, renderHandle_ = 0, backgroundHandle_ = 0;
+    bool logoShown_ = false;
+    double backgroundUntil_ = -1;
 };

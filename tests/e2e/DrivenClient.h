@@ -1,6 +1,7 @@
 #pragma once
 // One client process driven through its command pipe (`--drive`), its
-// "drive: " reports read from its standard output.
+// "drive: " reports read from its standard output; also the stand-in's record
+// of the requests it answered.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,7 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "e2e/StandIn.h"
 #include "support/Polling.h"
+
+namespace e2e {
 
 // One client process: commands go into its pipe, "drive: " reports come from its standard output.
 class DrivenClient {
@@ -27,6 +33,19 @@ public:
     // `extra` are further options of the client.
     DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
                  const std::string& window = {}, const std::vector<std::string>& extra = {})
+        : DrivenClient(dir, backend, profile, window.empty() ? Mode::Headless : Mode::OwnDisplay, window, extra) {}
+    DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
+                 const char* window)
+        : DrivenClient(dir, backend, profile, std::string(window)) {}
+    // `headless` false: a window on the display the test itself runs on (window tests).
+    DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
+                 bool headless)
+        : DrivenClient(dir, backend, profile, headless ? Mode::Headless : Mode::TestDisplay, {}, {}) {}
+
+private:
+    enum class Mode { Headless, OwnDisplay, TestDisplay };
+    DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
+                 Mode mode, const std::string& window, const std::vector<std::string>& extra)
         : fifo_(dir / ("cmd-" + std::to_string(++runs_))) {
         ::mkfifo(fifo_.c_str(), 0600);
         int out[2];
@@ -36,13 +55,16 @@ public:
             // A group of its own, so the display server it may start ends with it.
             ::setpgid(0, 0);
             ::dup2(out[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
+            // Its log beside its pipe, for a failure to be looked into.
+            const int log = ::open((fifo_.string() + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(log, 2);
             ::close(out[0]);
             ::close(out[1]);
             std::vector<std::string> args;
-            if (window.empty()) {
+            if (mode == Mode::Headless) {
                 args = {CLIENT_BINARY, "--headless"};
+            } else if (mode == Mode::TestDisplay) {
+                args = {CLIENT_BINARY};
             } else {
                 ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
                 ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -74,6 +96,8 @@ public:
                            return ::waitpid(pid_, nullptr, WNOHANG) != 0;
                        });
     }
+
+public:
     ~DrivenClient() {
         if (cmd_ >= 0) ::close(cmd_);
         if (out_ >= 0) ::close(out_);
@@ -82,6 +106,7 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         std::filesystem::remove(fifo_);
+        if (!::testing::Test::HasFailure()) std::filesystem::remove(fifo_.string() + ".log");
     }
     void send(const std::string& line) {
         ASSERT_GE(cmd_, 0) << "the client did not open its pipe";
@@ -115,6 +140,8 @@ public:
                 if (line.rfind("drive: ", 0) != 0) continue;
                 reports.push_back(line.substr(7));
                 if (wanted(reports.back())) return reports.back();
+                // A command the client refused: what was awaited will not come.
+                if (reports.back().rfind("error ", 0) == 0) return {};
             }
             if (std::chrono::steady_clock::now() > giveUp) return {};
             pollfd p{out_, POLLIN, 0};
@@ -146,3 +173,28 @@ private:
     std::string buffer_;
 };
 
+// The paths the stand-in answered since the last clear, with their fields.
+struct Seen {
+    std::string path;
+    nlohmann::json fields;
+};
+inline std::vector<Seen> seen(StandIn& standIn) {
+    std::vector<Seen> out;
+    const auto answer = standIn.admin("requests");
+    if (!answer.is_object() || !answer.contains("requests")) return out;
+    for (const auto& r : answer["requests"])
+        if (r.is_object() && r.contains("path") && r["path"].is_string())
+            out.push_back({r["path"].get<std::string>(), r.value("fields", nlohmann::json::object())});
+    return out;
+}
+// Waits until the stand-in has answered `count` requests of that path.
+inline bool awaitPath(StandIn& standIn, const std::string& path, std::size_t count = 1) {
+    return polling::until([] { ::usleep(20000); }, [&] {
+        std::size_t n = 0;
+        for (const auto& r : seen(standIn)) n += r.path == path;
+        return n >= count;
+    });
+}
+} // namespace e2e
+
+using e2e::DrivenClient;

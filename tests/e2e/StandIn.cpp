@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-StandIn::StandIn(const std::filesystem::path& dir, bool manualRoomClock) {
+StandIn::StandIn(const std::filesystem::path& dir, bool manualRoomClock, int port) {
     const std::filesystem::path project = std::filesystem::path(TEST_SOURCE_DIR).parent_path();
     const std::string server = (project / "tools/services/src/server.js").string();
     const std::string db = (dir / "services.sqlite").string();
@@ -29,7 +29,7 @@ StandIn::StandIn(const std::filesystem::path& dir, bool manualRoomClock) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> args{"node", server, "--port", "0", "--db", db, "--admin", "--exit-with-stdin"};
+    std::vector<std::string> args{"node", server, "--port", std::to_string(port), "--db", db, "--admin", "--exit-with-stdin"};
     if (manualRoomClock) args.emplace_back("--manual-room-clock");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

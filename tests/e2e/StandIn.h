@@ -12,7 +12,8 @@ class StandIn {
 public:
     // Empty error: running. The database lives in `dir`.
     // `manualRoomClock`: room timers move only by the "rooms/advance" switch.
-    explicit StandIn(const std::filesystem::path& dir, bool manualRoomClock = false);
+    // `port` 0 takes a free one; a given port brings a stopped stand-in back where the client looks.
+    explicit StandIn(const std::filesystem::path& dir, bool manualRoomClock = false, int port = 0);
     ~StandIn();
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;

@@ -33,6 +33,11 @@
 
 namespace {
 
+using e2e::DrivenClient;
+using e2e::Seen;
+using e2e::seen;
+using e2e::awaitPath;
+
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream f(p);
     std::stringstream s;
@@ -78,20 +83,6 @@ TEST(StartupFlow, LanguageChoiceThenForcedUpdateRecordsTheStoreLinkAndASecondSta
 }
 
 
-// The paths the stand-in answered since the last clear, with their fields.
-struct Seen {
-    std::string path;
-    nlohmann::json fields;
-};
-std::vector<Seen> seen(StandIn& standIn) {
-    std::vector<Seen> out;
-    const auto answer = standIn.admin("requests");
-    if (!answer.is_object() || !answer.contains("requests")) return out;
-    for (const auto& r : answer["requests"])
-        if (r.is_object() && r.contains("path") && r["path"].is_string())
-            out.push_back({r["path"].get<std::string>(), r.value("fields", nlohmann::json::object())});
-    return out;
-}
 // The expected paths stand in this order among those answered (the main menu asks for more).
 ::testing::AssertionResult inOrder(const std::vector<Seen>& requests, const std::vector<std::string>& expected) {
     std::size_t next = 0;
@@ -109,14 +100,6 @@ const Seen* find(const std::vector<Seen>& requests, const std::string& path) {
     for (const auto& r : requests)
         if (r.path == path) return &r;
     return nullptr;
-}
-// Waits until the stand-in has answered `count` requests of that path.
-bool awaitPath(StandIn& standIn, const std::string& path, std::size_t count = 1) {
-    return polling::until([] { ::usleep(20000); }, [&] {
-        std::size_t n = 0;
-        for (const auto& r : seen(standIn)) n += r.path == path;
-        return n >= count;
-    });
 }
 std::string field(const Seen* r, const char* key) {
     return r && r->fields.contains(key) && r->fields[key].is_string() ? r->fields[key].get<std::string>() : "";

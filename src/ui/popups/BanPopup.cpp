@@ -33,7 +33,9 @@ BanPopup::BanPopup(double ts, const std::string& msg)
     countdown_ = MyLabel::create(StringUtils::secondsToString(wholeSeconds(left_)));
     countdown_->style(UITheme::TEXT_FORMAT_30);
     countdown_->textHorizontalAlign("center");
+    countdown_->setName("ban-countdown");
     addChild(countdown_);
+    message_->setName("ban-reason");
     message_->setVisible(hasText_);
     addButton("ok-btn", [] { App::_I_().quit(); })->setName("ok-btn");
     addButton("signout-btn", [this] { signOut(); })->setName("signout-btn");

@@ -10,8 +10,8 @@
 ConfirmationPopup::ConfirmationPopup(const std::string& msg, const std::string& title, Callback okCallback,
                                      Callback cancelCallback, float maxWidth)
     : MessagePopup(msg, title, maxWidth, UITheme::TEXT_FORMAT_18, {}) {
-    addButton("ok-btn", std::move(okCallback));
-    addButton("cancel-btn", std::move(cancelCallback));
+    addButton("ok-btn", std::move(okCallback))->setName("ok-btn");
+    addButton("cancel-btn", std::move(cancelCallback))->setName("cancel-btn");
     updateOrientation();
 }
 

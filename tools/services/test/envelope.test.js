@@ -62,6 +62,16 @@ test('envelope, token rule and test switches', async (t) => {
     await api.admin('/time', { now: null });
   });
 
+  await t.test('a banned account can still sign out, and its token ends', async () => {
+    const banned = await api.register('banned2');
+    await api.admin('/ban', { username: 'banned2', t: 3600, txt: 'Cheating' });
+    const out = await api.post('/logout', { tkn: banned });
+    assert.equal(out.err, undefined);
+    assert.ok(out.d);
+    await api.admin('/ban', { username: 'banned2', t: 0 });
+    assert.notEqual((await api.post('/getAppInit', { tkn: banned })).err, undefined);
+  });
+
   await t.test('faults: error codes, bodies, failure status and dropped connections, each counted', async () => {
     await api.admin('/fault', { path: '/getTime', mode: 'err', codes: [0, -2], count: 1 });
     assert.deepEqual(codesOf(await api.post('/getTime')), [0, -2]);

@@ -79,7 +79,7 @@ function register(backend) {
     return { t: store.issueToken(user.id) };
   });
 
-  backend.op('/logout', { token: true }, ({ token }) => {
+  backend.op('/logout', { token: true, allowBanned: true }, ({ token }) => {
     store.dropToken(token);
     return {};
   });
