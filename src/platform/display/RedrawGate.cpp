@@ -15,6 +15,7 @@ void RedrawGate::Frame::clear() {
     commands.clear();
     vertices.clear();
     owners.clear();
+    keep.clear();
 }
 
 bool RedrawGate::Command::sameAs(const Command& o) const {
@@ -54,6 +55,7 @@ void RedrawGate::setTarget(TextureBase* target, bool clear, std::uint32_t rgb, f
     c.kind = Kind::Target;
     c.state.target = target;
     c.targetId = target ? target->id() : 0;
+    hold(target);
     c.clear = clear;
     c.rgb = rgb;
     c.alpha = alpha;
@@ -68,6 +70,8 @@ void RedrawGate::drawQuads(const DrawState& state, const Vertex* vertices, int q
     c.state = state;
     c.textureId = state.texture ? state.texture->id() : 0;
     c.targetId = state.target ? state.target->id() : 0;
+    hold(state.texture);
+    hold(state.target);
     c.first = current_.vertices.size();
     c.quads = quads;
     c.firstOwner = current_.owners.size();
@@ -78,6 +82,11 @@ void RedrawGate::drawQuads(const DrawState& state, const Vertex* vertices, int q
         c.ownerCount = owners.size();
     }
     current_.commands.push_back(c);
+}
+
+void RedrawGate::hold(const TextureBase* texture) {
+    if (!texture) return;
+    if (auto held = texture->weak_from_this().lock()) current_.keep.push_back(std::move(held));
 }
 
 void RedrawGate::runFilter(const FilterPass& pass) {
@@ -120,6 +129,8 @@ void RedrawGate::endFrame() {
     force_ = false;
     lastDrawn_ = !unchanged;
     if (!unchanged) replay();
+    // Compared by id from now on, never drawn again: nothing needs holding.
+    current_.keep.clear();
     std::swap(current_, last_);
     hasLast_ = true;
 }

@@ -59,10 +59,15 @@ private:
         std::vector<Command> commands;
         std::vector<Vertex> vertices;
         std::vector<const DisplayObject*> owners;
+        // The frame's textures, held until it has been replayed: a texture
+        // replaced while the frame is drawn (a glyph page that grew) would
+        // otherwise be gone by the frame's end.
+        std::vector<std::shared_ptr<const TextureBase>> keep;
         void clear();
         bool sameAs(const Frame& o) const;
     };
     void replay();
+    void hold(const TextureBase* texture);
 
     std::unique_ptr<RenderBackend> inner_;
     Frame current_, last_;

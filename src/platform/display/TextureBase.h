@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -8,7 +9,8 @@ namespace platform {
 // off-screen target. Pixels decoded without a live GL context are kept until
 // the GL renderer first binds the texture; headless, they are simply kept.
 // Colours are stored premultiplied by alpha.
-class TextureBase {
+// Shared ownership lets a renderer that draws a frame late keep its textures alive.
+class TextureBase : public std::enable_shared_from_this<TextureBase> {
 public:
     // `rgba` holds width*height straight-alpha RGBA pixels, top row first.
     TextureBase(int width, int height, std::vector<std::uint8_t> rgba);

@@ -128,11 +128,9 @@ TEST_P(StartupScreens, EveryScreenAndPopupIsDrawn) {
     }
 }
 
-// The main menu out of tutorial mode. Disabled: drawn in a window, the first
-// frame of this menu reads a text texture that a re-rasterised label has just
-// freed (heap use after free in the redraw gate's replay); enable it once the
-// display layer keeps replayed textures alive.
-TEST_P(StartupScreens, DISABLED_TheMainMenuOutOfTutorialModeIsDrawn) {
+// The main menu out of tutorial mode. Its first frame replaces a text texture
+// while it is drawn, which the redraw gate must keep alive to its replay.
+TEST_P(StartupScreens, TheMainMenuOutOfTutorialModeIsDrawn) {
     {
         DrivenClient client(dir, standIn->base(), profile, false);
         ASSERT_TRUE(client.ask("wait screen ChooseLanguageScreen", "found screen ChooseLanguageScreen"));

@@ -152,3 +152,37 @@ TEST(RedrawGate, FiltersAndOffScreenTexturesAlwaysDraw) {
 }
 
 } // namespace
+
+namespace {
+// Reads every texture it is given, as the GL renderer does when it binds one.
+struct ReadingBackend : RenderBackend {
+    std::vector<int> widths;
+    void beginFrame(int, int, std::uint32_t) override {}
+    void endFrame() override {}
+    void setTarget(TextureBase*, bool, std::uint32_t, float) override {}
+    void drawQuads(const DrawState& state, const Vertex*, int, const std::vector<const DisplayObject*>&) override {
+        widths.push_back(state.texture ? state.texture->width() : 0);
+    }
+    void runFilter(const FilterPass&) override {}
+    int drawCalls() const override { return static_cast<int>(widths.size()); }
+};
+} // namespace
+
+TEST(RedrawGate, ATextureReplacedWhileTheFrameIsDrawnLivesUntilTheFrameIsReplayed) {
+    auto inner = std::make_unique<ReadingBackend>();
+    ReadingBackend& seen = *inner;
+    RedrawGate gate(std::move(inner));
+    gate.beginFrame(10, 10, 0);
+    // A glyph page drawn, then replaced by a grown one before the frame ends.
+    auto page = std::make_shared<TextureBase>(3, 3, std::vector<std::uint8_t>(3 * 3 * 4, 255));
+    std::weak_ptr<TextureBase> watch = page;
+    DrawState state;
+    state.texture = page.get();
+    const Vertex quad[4]{};
+    gate.drawQuads(state, quad, 1, {});
+    page.reset();
+    EXPECT_FALSE(watch.expired()) << "the frame holds what it will draw";
+    gate.endFrame();
+    ASSERT_EQ(seen.widths, std::vector<int>{3});
+    EXPECT_TRUE(watch.expired()) << "and lets it go once drawn";
+}
