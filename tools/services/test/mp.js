@@ -59,6 +59,29 @@ async function startRedis(dir) {
   return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
 }
 
+// The line that names the service's address; lines before it (the multiplayer
+// server's notes on processes it finds in a shared Redis) are skipped.
+function addressLine(stream) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const onData = (c) => {
+      text += c;
+      let nl;
+      while ((nl = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, nl);
+        text = text.slice(nl + 1);
+        if (/:(\d+)\/$/.test(line)) {
+          stream.off('data', onData);
+          resolve(line);
+          return;
+        }
+      }
+    };
+    stream.on('data', onData);
+    stream.once('end', () => reject(new Error(`no address line: ${text}`)));
+  });
+}
+
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
 // database in a temporary folder unless one is given; stops with its input.
 async function startProcess({ db, redis, manual = true, dir } = {}) {
@@ -68,7 +91,7 @@ async function startProcess({ db, redis, manual = true, dir } = {}) {
   if (redis) args.push('--redis', redis);
   const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => child.once('exit', resolve));
-  const line = await firstLine(child.stdout);
+  const line = await addressLine(child.stdout);
   child.stdout.resume();
   const m = /:(\d+)\/$/.exec(line);
   if (!m) throw new Error(`unexpected first line: ${line}`);
