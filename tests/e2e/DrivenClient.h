@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ public:
     // `extra` are further options of the client.
     DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
                  const std::string& window = {}, const std::vector<std::string>& extra = {})
-        : fifo_(dir / ("cmd-" + std::to_string(++runs_))) {
+        : fifo_(dir / ("cmd-" + std::to_string(++runs_))), log_(dir / ("client-" + std::to_string(runs_) + ".log")) {
         ::mkfifo(fifo_.c_str(), 0600);
         int out[2];
         if (::pipe(out) != 0) return;
@@ -36,8 +38,9 @@ public:
             // A group of its own, so the display server it may start ends with it.
             ::setpgid(0, 0);
             ::dup2(out[1], 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
+            // The client's log stays in the test's folder, one file a run.
+            const int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err >= 0 ? err : ::open("/dev/null", O_WRONLY), 2);
             ::close(out[0]);
             ::close(out[1]);
             std::vector<std::string> args;
@@ -96,6 +99,14 @@ public:
     std::string expectPrefix(const std::string& prefix) {
         return next([&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
     }
+    // Reads reports until one begins with any of `prefixes`: that report, or nothing when the client ended.
+    std::string expectPrefix(const std::vector<std::string>& prefixes) {
+        return next([&](const std::string& r) {
+            for (const auto& p : prefixes)
+                if (r.rfind(p, 0) == 0) return true;
+            return false;
+        });
+    }
     // Reads reports until one passes `wanted`: that report, or nothing when the client ended.
     std::string next(const std::function<bool(const std::string&)>& wanted) {
         const auto giveUp = std::chrono::steady_clock::now() + polling::HANG_GUARD;
@@ -122,6 +133,22 @@ public:
         send(line);
         return expect(report);
     }
+    // Ends the client at once (SIGKILL, its display server with it), as a
+    // phone's system does to an app it needs the memory of.
+    void kill() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(-pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+    }
+    // The client's standard error of this run.
+    const std::filesystem::path& logFile() const { return log_; }
+    // The last `bytes` of that log, for a failure's message.
+    std::string logTail(std::size_t bytes = 40000) const {
+        std::ifstream in(log_, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.size() > bytes ? text.substr(text.size() - bytes) : text;
+    }
     int waitExit() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -132,7 +159,7 @@ public:
 
 private:
     static inline int runs_ = 0;
-    std::filesystem::path fifo_;
+    std::filesystem::path fifo_, log_;
     int pid_ = -1, out_ = -1, cmd_ = -1;
     bool exited_ = false;
     std::string buffer_;

@@ -33,7 +33,7 @@ protected:
     static bool where(DrivenClient& c, const std::string& name, Box& out) {
         c.send("where " + name);
         const std::string prefix = "where " + name + " ";
-        if (!c.expectPrefix({prefix, "error no " + name})) return false;
+        if (c.expectPrefix({prefix, "error no " + name}).empty()) return false;
         const std::string& r = c.reports.back();
         if (r.rfind(prefix, 0) != 0) return false;
         std::istringstream in(r.substr(prefix.size()));
