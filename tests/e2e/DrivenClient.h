@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ private:
     enum class Mode { Headless, OwnDisplay, TestDisplay };
     DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
                  Mode mode, const std::string& window, const std::vector<std::string>& extra)
-        : fifo_(dir / ("cmd-" + std::to_string(++runs_))) {
+        : fifo_(dir / ("cmd-" + std::to_string(++runs_))), log_(dir / ("client-" + std::to_string(runs_) + ".log")) {
         ::mkfifo(fifo_.c_str(), 0600);
         int out[2];
         if (::pipe(out) != 0) return;
@@ -55,9 +57,9 @@ private:
             // A group of its own, so the display server it may start ends with it.
             ::setpgid(0, 0);
             ::dup2(out[1], 1);
-            // Its log beside its pipe, for a failure to be looked into.
-            const int log = ::open((fifo_.string() + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(log, 2);
+            // The client's log stays in the test's folder, one file a run.
+            const int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err >= 0 ? err : ::open("/dev/null", O_WRONLY), 2);
             ::close(out[0]);
             ::close(out[1]);
             std::vector<std::string> args;
@@ -106,7 +108,6 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         std::filesystem::remove(fifo_);
-        if (!::testing::Test::HasFailure()) std::filesystem::remove(fifo_.string() + ".log");
     }
     void send(const std::string& line) {
         ASSERT_GE(cmd_, 0) << "the client did not open its pipe";
@@ -157,6 +158,22 @@ public:
         send(line);
         return expect(report);
     }
+    // Ends the client at once (SIGKILL, its display server with it), as a
+    // phone's system does to an app it needs the memory of.
+    void kill() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(-pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+    }
+    // The client's standard error of this run.
+    const std::filesystem::path& logFile() const { return log_; }
+    // The last `bytes` of that log, for a failure's message.
+    std::string logTail(std::size_t bytes = 40000) const {
+        std::ifstream in(log_, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.size() > bytes ? text.substr(text.size() - bytes) : text;
+    }
     int waitExit() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -167,7 +184,7 @@ public:
 
 private:
     static inline int runs_ = 0;
-    std::filesystem::path fifo_;
+    std::filesystem::path fifo_, log_;
     int pid_ = -1, out_ = -1, cmd_ = -1;
     bool exited_ = false;
     std::string buffer_;

@@ -30,7 +30,14 @@ Painter::~Painter() {
 Painter* Painter::current() { return g_current; }
 void Painter::setCurrent(Painter* p) { g_current = p; }
 
+namespace {
+std::uint64_t framesBegun_ = 0;
+}
+
+std::uint64_t Painter::framesBegun() { return framesBegun_; }
+
 void Painter::beginFrame(int width, int height, std::uint32_t rgb) {
+    ++framesBegun_;
     states_.assign(1, State{});
     targets_.clear();
     target_ = nullptr;

@@ -38,6 +38,9 @@ public:
 
     void beginFrame(int width, int height, std::uint32_t rgb);
     void endFrame();
+    // Frames begun by any painter of the process: what a frame's draws name
+    // must live until the next one begins.
+    static std::uint64_t framesBegun();
 
     // Draws a child with its own transform, alpha, blend mode, mask and filter.
     void drawObject(DisplayObject& object);

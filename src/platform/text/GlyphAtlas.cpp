@@ -1,5 +1,6 @@
 #include "platform/text/GlyphAtlas.h"
 
+#include "platform/display/Painter.h"
 #include "platform/display/TextureBase.h"
 #include "platform/text/FontFace.h"
 
@@ -12,11 +13,16 @@ GlyphAtlas& GlyphAtlas::instance() {
 
 void GlyphAtlas::clear() {
     for (Page& p : pages_)
-        if (p.texture) retired_.push_back(p.texture);
-    while (retired_.size() > 2 * MAX_PAGES) retired_.pop_front();
+        if (p.texture) retire(p.texture);
     pages_.clear();
     entries_.clear();
     ++generation_;
+}
+
+void GlyphAtlas::retire(std::shared_ptr<TextureBase> texture) {
+    const std::uint64_t frame = Painter::framesBegun();
+    retired_.push_back({frame, std::move(texture)});
+    while (retired_.size() > 2 * MAX_PAGES && retired_.front().frame != frame) retired_.pop_front();
 }
 
 bool GlyphAtlas::place(Page& p, int w, int h, int& x, int& y) {
@@ -81,10 +87,7 @@ const std::shared_ptr<TextureBase>& GlyphAtlas::texture(int page, std::uint64_t 
             rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
             rgba[i * 4 + 3] = p.coverage[i];
         }
-        if (p.texture) {
-            retired_.push_back(p.texture);
-            while (retired_.size() > 2 * MAX_PAGES) retired_.pop_front();
-        }
+        if (p.texture) retire(p.texture);
         p.texture = std::make_shared<TextureBase>(PAGE_SIZE, PAGE_SIZE, std::move(rgba));
         p.builtVersion = p.version;
         ++uploads_;

@@ -66,8 +66,14 @@ private:
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<Page> pages_;
     // Textures replaced lately: a batch that still names one may not have
-    // been drawn yet.
-    std::deque<std::shared_ptr<TextureBase>> retired_;
+    // been drawn yet (a renderer may replay the frame at its end), so those
+    // of the frame under way all stay, however many.
+    struct Retired {
+        std::uint64_t frame;
+        std::shared_ptr<TextureBase> texture;
+    };
+    void retire(std::shared_ptr<TextureBase> texture);
+    std::deque<Retired> retired_;
     std::uint64_t generation_ = 1, uploads_ = 0;
 };
 

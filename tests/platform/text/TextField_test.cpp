@@ -118,3 +118,25 @@ TEST(TextField, AtlasStartsAfreshWhenFullAndTextsRedraw) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->quads, 9);
 }
+
+TEST(TextField, ManyNewTextsInOneFrameDrawFromLiveTextures) {
+    // Each text brings glyphs of a size not seen yet, so the page's texture is
+    // built again for each, many times in one frame; the frame's recorded
+    // draws still name the earlier ones when the frame ends.
+    GlyphAtlas::instance().clear();
+    auto stage = Stage::create(800, 600);
+    stage->setSkipUnchangedFrames(true);
+    std::vector<std::shared_ptr<TextField>> texts;
+    for (int i = 0; i < 4 * GlyphAtlas::MAX_PAGES; ++i) {
+        auto t = TextField::create("Rejoining match " + std::to_string(i), style(static_cast<float>(14 + i)));
+        t->setY(static_cast<float>(18 * i));
+        stage->addChild(t);
+        texts.push_back(t);
+    }
+    const auto uploads = GlyphAtlas::instance().uploads();
+    stage->renderFrame();
+    ASSERT_GT(GlyphAtlas::instance().uploads() - uploads, static_cast<std::uint64_t>(2 * GlyphAtlas::MAX_PAGES));
+    const HeadlessRenderer* r = stage->headless();
+    ASSERT_NE(r, nullptr);
+    for (const auto& t : texts) EXPECT_NE(r->batchOf(t.get()), nullptr);
+}
