@@ -43,17 +43,10 @@ std::shared_ptr<PopupsDemo> PopupsDemo::start(const std::shared_ptr<platform::St
     App& app = App::_I_();
     app.languages->language(language);
     UIManagers::install(app);
-    // Until the root scene exists the demo makes the layers: the screens
-    // unscaled, popups and overlay at the draw scale.
-    demo->screens_ = platform::Container::create();
-    demo->popups_ = platform::Container::create();
-    demo->overlay_ = platform::Container::create();
-    demo->popups_->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
-    demo->overlay_->setScale(static_cast<float>(App::DRAW_SCALE_FACTOR()));
-    stage->addChild(demo->screens_);
-    stage->addChild(demo->popups_);
-    stage->addChild(demo->overlay_);
-    UIManagers::setLayers(app, demo->screens_, demo->popups_, demo->overlay_);
+    const auto layers = UIManagers::addLayers(app, *stage);
+    demo->screens_ = layers.screens;
+    demo->popups_ = layers.popups;
+    demo->overlay_ = layers.overlay;
     // The demo's own handler stands lowest: on a step without a popup the back key moves on.
     std::weak_ptr<PopupsDemo> w = demo;
     app.screens->addOnBackPressCallback([w] {
