@@ -215,8 +215,10 @@ void List::onRowTouch(Event& e) {
     if (!touch || isDragging() || r->index() < 0 || r->owner() != this) return;
     const Point p = touch->getLocation(r);
     if (p.x < 0 || p.y < 0 || p.x > r->width() || p.y > r->height()) return;
-    for (const auto& [row, ar] : active_)
-        if (ar.get() == r && !rows_[row].header) setSelectedIndex(r->index());
+    // Select after the search: a "change" handler may replace the rows.
+    const auto shown = std::find_if(active_.begin(), active_.end(),
+                                    [r](const auto& entry) { return entry.second.get() == r; });
+    if (shown != active_.end() && !rows_[shown->first].header) setSelectedIndex(r->index());
 }
 
 void List::realize() {

@@ -227,3 +227,25 @@ TEST(List, WithoutASetSizeItTakesItsRowsUpToAMaximumHeight) {
     EXPECT_FLOAT_EQ(list->maxVerticalScrollPosition(), 10 * 50 + 9 * 10 + 40 - 300);
     EXPECT_FLOAT_EQ(background->height(), 300);
 }
+
+TEST(List, AChangeHandlerMayReplaceTheItemsOfTheTappedList) {
+    // A menu that acts on a tapped row and shows new rows at once: the list
+    // must not walk its old rows after the handler has replaced them.
+    FrameClock clock;
+    auto list = makeList(clock, rows(4));
+    list->validate();
+    auto stage = Stage::create(400, 400);
+    stage->addChild(list);
+    int changes = 0;
+    list->addEventListener("change", [&](Event&) {
+        if (++changes == 1) list->setItems(rows(2));
+    });
+    stage->injectTouch(TouchPhase::Began, 1, 100, 75);
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 75);
+    // The tap's change, then the new items clearing that selection.
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_EQ(list->itemCount(), 2u);
+    list->validate();
+    expectRenderersShowTheirRows(*list);
+}
