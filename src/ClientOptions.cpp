@@ -91,7 +91,7 @@ std::string ClientOptions::usage() {
     return "Usage: client [options]\n"
            "  --frames N         quit after N frames, run as fast as they draw\n"
            "  --screenshot FILE  write the last frame as PNG (needs --frames; not headless)\n"
-           "  --size WxH         window size in pixels, 16 to 8192 a side (default 1280x720)\n"
+           "  --size WxH         window size in pixels, 16 to 8192 a side (default 960x540)\n"
            "  --headless         no window and no drawing\n"
            "  --demo NAME        show a demo scene: " + demos + "\n"
            "  --lang en|frs      the language of a demo (default en)\n"

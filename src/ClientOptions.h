@@ -12,7 +12,14 @@ struct ClientOptions {
         Refused,  // an unknown or malformed option: `error` says which
     };
 
-    platform::RuntimeOptions runtime;
+    // The game's window opens at 960 x 540 unless --size says otherwise.
+    static constexpr int DEFAULT_WIDTH = 960, DEFAULT_HEIGHT = 540;
+    platform::RuntimeOptions runtime = [] {
+        platform::RuntimeOptions o;
+        o.width = DEFAULT_WIDTH;
+        o.height = DEFAULT_HEIGHT;
+        return o;
+    }();
     // The demo scene to show, one of `demoNames()`; empty for none.
     std::string demo;
     // --backend URL as given (checked and applied by the back end's address); empty for none.

@@ -30,9 +30,9 @@ namespace e2e {
 // One client process: commands go into its pipe, "drive: " reports come from its standard output.
 class DrivenClient {
 public:
-    // Headless, unless `window` names the size of a real window, which then
-    // opens on an X display of its own (xvfb-run) with Mesa's software GL;
-    // `extra` are further options of the client.
+    // Headless at 1280 x 720, unless `window` names the size of a real window,
+    // which then opens on an X display of its own (xvfb-run) with Mesa's
+    // software GL; `extra` are further options of the client.
     DrivenClient(const std::filesystem::path& dir, const std::string& backend, const std::string& profile,
                  const std::string& window = {}, const std::vector<std::string>& extra = {})
         : DrivenClient(dir, backend, profile, window.empty() ? Mode::Headless : Mode::OwnDisplay, window, extra) {}
@@ -64,9 +64,9 @@ private:
             ::close(out[1]);
             std::vector<std::string> args;
             if (mode == Mode::Headless) {
-                args = {CLIENT_BINARY, "--headless"};
+                args = {CLIENT_BINARY, "--headless", "--size", "1280x720"};
             } else if (mode == Mode::TestDisplay) {
-                args = {CLIENT_BINARY};
+                args = {CLIENT_BINARY, "--size", "1280x720"};
             } else {
                 ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
                 ::setenv("SDL_AUDIODRIVER", "dummy", 1);

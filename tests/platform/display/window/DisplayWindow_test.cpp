@@ -78,7 +78,7 @@ TEST(DisplayWindow, ClientDemoOptionRendersTheSameScene) {
     SKIP_WITHOUT_DISPLAY();
     const std::string out = (testdirs::fresh("client-demo") / "client-display-demo.png").string();
     const std::string cmd =
-        std::string("\"") + CLIENT_BINARY + "\" --demo display --frames 3 --screenshot \"" + out + "\"";
+        std::string("\"") + CLIENT_BINARY + "\" --demo display --size 1280x720 --frames 3 --screenshot \"" + out + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(out.c_str(), &w, &h, &n, 4);

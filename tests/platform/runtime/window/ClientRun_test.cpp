@@ -33,8 +33,8 @@ TEST(ClientRun, QuitsAfterFramesAndWritesScreenshotOfWindowSize) {
     unsigned w = 0, h = 0;
     ASSERT_TRUE(pngSize(out, w, h));
     testdirs::keepArtefact(out);
-    EXPECT_EQ(w, 1280u);
-    EXPECT_EQ(h, 720u);
+    EXPECT_EQ(w, 960u);
+    EXPECT_EQ(h, 540u);
 }
 
 TEST(ClientRun, RejectsMalformedOptions) {
