@@ -3,12 +3,15 @@
 // turn it is ends at once, as a phone's system ends an app, and the other
 // shows it as away. Started again on the same storage folder, the first
 // logs in, reaches the main menu, shows "Rejoining match..." and comes back
-// to the game screen from the room's "rejoinWelcome". Started again after
+// to the game screen from the room's "rejoinWelcome"; both then play on as
+// scripted players to a result both sides and the room agree on, once with
+// the kill mid-match and once while the break rolls. Started again after
 // the room's (shortened) rejoin window, it shows the match's result over its
 // dimmed main menu and keeps no record to rejoin. The room clock moves only
 // by hand, so no window or turn runs out on a slow machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -56,6 +59,7 @@ protected:
         std::unique_ptr<DrivenClient> client;
         std::uint32_t id = 0;
         int seat = -1;
+        bool won = false;
         const char* away() const { return language == 1 ? AWAY_EN : AWAY_FA; }
         const char* rejoining() const { return language == 1 ? REJOINING_EN : REJOINING_FA; }
     };
@@ -68,6 +72,8 @@ protected:
         sides[0].language = 1;
         sides[1].profile = e2e::profileFolder(dir, "fa", 2);
         sides[1].language = 2;
+        // The same table and break every run.
+        services->admin("rooms/pin", {{"seed", 4711}, {"table", 0}});
         for (Side& s : sides) s.client = std::make_unique<DrivenClient>(dir, services->base(), s.profile);
         for (Side& s : sides) ASSERT_NO_FATAL_FAILURE(toTheMatchmakingScreen(*s.client));
         for (Side& s : sides)
@@ -133,18 +139,75 @@ protected:
         EXPECT_EQ(recordedRoom(back.profile), roomKey);
     }
 
+    // The client plays its own turns as a scripted player from here on.
+    static void autoplay(Side& s, int seed) {
+        ASSERT_TRUE(s.client->ask("autoplay on " + std::to_string(seed), "autoplay on")) << s.client->logTail();
+    }
+    static bool reported(const DrivenClient& c, const std::string& report) {
+        return std::find(c.reports.begin(), c.reports.end(), report) != c.reports.end();
+    }
+
+    // Both sides play on to the result: each shows it, one the win and the
+    // other the loss, as the room's record has it.
+    void playToTheEnd() {
+        int winners = 0;
+        for (Side& s : sides) {
+            ASSERT_TRUE(reported(*s.client, "popup MatchResultsView") || s.client->expect("popup MatchResultsView"))
+                << s.client->logTail();
+            s.client->send("where winner");
+            s.won = s.client->expectAnyPrefix({"where winner ", "error no winner"}).rfind("where ", 0) == 0;
+            if (!s.won) {
+                s.client->send("where loser");
+                EXPECT_EQ(s.client->expectAnyPrefix({"where loser ", "error no loser"}).rfind("where ", 0), 0u);
+            }
+            winners += s.won;
+        }
+        EXPECT_EQ(winners, 1);
+        auto record = services->admin("rooms/record", {{"roomKey", roomKey}});
+        ASSERT_TRUE(record.contains("result") && record["result"].is_object()) << record.dump();
+        const int winner = record["result"].value("winner", -1);
+        for (Side& s : sides) EXPECT_EQ(s.won, s.seat == winner) << record.dump();
+        for (Side& s : sides) EXPECT_EQ(recordedRoom(s.profile), "") << "a finished match leaves no record to rejoin";
+    }
+
+    // `a` is killed, started again, rejoins and plays on with the other to the result.
+    void killRejoinAndPlayOn(Side& a) {
+        ASSERT_NO_FATAL_FAILURE(killAndSeeAway(a));
+        ASSERT_NO_FATAL_FAILURE(restart(a));
+        ASSERT_NO_FATAL_FAILURE(expectRejoined(a));
+        ASSERT_NO_FATAL_FAILURE(autoplay(a, 3));
+        playToTheEnd();
+    }
+
     std::filesystem::path dir;
     std::unique_ptr<StandIn> services;
     Side sides[2];
     std::string roomKey;
 };
 
-TEST_F(RejoinClientsE2E, AClientKilledInItsTurnRejoinsFromTheMainMenu) {
+TEST_F(RejoinClientsE2E, AClientKilledMidMatchRejoinsFromTheMainMenuAndBothEndTheMatchAlike) {
+    services->admin("rooms/rejoinWindow", {{"ms", 45000}});
+    ASSERT_NO_FATAL_FAILURE(autoplay(sides[0], 1));
+    ASSERT_NO_FATAL_FAILURE(autoplay(sides[1], 2));
+    // Past the break and a turn more; whoever is to shoot then goes.
+    ASSERT_TRUE(polling::until([] { ::usleep(20000); }, [&] { return turn().value("n", 0) >= 3; })) << turn().dump();
+    ASSERT_EQ(turn().value("phase", ""), "playing") << turn().dump();
+    Side& a = shooter();
+    killRejoinAndPlayOn(a);
+}
+
+TEST_F(RejoinClientsE2E, AClientKilledWhileItsBreakRollsReplaysItOnRejoiningAndBothEndTheMatchAlike) {
     services->admin("rooms/rejoinWindow", {{"ms", 45000}});
     Side& a = shooter();
-    ASSERT_NO_FATAL_FAILURE(killAndSeeAway(a));
-    ASSERT_NO_FATAL_FAILURE(restart(a));
-    ASSERT_NO_FATAL_FAILURE(expectRejoined(a));
+    Side& b = other(a);
+    ASSERT_NO_FATAL_FAILURE(autoplay(a, 1));
+    ASSERT_TRUE(a.client->expect("autoplay shot 1")) << a.client->logTail();
+    // Once the room holds the shot, while the balls still roll.
+    ASSERT_TRUE(polling::until([] { ::usleep(5000); }, [&] { return turn().value("shotPlayed", false); }))
+        << turn().dump();
+    ASSERT_EQ(turn().value("n", 0), 1) << turn().dump();
+    ASSERT_NO_FATAL_FAILURE(autoplay(b, 2));
+    killRejoinAndPlayOn(a);
 }
 
 TEST_F(RejoinClientsE2E, AClientStartedAfterTheRejoinWindowSeesTheResultOverTheMenu) {
