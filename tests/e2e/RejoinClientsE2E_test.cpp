@@ -103,11 +103,18 @@ protected:
     void killAndSeeAway(Side& gone) {
         gone.client->kill();
         Side& left = other(gone);
-        ASSERT_TRUE(left.client->ask("wait object waitingForOpponentLabel", "found object waitingForOpponentLabel"))
-            << left.client->logTail();
-        left.client->send("read waitingForOpponentLabel");
-        const std::string label = left.client->expectPrefix("read waitingForOpponentLabel: ");
-        EXPECT_EQ(label.rfind(std::string("read waitingForOpponentLabel: ") + left.away(), 0), 0u) << label;
+        // The label shows while the other waits on the one gone; a turn of
+        // its own in between hides it until the turn comes back.
+        const std::string read = "read waitingForOpponentLabel: ";
+        std::string label;
+        ASSERT_TRUE(polling::until([] {}, [&] {
+            if (!left.client->ask("wait object waitingForOpponentLabel", "found object waitingForOpponentLabel"))
+                return true;  // the client ended or refused: reported below
+            left.client->send("read waitingForOpponentLabel");
+            label = left.client->expectAnyPrefix({read, "error no text waitingForOpponentLabel"});
+            return label.rfind(read, 0) == 0;
+        }));
+        EXPECT_EQ(label.rfind(read + left.away(), 0), 0u) << label << "\n" << left.client->logTail();
         ASSERT_TRUE(polling::until([] { ::usleep(20000); }, [&] {
             auto t = turn();
             return t.contains("away") && t["away"][gone.seat] == true;
@@ -143,6 +150,11 @@ protected:
     static void autoplay(Side& s, int seed) {
         ASSERT_TRUE(s.client->ask("autoplay on " + std::to_string(seed), "autoplay on")) << s.client->logTail();
     }
+    // Whether the client shows a display object of that name.
+    static bool shows(DrivenClient& c, const std::string& name) {
+        c.send("where " + name);
+        return c.expectAnyPrefix({"where " + name + " ", "error no " + name}).rfind("where ", 0) == 0;
+    }
     static bool reported(const DrivenClient& c, const std::string& report) {
         return std::find(c.reports.begin(), c.reports.end(), report) != c.reports.end();
     }
@@ -154,11 +166,9 @@ protected:
         for (Side& s : sides) {
             ASSERT_TRUE(reported(*s.client, "popup MatchResultsView") || s.client->expect("popup MatchResultsView"))
                 << s.client->logTail();
-            s.client->send("where winner");
-            s.won = s.client->expectAnyPrefix({"where winner ", "error no winner"}).rfind("where ", 0) == 0;
+            s.won = shows(*s.client, "winner");
             if (!s.won) {
-                s.client->send("where loser");
-                EXPECT_EQ(s.client->expectAnyPrefix({"where loser ", "error no loser"}).rfind("where ", 0), 0u);
+                EXPECT_TRUE(shows(*s.client, "loser"));
             }
             winners += s.won;
         }
@@ -218,6 +228,7 @@ TEST_F(RejoinClientsE2E, AClientStartedAfterTheRejoinWindowSeesTheResultOverTheM
     // The window runs out: the room gives the match to the one who stayed.
     services->admin("rooms/advance", {{"ms", 46000}});
     ASSERT_TRUE(b.client->ask("wait popup MatchResultsView", "found popup MatchResultsView")) << b.client->logTail();
+    EXPECT_TRUE(shows(*b.client, "winner"));
     auto record = services->admin("rooms/record", {{"roomKey", roomKey}});
     ASSERT_TRUE(record.contains("result") && record["result"].is_object()) << record.dump();
     EXPECT_EQ(record["result"].value("winner", -1), b.seat) << record.dump();
@@ -227,6 +238,7 @@ TEST_F(RejoinClientsE2E, AClientStartedAfterTheRejoinWindowSeesTheResultOverTheM
     ASSERT_NO_FATAL_FAILURE(restart(a));
     ASSERT_TRUE(a.client->ask("wait object matchOverWall", "found object matchOverWall")) << a.client->logTail();
     ASSERT_TRUE(a.client->ask("wait popup MatchResultsView", "found popup MatchResultsView")) << a.client->logTail();
+    EXPECT_TRUE(shows(*a.client, "loser"));
     EXPECT_TRUE(a.client->ask("wait screen MainMenu", "found screen MainMenu"));
     EXPECT_EQ(recordedRoom(a.profile), "");
 }
