@@ -6,12 +6,22 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <typeinfo>
 
 #include "App.h"
+#include "billiard/PoolGame.h"
+#include "billiard/ctrl/LocalControlTouchHandler.h"
+#include "billiard/ctrl/PlayerControlEvent.h"
+#include "billiard/demo/MatchDemo.h"
+#include "billiard/rules/TurnType.h"
+#include "billiard/world/Pocket.h"
+#include "billiard/world/PoolWorld.h"
+#include "billiard/world/Table.h"
+#include "billiard/world/ball/Ball.h"
 #include "platform/display/Container.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextInput.h"
@@ -21,6 +31,7 @@
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
 #include "ui/popups/PopupController.h"
+#include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
 
 TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath)
@@ -214,6 +225,8 @@ void TestDriver::execute(const std::string& line) {
         }
         App::_I_().preferences->setTutorialModeOn(false);
         report("tutorial off");
+    } else if (cmd == "autoplay") {
+        setAutoplay(rest);
     } else if (cmd == "background") {
         sendToBackground(rest);
     } else if (cmd == "quit") {
@@ -221,6 +234,125 @@ void TestDriver::execute(const std::string& line) {
         runtime_.quit();
     } else {
         report("error unknown command " + cmd);
+    }
+}
+
+void TestDriver::setAutoplay(const std::string& args) {
+    std::istringstream in(args);
+    std::string mode, extra;
+    double seed = 1;
+    in >> mode;
+    const bool seeded = static_cast<bool>(in >> seed);
+    if (!seeded) in.clear();
+    in >> extra;
+    if ((mode != "on" && mode != "off") || (mode == "off" && seeded) || !extra.empty() || !std::isfinite(seed)) {
+        report("error autoplay takes on [SEED] or off");
+        return;
+    }
+    autoplay_ = {};
+    autoplay_.on = mode == "on";
+    autoplay_.seed = seed;
+    report("autoplay " + mode);
+}
+
+namespace {
+// Frames the scripted player shows its aim before it shoots.
+constexpr int AUTOPLAY_AIM_FRAMES = 20;
+// How far from the cue ball (table units) the aiming finger sweeps, and how
+// far behind the object ball a cue ball in hand goes.
+constexpr double AUTOPLAY_AIM_REACH = 2;
+constexpr double AUTOPLAY_BEHIND = 0.45;
+
+// A finger on the match's touch layer at a table point, given in stage
+// pixels as a touch on the screen would be.
+void touchTable(PoolGame& g, platform::TouchPhase phase, const platform::Vec2& at) {
+    const platform::Vec2 c = g.tableCentreOnStage();
+    const double k = g.pixelsPerUnit();
+    const TouchInput t{phase, c.x + at.x * k, c.y + at.y * k};
+    g.touchHandler->onTouch(&t);
+}
+} // namespace
+
+void TestDriver::autoplayFrame() {
+    auto& a = autoplay_;
+    if (!a.on) return;
+    auto screens = ScreenController::instance();
+    auto screen = screens ? std::dynamic_pointer_cast<GameScreen>(screens->getCurrentScreen()) : nullptr;
+    PoolGame* g = screen ? screen->game() : nullptr;
+    if (!g || !g->rules || !g->world || !g->touchHandler || !g->localControl || !(g->pixelsPerUnit() > 0)) return;
+    const long turn = g->rules->turnNumber();
+    // A new match (its game may take the address of the last one, but its turns count from the start).
+    if (a.game != g || turn < a.turn) {
+        a.game = g;
+        a.turn = -1;
+        a.draws = 0;
+    }
+    const PoolGamePhase& phase = g->phase();
+    if (!g->isLocalTurn() || g->isFrozen() || !(phase.isAiming() || phase.isPocketSelect()) ||
+        !g->world->isWorldAsleep())
+        return;
+    if (turn != a.turn) {
+        a.turn = turn;
+        a.step = 0;
+        a.waited = 0;
+        a.pocket = -1;
+    }
+    if (phase.isPocketSelect()) {
+        // The pocket the coming shot goes for, as the pocket marks are tapped.
+        double probe = a.draws;
+        const auto plan = MatchDemo::planScriptedShot(*g, a.seed, probe);
+        const Ball& eight = g->ball(8);
+        a.pocket = plan.pocket >= 0 ? plan.pocket
+                                    : static_cast<int>(g->world->table().getClosestPocket(eight.x(), eight.y()).index);
+        g->onPocketSelected(a.pocket);
+        report("autoplay pocket " + std::to_string(a.pocket));
+        return;
+    }
+    // The match opens its touch layer on the frame after the turn starts.
+    if (!g->touchHandler->enabled) return;
+    const int onlyPocket = g->rules->turnRequiresPocketSelection() ? a.pocket : -1;
+    using platform::TouchPhase;
+    using platform::Vec2;
+    if (a.step == 0) {
+        a.step = 1;
+        if (g->draggingAllowed() && !g->rules->turnType().isBreaking()) {
+            // Ball in hand: the cue ball goes straight behind the ball the
+            // shot would go for, in line with its pocket.
+            double probe = a.draws;
+            const auto plan = MatchDemo::planScriptedShot(*g, a.seed, probe, onlyPocket);
+            if (plan.ball >= 0 && plan.pocket >= 0) {
+                const Ball& t = g->ball(plan.ball);
+                const auto& pocket = *g->world->table().pockets()[static_cast<std::size_t>(plan.pocket)];
+                Vec2 back(t.x() - pocket.holeCenter.x, t.y() - pocket.holeCenter.y);
+                back.setMagnitude(2 * t.radius() + AUTOPLAY_BEHIND);
+                const Vec2 to(t.x() + back.x, t.y() + back.y);
+                touchTable(*g, TouchPhase::Began, g->cueBallPosition());
+                touchTable(*g, TouchPhase::Moved, to);
+                touchTable(*g, TouchPhase::Ended, to);
+                return;  // aimed on the next frame, from where the ball came to lie
+            }
+        }
+    }
+    if (a.step == 1) {
+        // The cue turns by the angle the finger sweeps around the cue ball.
+        const auto plan = MatchDemo::planScriptedShot(*g, a.seed, a.draws, onlyPocket);
+        const Vec2 cue = g->cueBallPosition();
+        const double from = g->currentAngleRadians();
+        const Vec2 start(cue.x + AUTOPLAY_AIM_REACH * std::cos(from), cue.y + AUTOPLAY_AIM_REACH * std::sin(from));
+        const Vec2 end(cue.x + AUTOPLAY_AIM_REACH * std::cos(plan.angle), cue.y + AUTOPLAY_AIM_REACH * std::sin(plan.angle));
+        touchTable(*g, TouchPhase::Began, start);
+        touchTable(*g, TouchPhase::Moved, end);
+        touchTable(*g, TouchPhase::Ended, end);
+        a.power = plan.power;
+        a.step = 2;
+        return;
+    }
+    if (a.step == 2 && ++a.waited >= AUTOPLAY_AIM_FRAMES) {
+        // The power bar's drag and release.
+        g->localControl->dispatchEventWith(PlayerControlEvent::CHANGE_POWER, a.power);
+        g->localControl->dispatchEventWith(PlayerControlEvent::PLAY_SHOT);
+        a.step = 3;
+        report("autoplay shot " + std::to_string(turn));
     }
 }
 
@@ -272,6 +404,7 @@ void TestDriver::openPopup(const std::string& cls) {
 
 void TestDriver::frame() {
     stepTouches();
+    autoplayFrame();
     if (framesAsked_ && --framesLeft_ <= 0) {
         report("waited " + std::to_string(framesAsked_) + " frames");
         framesAsked_ = 0;

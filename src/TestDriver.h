@@ -36,6 +36,12 @@ class Container;
 //   background MS          sends the client to the background as the system
 //                          would, and back to the foreground once MS
 //                          milliseconds of its clock have passed ("foreground")
+//   autoplay on [SEED]     this client plays its own turns of every match on the game
+//                          screen as a scripted player (seeded, 1 without SEED):
+//                          it calls the pocket, places the cue ball in hand and
+//                          aims by touches on the match's touch layer, then
+//                          shoots through the HUD's power channel, so the room
+//                          hears what a player's shot sends; "autoplay off" stops
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -95,10 +101,24 @@ private:
     // Frames still to run before "waited N frames", and N (0: none asked).
     int framesLeft_ = 0, framesAsked_ = 0;
     void stepTouches();
+    void setAutoplay(const std::string& args);
+    void autoplayFrame();
     std::string screenshot_;
     std::set<const void*> seenPopups_;
     platform::ListenerHandle screenListener_ = 0;
     platform::Runtime::Handle frameHandle_ = 0, renderHandle_ = 0, backgroundHandle_ = 0;
+    // The scripted player: its seed, the match it plays (the game's address,
+    // so a new match starts afresh), the turn it works on, the random draws
+    // it took, the step it is at within that turn and the pocket it called.
+    struct Autoplay {
+        bool on = false;
+        double seed = 1;
+        const void* game = nullptr;
+        long turn = -1;
+        double draws = 0;
+        int step = 0, waited = 0, pocket = -1;
+        double power = 0.5;
+    } autoplay_;
     bool logoShown_ = false;
     double backgroundUntil_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "data/remote/IHonorRequests.h"
 #include "data/user/IHonorHolder.h"
 #include "data/user/UserDataContext.h"
+#include "engine/rejoin/AutoRejoinFileManager.h"
 #include "lang/LanguageManager.h"
 #include "ui/notifications/IHonorCards.h"
 #include "ui/popups/IQuickPopups.h"
@@ -39,6 +40,8 @@ PoolGameServices PoolGameServices::fromApp() {
     s.api = std::dynamic_pointer_cast<IHonorRequests>(app.api);
     s.honorCards = std::dynamic_pointer_cast<IHonorCards>(app.overlay);
     s.honors = std::make_shared<AppHonors>();
+    // A match that ends or is given up leaves no record to rejoin it by.
+    s.rejoin = app.rejoin;
     s.fps = app.fps.get();
     s.strings = []() -> const Strings& { return App::_I_().languages->STRINGS(); };
     return s;

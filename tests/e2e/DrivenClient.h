@@ -215,3 +215,27 @@ inline bool awaitPath(StandIn& standIn, const std::string& path, std::size_t cou
 } // namespace e2e
 
 using e2e::DrivenClient;
+
+// Helpers of the tests that start whole client processes.
+namespace e2e {
+
+// A profile folder whose preferences name the language (1 English, 2 Farsi)
+// and turn tutorial mode off.
+inline std::string profileFolder(const std::filesystem::path& dir, const std::string& name, int language) {
+    const auto p = dir / name;
+    std::filesystem::create_directories(p);
+    std::ofstream(p / "p.r") << nlohmann::json{{"language", language}, {"tutorialModeOn", false}}.dump();
+    return p.string();
+}
+
+// The account id the client connected to the multiplayer service with, read
+// from its log; 0 before it connected.
+inline std::uint32_t connectedId(const DrivenClient& c) {
+    const std::string log = c.logTail(1 << 24);
+    const std::string mark = "connected as u";
+    const auto at = log.rfind(mark);
+    if (at == std::string::npos) return 0;
+    return static_cast<std::uint32_t>(std::strtoul(log.c_str() + at + mark.size(), nullptr, 10));
+}
+
+} // namespace e2e

@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include "StandIn.h"
+#include "support/Polling.h"
 #include "support/TestDirs.h"
 
 #include "App.h"
@@ -54,9 +55,6 @@
 extern char** environ;
 
 namespace {
-
-// A hang guard only: far beyond what a whole match takes on a loaded machine.
-constexpr int MAX_LOOPS = 2'000'000;
 
 // The other client: tests/e2e/side, playing its side to the end.
 class Opponent {
@@ -93,7 +91,7 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    // Waits for the side to end (it bounds its own frames); its "result" line.
+    // Waits for the side to end (it has a hang guard of its own); its "result" line.
     std::string result() {
         if (pid_ > 0) {
             int status = 0;
@@ -191,13 +189,11 @@ protected:
         }
         http->waitForActivity(0);
     }
+    // Frames until `done` holds. No frame count bounds it: a loaded machine
+    // runs fewer frames a second, so only the time-based hang guard does.
     template <class F>
     bool until(F done) {
-        for (int i = 0; i < MAX_LOOPS; ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
+        return done() || polling::until([this] { frame(); }, done);
     }
     // The match the screens would build from the set-up, with the screen
     // stack as the match's screens (so a lost room opens the disconnect screen).

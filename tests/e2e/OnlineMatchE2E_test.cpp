@@ -68,7 +68,7 @@ public:
         if (posix_spawn(&pid_, E2E_SIDE_BINARY, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
     }
-    // Waits for the side to end; the side bounds its own frames as a hang guard.
+    // Waits for the side to end; the side has a hang guard of its own.
     Side finish() {
         Side s;
         if (pid_ > 0) {

@@ -122,14 +122,22 @@ void MatchDemo::playScriptedShot(PoolGame& g, double seed, double& draws) {
 }
 
 double MatchDemo::aimScriptedShot(PoolGame& g, double seed, double& draws) {
+    const ScriptedShot shot = planScriptedShot(g, seed, draws);
+    PlayerController& ctrl = g.currentPlayer().ctrl();
+    ctrl.forceSetAngleRadians(shot.angle);
+    return shot.power;
+}
+
+MatchDemo::ScriptedShot MatchDemo::planScriptedShot(const PoolGame& g, double seed, double& draws, int onlyPocket) {
     const Ball& cue = g.ball(0);
     const double R = cue.radius();
     auto next = [seed, &draws] { return PseudoRandom::makeNormal(seed * 7919 + ++draws); };
-    double tx = cue.x() + 1, ty = cue.y(), power = 0.5;
+    ScriptedShot shot;
+    double tx = cue.x() + 1, ty = cue.y();
     if (g.rules->turnType().isBreaking()) {
         tx = g.ball(1).x();
         ty = g.ball(1).y() + (next() - 0.5) * 0.06;
-        power = 0.9 + 0.1 * next();
+        shot.power = 0.9 + 0.1 * next();
     } else {
         // The legal ball and pocket with the straightest cut, by the ghost ball.
         double best = -2;
@@ -137,6 +145,7 @@ double MatchDemo::aimScriptedShot(PoolGame& g, double seed, double& draws) {
             const Ball& t = g.ball(i);
             if (t.isInPocket || !g.rules->isBallLegalTarget(i)) continue;
             for (const auto& p : g.world->table().pockets()) {
+                if (onlyPocket >= 0 && static_cast<int>(p->index) != onlyPocket) continue;
                 platform::Vec2 toPocket(p->holeCenter.x - t.x(), p->holeCenter.y - t.y());
                 const double along = toPocket.length();
                 toPocket.setMagnitude(2 * R);
@@ -150,14 +159,14 @@ double MatchDemo::aimScriptedShot(PoolGame& g, double seed, double& draws) {
                     best = score;
                     tx = gx;
                     ty = gy;
-                    power = std::clamp(0.3 + 0.07 * (reach + along), 0.3, 0.85);
+                    shot.power = std::clamp(0.3 + 0.07 * (reach + along), 0.3, 0.85);
+                    shot.ball = i;
+                    shot.pocket = static_cast<int>(p->index);
                 }
             }
         }
     }
-    double angle = std::atan2(ty - cue.y(), tx - cue.x()) + (next() - 0.5) * 0.02;
-    if (angle < 0) angle += 2 * PI;
-    PlayerController& ctrl = g.currentPlayer().ctrl();
-    ctrl.forceSetAngleRadians(angle);
-    return power;
+    shot.angle = std::atan2(ty - cue.y(), tx - cue.x()) + (next() - 0.5) * 0.02;
+    if (shot.angle < 0) shot.angle += 2 * PI;
+    return shot;
 }

@@ -34,6 +34,15 @@ public:
     static void playScriptedShot(PoolGame& game, double seed, double& draws);
     // Only turns the player on turn toward that shot; gives its power (0..1).
     static double aimScriptedShot(PoolGame& game, double seed, double& draws);
+    // That shot, worked out but not taken: the cue's angle in radians, the
+    // power (0..1), the ball and the pocket it goes for (-1 for both on the
+    // break and when no legal ball is left). With `onlyPocket` set, only that
+    // pocket is considered.
+    struct ScriptedShot {
+        double angle = 0, power = 0.5;
+        int ball = -1, pocket = -1;
+    };
+    static ScriptedShot planScriptedShot(const PoolGame& game, double seed, double& draws, int onlyPocket = -1);
     // Calls the pocket nearest the eight.
     static void callScriptedPocket(PoolGame& game);
 

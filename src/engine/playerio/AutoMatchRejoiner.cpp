@@ -97,6 +97,7 @@ void AutoMatchRejoiner::onRejoinMessage(const platform::RoomMessage& message) {
             s.welcome.seed = *seed;
         }
         s.catchup = RejoinCatchup{*world, *turn, *shot, *timeLeft};
+        Log::ii("AutoMatchRejoiner: rejoinWelcome, back in $$", params_.roomId);
         start(std::move(s));
     } else if (message.type == "opponentStatus") {
         auto ms = message.getInt(1);

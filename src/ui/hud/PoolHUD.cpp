@@ -137,6 +137,7 @@ void PoolHUD::initialize(PoolGame& game, double width, double height) {
     addChild(slowConnectionIcon);
 
     waitingForOpponentLabel = MyLabel::create();
+    waitingForOpponentLabel->setName("waitingForOpponentLabel");
     waitingForOpponentLabel->style(UITheme::TEXT_FORMAT_30);
     waitingForOpponentLabel->textHorizontalAlign("center");
     waitingForOpponentLabel->setVisible(false);

@@ -73,6 +73,8 @@ void showIndicator(const std::string& text) {
     auto popups = PopupController::instance();
     if (!popups) return;
     auto indicator = LoadingIndicator::create(true, text);
+    indicator->setName("rejoinIndicator");
+    Log::ii("MatchScreenHooks: rejoin indicator: $$", text);
     rejoinIndicator() = indicator;
     popups->showLoadingIndicator(indicator);
 }

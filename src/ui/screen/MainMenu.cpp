@@ -639,6 +639,12 @@ std::vector<MainMenu::Slot> MainMenu::secondWave() {
 
 void MainMenu::layout() {
     if (!initialized_ || isDisposed_) return;
+    placeRowAndLogo();
+    for (const auto& slot : secondWave()) slot.object->setPosition(slot.x, slot.y);
+    placeArrow();
+}
+
+void MainMenu::placeRowAndLogo() {
     const float W = static_cast<float>(App::DESIGN_W());
     const float rowH = row_->height() > 0 ? row_->height() : (tutorialMode_ ? ROW_HEIGHT_TUTORIAL : ROW_HEIGHT);
     row_->setWidth(W);
@@ -653,8 +659,6 @@ void MainMenu::layout() {
     const float logoH = logo_->height();
     if (logoH > logoRoom && logoH > 0) logo_->setScale(logoRoom / logoH);
     logo_->setY(std::max(20.f, (ROW_BOTTOM - rowH) / 2 + 10));
-    for (const auto& slot : secondWave()) slot.object->setPosition(slot.x, slot.y);
-    placeArrow();
 }
 
 void MainMenu::runSecondWave(bool in, std::function<void()> done) {
@@ -704,6 +708,15 @@ void MainMenu::playExitAnimations(Callback finishCallback) {
     isEnterAnimationOver_ = false;
     setTouchable(false);
     host_->closeOwnProfile();
+    // An enter animation still under way ends here, the row and the logo in
+    // place: its second wave, due once the row is in, would otherwise take
+    // the exit's tweens and with them the end of the exit, and the switch to
+    // the next screen (the game a rejoin opens on the menu's first frames)
+    // would never finish.
+    auto& clock = platform::FrameClock::main();
+    clock.removeTweens(row_.get());
+    clock.removeTweens(logo_.get());
+    if (initialized_ && !isDisposed_) placeRowAndLogo();
     std::weak_ptr<int> life = life_;
     runSecondWave(false, [this, life, finishCallback] {
         if (life.expired()) return;

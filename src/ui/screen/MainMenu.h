@@ -124,6 +124,8 @@ private:
     void showFreeEnergyButton(bool animated);
     void removeFreeEnergyButton();
     void layout();
+    // The row and the logo where they rest.
+    void placeRowAndLogo();
     void placeArrow();
     std::vector<Slot> secondWave();
     void runSecondWave(bool in, std::function<void()> done);

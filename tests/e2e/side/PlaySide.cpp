@@ -22,6 +22,7 @@
 //           the first has come back, so the rejoin finds that shot still under way
 //   fuzz=1: in each of its own turns the side first sends malformed messages, and has the
 //           services send malformed room messages to both sides
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -52,6 +53,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/multiplayer/ColyseusService.h"
 #include "platform/runtime/AppFolders.h"
+#include "support/Polling.h"
 
 namespace {
 
@@ -249,8 +251,12 @@ int main(int argc, char** argv) {
             return fail("unknown option " + a);
         }
     }
-    // A hang guard only: a match that has not ended after this many frames failed.
-    constexpr int MAX_LOOPS = 2'000'000;
+    // A hang guard only, in time and never in frames (a loaded machine runs
+    // fewer frames a second): a wait still unfinished this long after it
+    // began has failed. Twice the tests' own, so the test that started this
+    // side reports a hang first.
+    using Clock = std::chrono::steady_clock;
+    const auto within = [](Clock::time_point since) { return Clock::now() - since < 2 * polling::HANG_GUARD; };
 
     App& app = App::_I_();
     platform::HttpOptions o;
@@ -292,7 +298,7 @@ int main(int argc, char** argv) {
     } else {
         return fail("unknown room " + std::string(argv[2]));
     }
-    for (int i = 0; i < MAX_LOOPS && !start && !refused; ++i) {
+    for (const auto since = Clock::now(); within(since) && !start && !refused;) {
         mp->poll();
         http->waitForActivity(2);
     }
@@ -337,7 +343,7 @@ int main(int argc, char** argv) {
         watched->lines.clear();
     };
     httplib::Client admin("127.0.0.1", port);
-    for (int i = 0; i < MAX_LOOPS && !harness->game->phase().isGameOver(); ++i) {
+    for (const auto since = Clock::now(); within(since) && !harness->game->phase().isGameOver();) {
         PoolGame& game = *harness->game;
         mp->poll();
         harness->clock.advanceTime(MatchHarness::FRAME);
@@ -364,7 +370,7 @@ int main(int argc, char** argv) {
                 if (!r || r->status != 200) return fail("the services did not drop the room");
                 std::printf("dropped %u\n", game.rules->turnNumber());
                 // The match notices the lost room on its own.
-                for (int k = 0; k < MAX_LOOPS && &game.phase() != &PoolGamePhase::ERROR; ++k) {
+                for (const auto since2 = Clock::now(); within(since2) && &game.phase() != &PoolGamePhase::ERROR;) {
                     mp->poll();
                     harness->clock.advanceTime(MatchHarness::FRAME);
                     http->waitForActivity(1);
@@ -377,7 +383,7 @@ int main(int argc, char** argv) {
                 bool rejoinFailed = false;
                 auto rejoiner = RoomConnector::create<AutoMatchRejoiner>();
                 rejoiner->rejoin(roomId, matchType, [&](const platform::ServiceError&) { rejoinFailed = true; });
-                for (int k = 0; k < MAX_LOOPS && !start && !rejoinFailed; ++k) {
+                for (const auto since2 = Clock::now(); within(since2) && !start && !rejoinFailed;) {
                     mp->poll();
                     http->waitForActivity(2);
                 }

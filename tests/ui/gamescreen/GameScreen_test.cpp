@@ -15,6 +15,7 @@
 #include "ui/hud/aiming/PocketSelector.h"
 #include "ui/screen/GameScreen.h"
 #include "engine/playerio/MatchJoiner.h"
+#include "engine/rejoin/AutoRejoinFileManager.h"
 #include "ui/tutorial/TutorialHud.h"
 
 namespace {
@@ -268,7 +269,13 @@ TEST_F(GameScreenTest, NoTimeoutStartsWithTheOpponentOnline) {
 TEST_F(GameScreenTest, MatchEndGoesBackOrShowsTheResult) {
     loadBalls();
     auto local = open(params());
+    // The application's rejoin record: a match that is over leaves none.
+    auto& rejoin = App::_I_().rejoin;
+    ASSERT_TRUE(rejoin);
+    rejoin->save("Quick_1_2", 1);
+    ASSERT_TRUE(rejoin->getSaved());
     local->game()->onMatchOver();
+    EXPECT_FALSE(rejoin->getSaved());
     frames(1);
     EXPECT_TRUE(onBelow()) << "a device-only match goes straight back";
 

@@ -141,6 +141,11 @@ protected:
 
     // Opens the menu on the screen stack and plays its enter animation out.
     void build(int league = 0, double news = -1) {
+        ASSERT_NO_FATAL_FAILURE(open(league, news));
+        run(1);
+    }
+    // Opens the menu on the screen stack, its enter animation just begun.
+    void open(int league = 0, double news = -1) {
         if (menu) {
             screens->purge();
             menu = nullptr;
@@ -151,7 +156,6 @@ protected:
         screens->open(kind, league, news);
         menu = std::dynamic_pointer_cast<MainMenu>(screens->getCurrentScreen());
         ASSERT_TRUE(menu);
-        run(1);
     }
     void press(const std::shared_ptr<platform::DisplayObject>& o) {
         ASSERT_TRUE(o);
@@ -519,6 +523,30 @@ TEST_F(MainMenuTest, WaitsInHistoryUnderTheNextScreenAndResumesOnBack) {
     EXPECT_TRUE(menu->isEnterAnimationOver());
     back();  // the bottom screen asks whether to quit
     EXPECT_TRUE(popupShown<ConfirmationPopup>());
+}
+
+// The next screen opens whenever the menu's enter animation is cut short: at
+// once (a rejoin's game opens on the menu's first frames), while the row
+// rises, and while the second wave comes in. Back on the menu, all of it is in place.
+TEST_F(MainMenuTest, AScreenOpenedDuringTheEnterAnimationOpensAndTheMenuReturnsWhole) {
+    for (double after : {0.0, 0.2, 0.45, 0.7}) {
+        SCOPED_TRACE("the next screen opened after " + std::to_string(after) + " s");
+        ASSERT_NO_FATAL_FAILURE(open());
+        run(after);
+        ASSERT_FALSE(menu->isEnterAnimationOver());
+        screens->open(ScreenKind::of<OtherScreen>("OtherScreen"));
+        run(1.5);
+        ASSERT_NE(screens->getCurrentScreen().get(), menu.get()) << "the switch never finished";
+        ASSERT_EQ(screens->history().size(), 1u);
+        EXPECT_EQ(screens->history()[0].get(), menu.get());
+        back();
+        ASSERT_EQ(screens->getCurrentScreen().get(), menu.get());
+        run(1.5);
+        EXPECT_TRUE(menu->isEnterAnimationOver());
+        EXPECT_LT(menu->row()->y() + menu->row()->height(), App::DESIGH_H);
+        EXPECT_LT(menu->cups()->y() + menu->cups()->height(), App::DESIGH_H);
+        EXPECT_TRUE(menu->touchable());
+    }
 }
 
 TEST_F(MainMenuTest, FarsiMirrorsTheMenu) {
