@@ -37,6 +37,7 @@ MatchResultsView::MatchResultsView(bool isWinner, int xp, int cups) : isWinner_(
     statusGlow2_->setTouchable(false);
     addChild(statusGlow2_);
     statusImg_ = UIImages::image(isWinner ? "winner" : "loser");
+    statusImg_->setName(isWinner ? "winner" : "loser");
     statusImg_->alignPivotToCenter();
     statusImg_->setPosition(291, isWinner ? 95 : 105);
     statusImg_->setTouchable(false);
