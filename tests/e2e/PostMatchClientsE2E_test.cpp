@@ -109,6 +109,7 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
     // New guests one after the other: the first is account 1, the second account 2.
     std::int64_t ids[2] = {1, 2};
     for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(services.admin("user", {{"id", ids[i]}}).contains("user")) << "account " << ids[i] << " made early";
         ASSERT_NO_FATAL_FAILURE(toTheMainMenu(*clients[i]));
         const auto user = services.admin("user", {{"id", ids[i]}});
         ASSERT_TRUE(user.contains("user")) << user;
