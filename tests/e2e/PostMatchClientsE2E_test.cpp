@@ -4,9 +4,10 @@
 // result), one in English and one in Farsi, then the same with the languages
 // swapped. Both press 1-on-1, meet in the "QuickLobby" and reach the game;
 // their scripted players play the pinned match to its end; each then shows
-// the result (a win on one side, a loss on the other), the box, the level-up
-// and the expired-cue banner, and goes back to the main menu. The room's
-// record says that every shot was reported alike by both and the match over.
+// the result (a win on one side, a loss on the other), the box (dropped,
+// opened on its shard card, then its gold), the level-up and the expired-cue
+// banner, and goes back to the main menu. The room's record says that every
+// shot was reported alike by both and the match over.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -229,6 +230,14 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
             ASSERT_NO_FATAL_FAILURE(step(c, std::string("wait popup ") + v.popup, std::string("found popup ") + v.popup));
             ASSERT_NO_FATAL_FAILURE(frames(c, v.settle));
             ASSERT_NO_FATAL_FAILURE(shot(c, language, v.picture));
+            if (std::string(v.popup) != "BoxAward") continue;
+            // A tap on the box opens it: the shard card of the seeded cue
+            // rises; the next tap brings the gold.
+            for (const char* next : {"box-shards", "box-gold"}) {
+                ASSERT_NO_FATAL_FAILURE(step(c, "tap boxHitArea", "tapped boxHitArea"));
+                ASSERT_NO_FATAL_FAILURE(frames(c, 120));
+                ASSERT_NO_FATAL_FAILURE(shot(c, language, next));
+            }
         }
         ASSERT_NO_FATAL_FAILURE(step(c, "back", "back"));
         ASSERT_NO_FATAL_FAILURE(step(c, "wait screen MainMenu", "found screen MainMenu"));
