@@ -291,6 +291,9 @@ void TestDriver::autoplayFrame() {
     if (!g->isLocalTurn() || g->isFrozen() || !(phase.isAiming() || phase.isPocketSelect()) ||
         !g->world->isWorldAsleep())
         return;
+    // A popup over the table (the first pocket call's hint, the menu) keeps
+    // a player's finger off it until it is closed.
+    if (anyPopupShows()) return;
     if (turn != a.turn) {
         a.turn = turn;
         a.step = 0;
@@ -443,6 +446,14 @@ bool TestDriver::screenShows(const std::string& cls) const {
                 for (const auto& child : c->children())
                     if (className(*child) == cls) return true;
     }
+    return false;
+}
+
+bool TestDriver::anyPopupShows() const {
+    auto popups = PopupController::instance();
+    if (!popups || !popups->parentSprite()) return false;
+    for (const auto& child : popups->parentSprite()->children())
+        if (auto* wrapper = dynamic_cast<PopUpObject*>(child.get()); wrapper && wrapper->popup()) return true;
     return false;
 }
 

@@ -41,7 +41,8 @@ class Container;
 //                          it calls the pocket, places the cue ball in hand and
 //                          aims by touches on the match's touch layer, then
 //                          shoots through the HUD's power channel, so the room
-//                          hears what a player's shot sends; "autoplay off" stops
+//                          hears what a player's shot sends; it waits while a popup
+//                          stands over the table (close it with back); "autoplay off" stops
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -80,6 +81,7 @@ private:
     void sendToBackground(const std::string& ms);
     bool screenShows(const std::string& cls) const;
     bool popupShows(const std::string& cls) const;
+    bool anyPopupShows() const;
 
     platform::Runtime& runtime_;
     std::shared_ptr<platform::Stage> stage_;

@@ -134,12 +134,7 @@ public:
     std::string next(const std::function<bool(const std::string&)>& wanted) {
         const auto giveUp = std::chrono::steady_clock::now() + polling::HANG_GUARD;
         for (;;) {
-            std::size_t nl;
-            while ((nl = buffer_.find('\n')) != std::string::npos) {
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                if (line.rfind("drive: ", 0) != 0) continue;
-                reports.push_back(line.substr(7));
+            while (takeReport()) {
                 if (wanted(reports.back())) return reports.back();
                 // A command the client refused: what was awaited will not come.
                 if (reports.back().rfind("error ", 0) == 0) return {};
@@ -152,6 +147,19 @@ public:
             if (n <= 0) return {};  // the client ended
             buffer_.append(buf, static_cast<std::size_t>(n));
         }
+    }
+    // The reports that came since the last read, waiting up to `ms` for the
+    // first; each is kept in `reports` too. Empty when none came (or the client ended).
+    std::vector<std::string> drain(int ms) {
+        std::vector<std::string> out;
+        pollfd p{out_, POLLIN, 0};
+        if (buffer_.find('\n') == std::string::npos && ::poll(&p, 1, ms) > 0) {
+            char buf[4096];
+            const ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n > 0) buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+        while (takeReport()) out.push_back(reports.back());
+        return out;
     }
     // Sends a command and reads up to the report it answers with.
     bool ask(const std::string& line, const std::string& report) {
@@ -183,6 +191,18 @@ public:
     std::vector<std::string> reports;
 
 private:
+    // Moves the next whole report line read into `reports`; false when none is whole yet.
+    bool takeReport() {
+        std::size_t nl;
+        while ((nl = buffer_.find('\n')) != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            if (line.rfind("drive: ", 0) != 0) continue;
+            reports.push_back(line.substr(7));
+            return true;
+        }
+        return false;
+    }
     static inline int runs_ = 0;
     std::filesystem::path fifo_, log_;
     int pid_ = -1, out_ = -1, cmd_ = -1;

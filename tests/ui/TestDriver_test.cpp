@@ -158,3 +158,17 @@ TEST_F(TestDriverTest, TypesIntoANamedFieldAsTheKeyboardWould) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, TapsAPopupsButtonByThePictureItIsMadeOf) {
+    int oks = 0;
+    popups->showNotification("message", "title", [&] { ++oks; });
+    run(1);
+    EXPECT_EQ(send("tap ok-btn\n"), "drive: tapped ok-btn\ndrive: popup NotificationPopup\n");
+    EXPECT_EQ(oks, 1);
+    run(1);
+    EXPECT_EQ(send("tap ok-btn\n"), "drive: error no ok-btn\n") << "the popup went with the tap";
+}
+
+} // namespace

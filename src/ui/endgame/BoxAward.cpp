@@ -50,6 +50,7 @@ void BoxAward::build() {
     hitArea_->setAlpha(0);
     hitArea_->setPosition(-half(W), -half(H));
     hitArea_->setTouchable(true);
+    hitArea_->setName("boxHitArea");
     addChild(hitArea_);
     horizonLight_ = UIImages::image("box_glow");
     horizonLight_->setPivot(half(horizonLight_->width()), horizonLight_->height());

@@ -46,6 +46,8 @@ MessagePopup::MessagePopup(const std::string& msg, const std::string& title, flo
 
 MyTextureButtonPtr MessagePopup::addButton(const std::string& texture, Callback callback) {
     auto b = MyTextureButton::fromName(texture);
+    // Named after its picture, so a test script can tap it.
+    b->setName(texture);
     addChild(b);
     buttons_.push_back(b);
     buttonListeners_.push_back(callback ? b->addEventListener(platform::Button::TRIGGERED,

@@ -15,6 +15,7 @@
 #include "billiard/ctrl/PlayerController.h"
 #include "billiard/world/ball/Ball.h"
 #include "platform/runtime/Runtime.h"
+#include "ui/popups/NotificationPopup.h"
 #include "ui/screen/GameScreen.h"
 
 namespace {
@@ -89,10 +90,27 @@ protected:
         ::testing::internal::CaptureStdout();
         for (int i = 0; i < n && !(until && until()); ++i) {
             if (watchFrame) watchFrame();
+            closeHints();
             driver->frame();
             frames(1);
         }
         return ::testing::internal::GetCapturedStdout();
+    }
+    // The first pocket call's hint stands over the table: the player waits
+    // for it, and a person taps its button after a while.
+    void closeHints() {
+        if (!popups->isPopupInstanceOfClassDisplayed<NotificationPopup>()) {
+            hintFrames = 0;
+            return;
+        }
+        if (hintFrames == 0) {
+            ++hints;
+            postsAtHint = posts;
+        }
+        if (posts != postsAtHint) playedUnderHint = true;
+        if (++hintFrames % 30 != 0) return;
+        for (const auto& wrapper : popups->stack())
+            if (auto note = std::dynamic_pointer_cast<NotificationPopup>(wrapper->popup())) tap(*note->okButton());
     }
     static int count(const std::string& reports, const std::string& what) {
         int n = 0;
@@ -107,6 +125,8 @@ protected:
     std::vector<int> called;
     int posts = 0, shots = 0;
     std::function<void()> watchFrame;
+    int hints = 0, hintFrames = 0, postsAtHint = 0;
+    bool playedUnderHint = false;
 };
 
 TEST_F(AutoplayTest, PlaysBothLocalSidesOfAMatchToItsEndThroughTheTouchLayerAndThePowerBar) {
@@ -126,7 +146,7 @@ TEST_F(AutoplayTest, PlaysBothLocalSidesOfAMatchToItsEndThroughTheTouchLayerAndT
     // A seed whose match has calls of the pocket and balls in hand.
     EXPECT_EQ(drive("autoplay on 8\n"), "drive: autoplay on\n");
     const std::string reports = drive("", 200000, [&] { return g.phase().isGameOver(); });
-    ASSERT_TRUE(g.phase().isGameOver()) << shots << " shots";
+    ASSERT_TRUE(g.phase().isGameOver()) << shots << " shots, " << hints << " hints; reports:\n" << reports.substr(reports.size() > 600 ? reports.size() - 600 : 0);
     EXPECT_GE(static_cast<PoolRulesLocal&>(*g.rules).winnerIndex(), 0);
     // Every shot the driver reported went through the power channel and was played.
     EXPECT_GT(shots, 1);
@@ -134,6 +154,8 @@ TEST_F(AutoplayTest, PlaysBothLocalSidesOfAMatchToItsEndThroughTheTouchLayerAndT
     EXPECT_EQ(posts, shots);
     // Each pocket the match heard was one the driver called.
     EXPECT_FALSE(called.empty()) << "no pocket call in this match";
+    EXPECT_EQ(hints, 1) << "the pocket hint comes once a match";
+    EXPECT_FALSE(playedUnderHint) << "a shot went while the hint stood over the table";
     EXPECT_EQ(count(reports, "drive: autoplay pocket "), static_cast<int>(called.size()));
     for (int p : called) EXPECT_NE(reports.find("drive: autoplay pocket " + std::to_string(p) + "\n"), std::string::npos);
     // No call reached the match at a moment it refuses one.

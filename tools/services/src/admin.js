@@ -70,6 +70,13 @@ function createAdmin({ control, clock, store }) {
         store.putCue(user.id, v.cue, { owned: true, charge: v.charge, shards: c.shards });
         continue;
       }
+      if (k === 'cueCurrent') {
+        // Only a cue the account owns, as equipping one in the shop asks.
+        const owned = Number.isInteger(v) && store.catalog.cue(v) ? store.userCue(user.id, v) : null;
+        if (!owned || !owned.owned) throw new Error('"cueCurrent" must be a cue the account owns');
+        values.cue_current = v;
+        continue;
+      }
       if (!COLUMNS[k] || !Number.isInteger(v)) throw new Error(`cannot set "${k}"`);
       values[COLUMNS[k]] = v;
     }

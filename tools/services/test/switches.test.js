@@ -73,6 +73,25 @@ it('a seeded account levels up, spends its last charge and gets its box, won or 
   assert.equal(plainLoss.b, undefined);
 });
 
+it('an account made to play with another cue it owns spends that cue\'s last charge', async () => {
+  const { a, ma, mb } = await pairedMatch();
+  const other = seed.cues.std.find((c) => c.id !== seed.newAccount.cue && c.c > 0).id;
+  // Not owned yet: refused; an unknown cue too.
+  for (const v of [other, 987654, 'x']) {
+    assert.equal((await api.admin('/user', { id: a.id, set: { cueCurrent: v } })).status, 400, String(v));
+  }
+  const set = await api.admin('/user', { id: a.id, set: { cueCharge: { cue: other, charge: 5 }, cueCurrent: other } });
+  assert.equal(set.status, 200);
+  assert.equal(set.body.user.cue_current, other);
+  const seeded = await api.admin('/seedAccount', { id: a.id });
+  assert.deepEqual([seeded.body.cue, seeded.body.charge], [other, 1]);
+  mb.send('surrender');
+  const result = JSON.parse((await ma.next('matchOver'))[0]);
+  assert.equal(result.ud.cc, other);
+  assert.deepEqual(result.ud.c.find((c) => c.cid === other), { cid: other, cc: 0 });
+  assert.deepEqual(result.b, { gd: 20, s: [{ cid: other, sd: 1, s: 1 }] });
+});
+
 it('seeding refuses unknown accounts, unknown cues and bad amounts', async () => {
   const a = await account(api, 'sc');
   const bad = [
