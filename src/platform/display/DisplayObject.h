@@ -112,6 +112,13 @@ public:
     // --- drawing
     // Draws the object's own content; the painter already holds its transform.
     virtual void render(Painter& painter) { (void)painter; }
+    // True when, drawn as a mask shape, the object fills exactly `out` (its
+    // own space) and nothing else: the painter then clips what it masks in
+    // geometry instead of through the stencil buffer.
+    virtual bool solidRect(Rectangle& out) {
+        (void)out;
+        return false;
+    }
 
     // Removes listeners and releases the filter; containers dispose their children.
     virtual void dispose();

@@ -1,5 +1,7 @@
 #include "platform/display/GLRenderer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -21,35 +23,41 @@ constexpr const char* MAIN_VS =
     "attribute vec2 aPosition;\n"
     "attribute vec2 aTexCoord;\n"
     "attribute vec4 aColor;\n"
+    "attribute float aSlot;\n"
     "uniform mat4 uMVPMatrix;\n"
     "varying vec2 vTexCoord;\n"
     "varying vec4 vColor;\n"
+    "varying float vSlot;\n"
     "void main() {\n"
     "  vTexCoord = aTexCoord;\n"
     "  vColor = aColor;\n"
+    "  vSlot = aSlot;\n"
     "  gl_Position = uMVPMatrix * vec4(aPosition, 0.0, 1.0);\n"
     "}\n";
 
 constexpr const char* PRECISION = "#ifdef GL_ES\nprecision mediump float;\n#endif\n";
 
-constexpr const char* MAIN_FS =
-    "varying vec2 vTexCoord;\n"
-    "varying vec4 vColor;\n"
-    "uniform sampler2D uTexture;\n"
-    "void main() {\n"
-    "  gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;\n"
-    "}\n";
-
-// Mask shapes mark the stencil only where they are mostly opaque.
-constexpr const char* MASK_FS =
-    "varying vec2 vTexCoord;\n"
-    "varying vec4 vColor;\n"
-    "uniform sampler2D uTexture;\n"
-    "void main() {\n"
-    "  vec4 c = texture2D(uTexture, vTexCoord) * vColor;\n"
-    "  if (c.a < 0.5) discard;\n"
-    "  gl_FragColor = c;\n"
-    "}\n";
+// The fragment program for quads of `slots` textures: the vertex's slot picks
+// the sampler through a chain of comparisons (GLSL ES 1.00 indexes sampler
+// arrays only by constants). Mask shapes mark the stencil only where they
+// are mostly opaque.
+std::string quadFragment(int slots, bool mask) {
+    std::string s = "varying vec2 vTexCoord;\nvarying vec4 vColor;\nvarying float vSlot;\n";
+    if (slots == 1) {
+        s += "uniform sampler2D uTexture;\nvec4 texel() { return texture2D(uTexture, vTexCoord); }\n";
+    } else {
+        for (int i = 0; i < slots; ++i) s += "uniform sampler2D uTexture" + std::to_string(i) + ";\n";
+        s += "vec4 texel() {\n";
+        for (int i = 0; i + 1 < slots; ++i)
+            s += "  if (vSlot < " + std::to_string(i) + ".5) return texture2D(uTexture" + std::to_string(i) +
+                 ", vTexCoord);\n";
+        s += "  return texture2D(uTexture" + std::to_string(slots - 1) + ", vTexCoord);\n}\n";
+    }
+    s += "void main() {\n  vec4 c = texel() * vColor;\n";
+    if (mask) s += "  if (c.a < 0.5) discard;\n";
+    s += "  gl_FragColor = c;\n}\n";
+    return s;
+}
 
 constexpr const char* COPY_FS =
     "varying vec2 vTexCoord;\n"
@@ -88,11 +96,16 @@ GLRenderer::GLRenderer() {
     ++g_generation;
     g_alive = true;
     std::string error;
-    if (!build(main_, MAIN_VS, withPrecision(MAIN_FS), error) || !build(mask_, MAIN_VS, withPrecision(MASK_FS), error) ||
-        !build(copy_, FragmentFilter::defaultVertexSource(), withPrecision(COPY_FS), error)) {
-        logError("display: " + error);
+    if (!build(copy_, FragmentFilter::defaultVertexSource(), withPrecision(COPY_FS), error) ||
+        !quadProgram(false, 1) || !quadProgram(true, 1)) {
+        if (!error.empty()) logError("display: " + error);
         return;
     }
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    slots_ = std::clamp(static_cast<int>(units), 1, MAX_TEXTURE_SLOTS);
+    // A driver that cannot build the widest programs draws one texture a batch.
+    if (slots_ > 1 && (!quadProgram(false, slots_) || !quadProgram(true, slots_))) slots_ = 1;
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     std::vector<GLushort> idx(static_cast<std::size_t>(MAX_QUADS) * 6);
@@ -112,8 +125,10 @@ GLRenderer::GLRenderer() {
 GLRenderer::~GLRenderer() {
     if (contextCurrent()) {
         white_.reset();
-        for (Program* p : {&main_, &mask_, &copy_})
-            if (p->id) glDeleteProgram(p->id);
+        for (auto& kind : quads_)
+            for (Program& p : kind)
+                if (p.id) glDeleteProgram(p.id);
+        if (copy_.id) glDeleteProgram(copy_.id);
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo_) glDeleteBuffers(1, &ibo_);
     }
@@ -135,6 +150,7 @@ bool GLRenderer::build(Program& p, const std::string& vs, const std::string& fs,
     glBindAttribLocation(p.id, 0, "aPosition");
     glBindAttribLocation(p.id, 1, "aTexCoord");
     glBindAttribLocation(p.id, 2, "aColor");
+    glBindAttribLocation(p.id, 3, "aSlot");
     glLinkProgram(p.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -152,6 +168,32 @@ bool GLRenderer::build(Program& p, const std::string& vs, const std::string& fs,
     p.texture = glGetUniformLocation(p.id, "uTexture");
     p.textureSize = glGetUniformLocation(p.id, "uTextureSize");
     return true;
+}
+
+const GLRenderer::Program* GLRenderer::quadProgram(bool mask, int slots) {
+    if (slots < 1 || slots > MAX_TEXTURE_SLOTS) return nullptr;
+    const auto kind = static_cast<std::size_t>(mask ? 1 : 0), at = static_cast<std::size_t>(slots - 1);
+    Program& p = quads_[kind][at];
+    if (p.id) return &p;
+    if (failed_[kind][at]) return nullptr;
+    std::string error;
+    if (!build(p, MAIN_VS, withPrecision(quadFragment(slots, mask)), error)) {
+        failed_[kind][at] = true;
+        logError("display: " + error);
+        return nullptr;
+    }
+    // Sampler i reads texture unit i, for the program's life.
+    glUseProgram(p.id);
+    if (slots == 1) {
+        if (p.texture >= 0) glUniform1i(p.texture, 0);
+    } else {
+        for (int i = 0; i < slots; ++i) {
+            const GLint loc = glGetUniformLocation(p.id, ("uTexture" + std::to_string(i)).c_str());
+            if (loc >= 0) glUniform1i(loc, i);
+        }
+        p.texture = -1;
+    }
+    return &p;
 }
 
 void GLRenderer::release(TextureBase& t) {
@@ -339,10 +381,13 @@ void GLRenderer::drawBuffer(const Vertex* vertices, int quads) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
+    glEnableVertexAttribArray(3);
     constexpr GLsizei stride = sizeof(Vertex);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, slot)));
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
 }
@@ -352,8 +397,16 @@ void GLRenderer::drawQuads(const DrawState& state, const Vertex* vertices, int q
     (void)owners;
     if (targetFailed_) return;
     const bool masking = state.stencil == StencilMode::Increment || state.stencil == StencilMode::Decrement;
-    useProgram(masking ? mask_ : main_, targetW_, targetH_, !targetIsTexture_);
-    bindTexture(state.texture, state.smoothing, false);
+    const int slots = std::clamp(state.slotCount, 1, slots_);
+    const Program* program = quadProgram(masking, slots);
+    if (!program) return;
+    useProgram(*program, targetW_, targetH_, !targetIsTexture_);
+    // Unit 0 last: it stays the active unit that uploads and filter passes use.
+    for (int i = slots - 1; i >= 0; --i) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        const TextureSlot& t = state.slots[static_cast<std::size_t>(i)];
+        bindTexture(t.texture, t.smoothing, false);
+    }
     applyBlend(state.blend);
     applyStencil(state.stencil, state.stencilRef);
     for (int done = 0; done < quads; done += MAX_QUADS)

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,9 +12,10 @@ class FragmentFilter;
 class TextureBase;
 
 // Draws the painter's batches with OpenGL ES 2.0-level calls (also valid on
-// a desktop GL 2.1 context): one program for coloured and textured quads,
-// one that writes mask shapes into the stencil buffer, and the programs of
-// fragment filters. Needs the runtime's GL context to be current.
+// a desktop GL 2.1 context): programs for coloured and textured quads and
+// for mask shapes written into the stencil buffer, one of each per number of
+// textures a batch samples (each vertex picks its texture unit), and the
+// programs of fragment filters. Needs the runtime's GL context to be current.
 class GLRenderer : public RenderBackend {
 public:
     GLRenderer();
@@ -30,6 +32,7 @@ public:
                    const std::vector<const DisplayObject*>& owners) override;
     void runFilter(const FilterPass& pass) override;
     int drawCalls() const override { return drawCalls_; }
+    int textureSlots() const override { return slots_; }
 
     // Deletes GL names that belong to the live context (no-op otherwise).
     static void release(TextureBase& texture);
@@ -43,6 +46,8 @@ private:
         int mvp = -1, texture = -1, textureSize = -1;
     };
     bool build(Program& p, const std::string& vs, const std::string& fs, std::string& error);
+    // The program for quads sampling `slots` textures (built on first use; null if it does not build).
+    const Program* quadProgram(bool mask, int slots);
     bool bindTexture(TextureBase* t, bool smoothing, bool repeat);
     bool ensureTarget(TextureBase& t);
     void useProgram(const Program& p, int width, int height, bool flipY);
@@ -51,7 +56,11 @@ private:
     void drawBuffer(const Vertex* vertices, int quads);
 
     bool ok_ = false;
-    Program main_, mask_, copy_;
+    // [0] colour, [1] mask shapes; index: slots - 1. A failed build keeps id 0 and `failed_`.
+    std::array<std::array<Program, MAX_TEXTURE_SLOTS>, 2> quads_{};
+    std::array<std::array<bool, MAX_TEXTURE_SLOTS>, 2> failed_{};
+    Program copy_;
+    int slots_ = 1;
     unsigned vbo_ = 0, ibo_ = 0;
     std::unique_ptr<TextureBase> white_;
     int screenW_ = 0, screenH_ = 0;

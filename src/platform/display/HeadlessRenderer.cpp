@@ -30,7 +30,10 @@ void HeadlessRenderer::drawQuads(const DrawState& state, const Vertex* vertices,
     c.kind = Call::Kind::Quads;
     c.state = state;
     c.quads = quads;
-    c.textureId = state.texture ? state.texture->id() : 0;
+    for (int i = 0; i < state.slotCount; ++i) {
+        const TextureBase* t = state.texture(i);
+        c.textureIds.push_back(t ? t->id() : 0);
+    }
     c.targetId = state.target ? state.target->id() : 0;
     c.owners = owners;
     if (recordVertices) c.vertices.assign(vertices, vertices + static_cast<std::size_t>(quads) * 4);
@@ -43,7 +46,7 @@ void HeadlessRenderer::runFilter(const FilterPass& pass) {
     c.kind = Call::Kind::Filter;
     c.filter = pass.filter;
     c.quads = 1;
-    c.textureId = pass.input ? pass.input->id() : 0;
+    c.textureIds = {pass.input ? pass.input->id() : 0};
     c.targetId = pass.output ? pass.output->id() : 0;
     calls_.push_back(std::move(c));
     ++drawCalls_;

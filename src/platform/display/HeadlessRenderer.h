@@ -9,17 +9,25 @@ namespace platform {
 
 // Records what would be drawn, for tests and headless runs: one entry per
 // draw call (a batch of quads or a filter pass) and per target switch.
+// Batches take the same texture slots as on GL.
 class HeadlessRenderer : public RenderBackend {
 public:
     struct Call {
         enum class Kind { Quads, Filter, Target } kind = Kind::Quads;
         DrawState state;
         int quads = 0;
-        std::uint64_t textureId = 0;  // 0: plain colour
+        // Per texture slot (0: plain colour); a filter pass: its input.
+        std::vector<std::uint64_t> textureIds;
         std::uint64_t targetId = 0;   // 0: the screen
         const FragmentFilter* filter = nullptr;
         std::vector<const DisplayObject*> owners;
         std::vector<Vertex> vertices;  // only while `recordVertices` is on
+
+        bool samples(std::uint64_t textureId) const {
+            for (std::uint64_t id : textureIds)
+                if (id == textureId) return true;
+            return false;
+        }
     };
 
     void beginFrame(int width, int height, std::uint32_t rgb) override;
@@ -29,6 +37,8 @@ public:
                    const std::vector<const DisplayObject*>& owners) override;
     void runFilter(const FilterPass& pass) override;
     bool wantsOwners() const override { return true; }
+    // As many as the GL renderer offers on any ES 2.0 device, so that both count the same calls.
+    int textureSlots() const override { return MAX_TEXTURE_SLOTS; }
     int drawCalls() const override { return drawCalls_; }
 
     // The calls of the current (or last) frame.

@@ -49,6 +49,8 @@ public:
     void setSmoothing(bool s) { smoothing_ = s; }
 
     void render(Painter& painter) override;
+    // The texture's alpha shapes a mask: never a plain rectangle.
+    bool solidRect(Rectangle&) override { return false; }
 
 protected:
     void buildVertices(std::vector<LocalVertex>& out) override;

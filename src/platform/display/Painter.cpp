@@ -18,7 +18,9 @@ std::uint8_t channel(std::uint32_t rgb, int shift, float a) {
 }
 } // namespace
 
-Painter::Painter(RenderBackend& backend) : backend_(backend), wantsOwners_(backend.wantsOwners()) {
+Painter::Painter(RenderBackend& backend)
+    : backend_(backend), maxSlots_(std::clamp(backend.textureSlots(), 1, MAX_TEXTURE_SLOTS)),
+      wantsOwners_(backend.wantsOwners()) {
     states_.push_back({});
     verts_.reserve(4096);
 }
@@ -44,7 +46,10 @@ void Painter::beginFrame(int width, int height, std::uint32_t rgb) {
     stencil_ = StencilMode::Off;
     depth_ = 0;
     maskWriting_ = 0;
+    clipping_ = false;
     quads_ = 0;
+    batch_ = {};
+    held_ = {};
     verts_.clear();
     owners_.clear();
     inFrame_ = true;
@@ -85,10 +90,47 @@ void Painter::drawObjectWith(DisplayObject& object, const Matrix& matrix, float 
 
 void Painter::drawEffects(DisplayObject& object) {
     DisplayObject* mask = maskWriting_ == 0 ? object.mask().get() : nullptr;
+    const bool wasClipping = clipping_;
+    const Clip wasClip = clip_;
+    Clip rect{};
+    if (mask && rectangleClip(object, *mask, rect)) {
+        if (clipping_)
+            rect = {std::max(rect.x0, clip_.x0), std::max(rect.y0, clip_.y0), std::min(rect.x1, clip_.x1),
+                    std::min(rect.y1, clip_.y1)};
+        clip_ = rect;
+        clipping_ = true;
+        mask = nullptr;
+    }
     if (mask) drawMaskShape(object, *mask, StencilMode::Increment);
     if (object.filter() && maskWriting_ == 0) drawFiltered(object);
     else object.render(*this);
     if (mask) drawMaskShape(object, *mask, StencilMode::Decrement);
+    clipping_ = wasClipping;
+    clip_ = wasClip;
+}
+
+bool Painter::rectangleClip(DisplayObject& object, DisplayObject& mask, Clip& out) {
+    Rectangle r;
+    if (!mask.solidRect(r)) return false;
+    Matrix m = mask.parent() ? mask.getTransformationMatrix(&object) : mask.transformationMatrix();
+    m.concat(states_.back().matrix);
+    const float lx[4] = {r.x, r.right(), r.x, r.right()}, ly[4] = {r.y, r.y, r.bottom(), r.bottom()};
+    float px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = m.a * lx[i] + m.c * ly[i] + m.tx;
+        py[i] = m.b * lx[i] + m.d * ly[i] + m.ty;
+        if (!std::isfinite(px[i]) || !std::isfinite(py[i])) return false;
+    }
+    // Sides along the axes, allowing for the rounding of a quarter turn: a
+    // thousandth of a pixel moves no pixel centre across an edge in practice.
+    constexpr float TOLERANCE = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= TOLERANCE; };
+    const bool straight = same(py[0], py[1]) && same(py[2], py[3]) && same(px[0], px[2]) && same(px[1], px[3]);
+    const bool turned = same(px[0], px[1]) && same(px[2], px[3]) && same(py[0], py[2]) && same(py[1], py[3]);
+    if (!straight && !turned) return false;
+    out = {*std::min_element(px, px + 4), *std::min_element(py, py + 4), *std::max_element(px, px + 4),
+           *std::max_element(py, py + 4)};
+    return true;
 }
 
 void Painter::drawMaskShape(DisplayObject& object, DisplayObject& mask, StencilMode mode) {
@@ -122,6 +164,8 @@ void Painter::drawFiltered(DisplayObject& object) {
     if (filter.hasValidOutput(tw, th)) {
         output = filter.outputTexture(tw, th);
     } else {
+        // A new size replaces the filter's textures: nothing waiting may still name them.
+        flush();
         TextureBase* input = filter.inputTexture(tw, th);
         output = filter.outputTexture(tw, th);
         pushTarget(input, true, 0, 0);
@@ -151,21 +195,43 @@ void Painter::batchQuads(const DisplayObject* owner, TextureBase* texture, bool 
     if (quads <= 0) return;
     const State& s = states_.back();
     if (s.alpha <= 0 && maskWriting_ == 0) return;
-    DrawState st;
-    st.texture = texture;
-    st.smoothing = smoothing;
-    st.blend = s.blend;
-    st.stencil = stencil_;
-    st.stencilRef = depth_;
-    st.target = target_;
-    if (quads_ > 0 && !(st == batch_)) flush();
-    batch_ = st;
+    if (!texture) smoothing = true;  // plain colour samples one white texel either way
+    DrawState key;
+    key.blend = s.blend;
+    key.stencil = stencil_;
+    key.stencilRef = depth_;
+    key.target = target_;
+    if (quads_ > 0 && !batch_.sharesPipeline(key)) flush();
+    int slot = -1;
+    if (quads_ > 0)
+        for (int i = 0; i < batch_.slotCount; ++i)
+            if (batch_.slots[static_cast<std::size_t>(i)].texture == texture) {
+                slot = i;
+                break;
+            }
+    if (slot >= 0 && batch_.slots[static_cast<std::size_t>(slot)].smoothing != smoothing) {
+        flush();
+        slot = -1;
+    } else if (slot < 0 && quads_ > 0 && batch_.slotCount >= maxSlots_) {
+        flush();
+    }
+    if (quads_ == 0) {
+        batch_ = key;
+        held_ = {};
+    }
+    if (slot < 0) {
+        slot = batch_.slotCount++;
+        batch_.slots[static_cast<std::size_t>(slot)] = {texture, smoothing};
+        // Held so that a texture dropped while the batch waits is still there to draw.
+        if (texture) held_[static_cast<std::size_t>(slot)] = texture->weak_from_this().lock();
+    }
     const Matrix& m = s.matrix;
     const float alpha = maskWriting_ > 0 ? 1.f : s.alpha;
     const std::size_t n = static_cast<std::size_t>(quads) * 4;
     const std::size_t at = verts_.size();
     verts_.resize(at + n);
     Vertex* out = verts_.data() + at;
+    const auto slotByte = static_cast<std::uint8_t>(slot);
     for (std::size_t i = 0; i < n; ++i) {
         const LocalVertex& v = vertices[i];
         const float a = v.alpha * alpha;
@@ -176,10 +242,137 @@ void Painter::batchQuads(const DisplayObject* owner, TextureBase* texture, bool 
                   channel(v.rgb, 16, a),
                   channel(v.rgb, 8, a),
                   channel(v.rgb, 0, a),
-                  static_cast<std::uint8_t>(a * 255.f + 0.5f)};
+                  static_cast<std::uint8_t>(a * 255.f + 0.5f),
+                  slotByte};
     }
+    if (clipping_) quads = clipQuads(at, quads);
+    if (quads == 0) return;
     quads_ += quads;
     if (wantsOwners_ && owner && (owners_.empty() || owners_.back() != owner)) owners_.push_back(owner);
+}
+
+namespace {
+// A point of a clipped triangle between `a` and `b`; colours are rounded to
+// bytes, so equal corners give the same bytes.
+Vertex between(const Vertex& a, const Vertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto byte = [t](std::uint8_t p, std::uint8_t q) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(p) + (static_cast<float>(q) - p) * t));
+    };
+    Vertex v = a;
+    v.x = mix(a.x, b.x), v.y = mix(a.y, b.y), v.u = mix(a.u, b.u), v.v = mix(a.v, b.v);
+    v.r = byte(a.r, b.r), v.g = byte(a.g, b.g), v.b = byte(a.b, b.b), v.a = byte(a.a, b.a);
+    return v;
+}
+
+// Cuts a convex polygon (at most 9 points) by one side of the clip: keeps
+// where `side(v) >= 0`, the side being linear along x or y.
+int cutPolygon(const Vertex* in, int n, Vertex* out, bool alongX, float edge, bool keepAbove) {
+    auto dist = [&](const Vertex& v) {
+        const float d = (alongX ? v.x : v.y) - edge;
+        return keepAbove ? d : -d;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vertex& p = in[(i + n - 1) % n];
+        const Vertex& c = in[i];
+        const float dp = dist(p), dc = dist(c);
+        const bool pIn = dp >= 0, cIn = dc >= 0;
+        if (pIn != cIn) {
+            Vertex v = between(p, c, dp / (dp - dc));
+            (alongX ? v.x : v.y) = edge;  // exactly on the side
+            out[m++] = v;
+        }
+        if (cIn) out[m++] = c;
+    }
+    return m;
+}
+// Cuts a quad that is a rectangle on the target, its texture coordinates and
+// colours varying along its sides, to the clip: one quad (or none) where two
+// cut triangles would take several. -1 when the quad is not such a rectangle.
+int cutRectangle(const Vertex* v, float cx0, float cy0, float cx1, float cy1, Vertex* out) {
+    constexpr float TOLERANCE = 1e-3f;  // as for the clip itself
+    auto same = [](float a, float b) { return std::fabs(a - b) <= TOLERANCE; };
+    const bool straight = same(v[0].y, v[1].y) && same(v[2].y, v[3].y) && same(v[0].x, v[2].x) && same(v[1].x, v[3].x);
+    const bool turned =
+        !straight && same(v[0].x, v[1].x) && same(v[2].x, v[3].x) && same(v[0].y, v[2].y) && same(v[1].y, v[3].y);
+    if (!straight && !turned) return -1;
+    // Across both triangles alike only when each value changes along one side.
+    auto alongSides = [&](auto get) {
+        return (get(v[0]) == get(v[2]) && get(v[1]) == get(v[3])) || (get(v[0]) == get(v[1]) && get(v[2]) == get(v[3]));
+    };
+    if (!alongSides([](const Vertex& p) { return p.u; }) || !alongSides([](const Vertex& p) { return p.v; }) ||
+        !alongSides([](const Vertex& p) { return p.r; }) || !alongSides([](const Vertex& p) { return p.g; }) ||
+        !alongSides([](const Vertex& p) { return p.b; }) || !alongSides([](const Vertex& p) { return p.a; }))
+        return -1;
+    // The part of each side inside the clip, as fractions from corner 0.
+    auto span = [](float from, float to, float lo, float hi, float& a, float& b) {
+        const float d = to - from;
+        if (d == 0) return false;  // no area
+        float p = (lo - from) / d, q = (hi - from) / d;
+        if (p > q) std::swap(p, q);
+        a = std::max(0.f, p), b = std::min(1.f, q);
+        return a < b;
+    };
+    float s0, s1, t0, t1;
+    const bool any = straight ? span(v[0].x, v[1].x, cx0, cx1, s0, s1) && span(v[0].y, v[2].y, cy0, cy1, t0, t1)
+                              : span(v[0].y, v[1].y, cy0, cy1, s0, s1) && span(v[0].x, v[2].x, cx0, cx1, t0, t1);
+    if (!any) return 0;
+    auto at = [&](float s, float t) { return between(between(v[0], v[1], s), between(v[2], v[3], s), t); };
+    out[0] = at(s0, t0), out[1] = at(s1, t0), out[2] = at(s0, t1), out[3] = at(s1, t1);
+    // Sides that were cut lie exactly on the clip.
+    for (int i = 0; i < 4; ++i) {
+        out[i].x = std::clamp(out[i].x, cx0, cx1);
+        out[i].y = std::clamp(out[i].y, cy0, cy1);
+    }
+    return 1;
+}
+} // namespace
+
+int Painter::clipQuads(std::size_t first, int quads) {
+    const Clip c = clip_;
+    clipped_.clear();
+    bool changed = false;
+    auto triangle = [&](const Vertex& a, const Vertex& b, const Vertex& d) {
+        Vertex p[9] = {a, b, d}, q[9];
+        int n = 3;
+        n = cutPolygon(p, n, q, true, c.x0, true);
+        n = cutPolygon(q, n, p, true, c.x1, false);
+        n = cutPolygon(p, n, q, false, c.y0, true);
+        n = cutPolygon(q, n, p, false, c.y1, false);
+        // A fan from p[0], two triangles per quad (the renderers draw a quad
+        // as corners 0 1 2 and 1 3 2); an odd one out repeats a corner.
+        for (int k = 1; k + 1 < n; k += 2) {
+            const Vertex& last = k + 2 < n ? p[k + 2] : p[k + 1];
+            clipped_.insert(clipped_.end(), {p[k], p[k + 1], p[0], last});
+        }
+    };
+    for (int i = 0; i < quads; ++i) {
+        const Vertex* v = verts_.data() + first + static_cast<std::size_t>(i) * 4;
+        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+            y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+        }
+        if (x0 >= c.x0 && x1 <= c.x1 && y0 >= c.y0 && y1 <= c.y1) {
+            clipped_.insert(clipped_.end(), v, v + 4);
+            continue;
+        }
+        changed = true;
+        if (!(x1 > c.x0 && x0 < c.x1 && y1 > c.y0 && y0 < c.y1)) continue;  // outside (or not a number)
+        Vertex cut[4];
+        const int n = cutRectangle(v, c.x0, c.y0, c.x1, c.y1, cut);
+        if (n >= 0) {
+            if (n) clipped_.insert(clipped_.end(), cut, cut + 4);
+            continue;
+        }
+        triangle(v[0], v[1], v[2]);
+        triangle(v[1], v[3], v[2]);
+    }
+    if (!changed) return quads;
+    verts_.resize(first);
+    verts_.insert(verts_.end(), clipped_.begin(), clipped_.end());
+    return static_cast<int>(clipped_.size() / 4);
 }
 
 void Painter::flush() {
@@ -188,14 +381,18 @@ void Painter::flush() {
     verts_.clear();
     owners_.clear();
     quads_ = 0;
+    batch_.slotCount = 0;
+    batch_.slots = {};
+    held_ = {};
 }
 
 void Painter::pushTarget(TextureBase* target, bool clear, std::uint32_t rgb, float alpha) {
     flush();
-    targets_.push_back({target_, depth_, stencil_});
+    targets_.push_back({target_, depth_, stencil_, clipping_, clip_});
     target_ = target;
     depth_ = 0;
     stencil_ = StencilMode::Off;
+    clipping_ = false;  // the clip is in the outer target's pixels
     backend_.setTarget(target, clear, rgb, alpha);
 }
 
@@ -207,6 +404,8 @@ void Painter::popTarget() {
     target_ = f.target;
     depth_ = f.depth;
     stencil_ = f.stencil;
+    clipping_ = f.clipping;
+    clip_ = f.clip;
     backend_.setTarget(target_, false, 0, 0);
 }
 

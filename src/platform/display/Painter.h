@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,10 +15,16 @@ class DisplayObject;
 class TextureBase;
 
 // Walks the display list for one renderer: keeps the stack of transform,
-// alpha and blend mode, collects quads into batches (a new batch whenever
-// texture, smoothing, blend mode, mask state or target changes), draws masks
-// into the stencil buffer and runs fragment filters through off-screen
-// textures. The GL and the headless renderer see the same calls.
+// alpha and blend mode, collects quads into batches, draws masks and runs
+// fragment filters through off-screen textures. The GL and the headless
+// renderer see the same calls.
+//
+// A batch holds quads of up to the renderer's number of texture slots, each
+// quad naming its slot; a new batch starts when the blend mode, mask state or
+// target changes, when a texture finds no free slot, or when a texture in the
+// batch is wanted with the other smoothing. A mask that is a plain rectangle
+// on the target (a quad, not rotated off the axes) clips the masked quads in
+// geometry; any other mask is drawn into the stencil buffer.
 class Painter {
 public:
     explicit Painter(RenderBackend& backend);
@@ -65,7 +72,13 @@ public:
     int drawCalls() const { return backend_.drawCalls(); }
 
 private:
+    struct Clip {
+        float x0, y0, x1, y1;
+    };
     void drawEffects(DisplayObject& object);
+    bool rectangleClip(DisplayObject& object, DisplayObject& mask, Clip& out);
+    // Clips the quads from vertex `first` on to the clip rectangle; returns the quads left.
+    int clipQuads(std::size_t first, int quads);
     void drawMaskShape(DisplayObject& object, DisplayObject& mask, StencilMode mode);
     void drawFiltered(DisplayObject& object);
     void push(const Matrix& m, float alpha, BlendMode blend);
@@ -77,6 +90,12 @@ private:
     std::vector<const DisplayObject*> owners_;
     DrawState batch_;
     int quads_ = 0;
+    int maxSlots_ = 1;
+    // The batch's textures, held until it is drawn.
+    std::array<std::shared_ptr<const TextureBase>, MAX_TEXTURE_SLOTS> held_;
+    bool clipping_ = false;
+    Clip clip_{};
+    std::vector<Vertex> clipped_;
     StencilMode stencil_ = StencilMode::Off;
     int depth_ = 0;
     int maskWriting_ = 0;
@@ -85,6 +104,8 @@ private:
         TextureBase* target;
         int depth;
         StencilMode stencil;
+        bool clipping;
+        Clip clip;
     };
     std::vector<TargetFrame> targets_;
     bool inFrame_ = false;

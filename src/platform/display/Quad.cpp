@@ -53,6 +53,14 @@ DisplayObject* Quad::hitTest(Point local) {
     return inside && hitTestMask(local) ? this : nullptr;
 }
 
+bool Quad::solidRect(Rectangle& out) {
+    // Mask shapes keep the fragments of at least half alpha.
+    for (float a : alphas_)
+        if (!(a >= 0.5f)) return false;
+    out = {0, 0, w_, h_};
+    return true;
+}
+
 bool Quad::uniformColor() const {
     for (int i = 1; i < 4; ++i)
         if (colors_[static_cast<std::size_t>(i)] != colors_[0] || alphas_[static_cast<std::size_t>(i)] != alphas_[0])

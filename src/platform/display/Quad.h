@@ -36,6 +36,9 @@ public:
 
     DisplayObject* hitTest(Point local) override;
     void render(Painter& painter) override;
+    // Every corner at least half opaque: a mask shape covers the whole
+    // rectangle. A subclass that draws anything else answers false.
+    bool solidRect(Rectangle& out) override;
 
     // The geometry as quads of four local vertices (rebuilt when changed).
     const std::vector<LocalVertex>& vertices();

@@ -25,8 +25,11 @@ bool RedrawGate::Command::sameAs(const Command& o) const {
         return targetId == o.targetId && clear == o.clear && rgb == o.rgb && alpha == o.alpha;
     case Kind::Quads:
         // Textures by their process-unique id: a new texture at a freed address is another picture.
-        return textureId == o.textureId && targetId == o.targetId && state.smoothing == o.state.smoothing &&
-               state.blend == o.state.blend && state.stencil == o.state.stencil &&
+        if (state.slotCount != o.state.slotCount) return false;
+        for (int i = 0; i < state.slotCount; ++i)
+            if (state.slots[static_cast<std::size_t>(i)].smoothing != o.state.slots[static_cast<std::size_t>(i)].smoothing)
+                return false;
+        return textureIds == o.textureIds && targetId == o.targetId && state.blend == o.state.blend && state.stencil == o.state.stencil &&
                state.stencilRef == o.state.stencilRef && first == o.first && quads == o.quads;
     case Kind::Filter:
         return false;  // never equal: the frame is volatile anyway
@@ -68,14 +71,17 @@ void RedrawGate::drawQuads(const DrawState& state, const Vertex* vertices, int q
     Command c{};
     c.kind = Kind::Quads;
     c.state = state;
-    c.textureId = state.texture ? state.texture->id() : 0;
+    for (int i = 0; i < state.slotCount; ++i) {
+        const TextureBase* t = state.texture(i);
+        c.textureIds[static_cast<std::size_t>(i)] = t ? t->id() : 0;
+        hold(t);
+        if (t && t->isRenderTarget()) current_.volatileContent = true;
+    }
     c.targetId = state.target ? state.target->id() : 0;
-    hold(state.texture);
     hold(state.target);
     c.first = current_.vertices.size();
     c.quads = quads;
     c.firstOwner = current_.owners.size();
-    if (state.texture && state.texture->isRenderTarget()) current_.volatileContent = true;
     current_.vertices.insert(current_.vertices.end(), vertices, vertices + static_cast<std::size_t>(quads) * 4);
     if (inner_->wantsOwners()) {
         current_.owners.insert(current_.owners.end(), owners.begin(), owners.end());

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ public:
                    const std::vector<const DisplayObject*>& owners) override;
     void runFilter(const FilterPass& pass) override;
     bool wantsOwners() const override { return inner_->wantsOwners(); }
+    int textureSlots() const override { return inner_->textureSlots(); }
     // The draw calls the last frame takes (the same frame's count when it was dropped).
     int drawCalls() const override { return drawCalls_; }
 
@@ -42,7 +44,8 @@ private:
         // Target: `target`, clear flag, colour, alpha. Quads: state, first vertex, quads.
         // Filter: the pass.
         DrawState state;
-        std::uint64_t textureId = 0, targetId = 0;
+        std::array<std::uint64_t, MAX_TEXTURE_SLOTS> textureIds{};
+        std::uint64_t targetId = 0;
         bool clear = false;
         std::uint32_t rgb = 0;
         float alpha = 0;

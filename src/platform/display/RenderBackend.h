@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +20,33 @@ enum class StencilMode {
     Decrement,  // mask shape: lower the stencil back to `stencilRef - 1`, no colour written
 };
 
-// Everything that must match for quads to share one draw call.
-struct DrawState {
-    TextureBase* texture = nullptr;  // null: plain colour
+// The most textures one draw call samples; each vertex names its slot.
+inline constexpr int MAX_TEXTURE_SLOTS = 8;
+
+// A texture a batch samples and how: smoothing is a property of the bound
+// texture, so one texture is never wanted both ways in one batch.
+struct TextureSlot {
+    TextureBase* texture = nullptr;  // null: plain colour (white)
     bool smoothing = true;
+
+    bool operator==(const TextureSlot&) const = default;
+};
+
+// Everything one draw call holds: the textures its quads sample (slot i is
+// `Vertex::slot` i) and the state they must share.
+struct DrawState {
+    std::array<TextureSlot, MAX_TEXTURE_SLOTS> slots{};
+    int slotCount = 0;
     BlendMode blend = BlendMode::Normal;
     StencilMode stencil = StencilMode::Off;
     int stencilRef = 0;
     TextureBase* target = nullptr;   // null: the screen
 
+    TextureBase* texture(int slot = 0) const { return slots[static_cast<std::size_t>(slot)].texture; }
+    // Blend mode, stencil and target: what quads of any textures must share.
+    bool sharesPipeline(const DrawState& o) const {
+        return blend == o.blend && stencil == o.stencil && stencilRef == o.stencilRef && target == o.target;
+    }
     bool operator==(const DrawState&) const = default;
 };
 
@@ -56,6 +75,8 @@ public:
     virtual void runFilter(const FilterPass& pass) = 0;
     // Whether the owners of each batch are wanted (headless records them).
     virtual bool wantsOwners() const { return false; }
+    // How many texture slots one batch may use (1 to MAX_TEXTURE_SLOTS).
+    virtual int textureSlots() const { return 1; }
     // Draw calls issued since the frame began.
     virtual int drawCalls() const = 0;
 };

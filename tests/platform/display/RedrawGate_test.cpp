@@ -124,7 +124,8 @@ TEST(RedrawGate, FiltersAndOffScreenTexturesAlwaysDraw) {
     auto frame = [&](TextureBase* texture, bool filter) {
         gate.beginFrame(10, 10, 0);
         DrawState st;
-        st.texture = texture;
+        st.slots[0].texture = texture;
+        st.slotCount = 1;
         gate.drawQuads(st, v, 1, {});
         if (filter) gate.runFilter(FilterPass{});
         gate.endFrame();
@@ -161,7 +162,7 @@ struct ReadingBackend : RenderBackend {
     void endFrame() override {}
     void setTarget(TextureBase*, bool, std::uint32_t, float) override {}
     void drawQuads(const DrawState& state, const Vertex*, int, const std::vector<const DisplayObject*>&) override {
-        widths.push_back(state.texture ? state.texture->width() : 0);
+        widths.push_back(state.texture() ? state.texture()->width() : 0);
     }
     void runFilter(const FilterPass&) override {}
     int drawCalls() const override { return static_cast<int>(widths.size()); }
@@ -177,7 +178,8 @@ TEST(RedrawGate, ATextureReplacedWhileTheFrameIsDrawnLivesUntilTheFrameIsReplaye
     auto page = std::make_shared<TextureBase>(3, 3, std::vector<std::uint8_t>(3 * 3 * 4, 255));
     std::weak_ptr<TextureBase> watch = page;
     DrawState state;
-    state.texture = page.get();
+    state.slots[0].texture = page.get();
+    state.slotCount = 1;
     const Vertex quad[4]{};
     gate.drawQuads(state, quad, 1, {});
     page.reset();

@@ -2,6 +2,8 @@
 // filters and render textures.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <numbers>
 
 #include "platform/display/Container.h"
@@ -40,26 +42,43 @@ TEST(DisplayRender, ImagesOfOneAtlasShareOneDrawCall) {
     EXPECT_EQ(stage->headless()->calls()[0].quads, 500);
 }
 
-TEST(DisplayRender, AlternatingAtlasesAndStateChangesBreakBatches) {
+TEST(DisplayRender, QuadsOfDifferentTexturesShareABatchThroughSlots) {
     auto stage = Stage::create(800, 600);
     auto a = atlas(4), b = atlas(4);
     // a a b a b b, then a colour quad, then an additive image of a.
     const char order[] = "aababb";
+    std::vector<std::uint64_t> want;
     for (char c : order) {
         if (!c) break;
-        stage->addChild(Image::create((c == 'a' ? a : b)->getTexture("t1")));
+        auto img = Image::create((c == 'a' ? a : b)->getTexture("t1"));
+        img->setX(static_cast<float>(want.size()) * 20);
+        stage->addChild(img);
+        want.push_back(img->texture()->base()->id());
     }
-    stage->addChild(Quad::create(10, 10, 0xff0000));
+    auto colour = Quad::create(10, 10, 0xff0000);
+    colour->setX(static_cast<float>(want.size()) * 20);
+    stage->addChild(colour);
+    want.push_back(0);
     auto add = Image::create(a->getTexture("t2"));
     add->setBlendMode(BlendMode::Add);
     stage->addChild(add);
     stage->renderFrame();
     const auto batches = stage->headless()->colorBatches();
-    std::vector<int> quads;
-    for (auto* c : batches) quads.push_back(c->quads);
-    EXPECT_EQ(quads, (std::vector<int>{2, 1, 1, 2, 1, 1}));
-    EXPECT_EQ(batches[5]->state.blend, BlendMode::Add);
-    EXPECT_EQ(batches[4]->textureId, 0u);
+    ASSERT_EQ(batches.size(), 2u);
+    const Call& joined = *batches[0];
+    EXPECT_EQ(joined.quads, 7);
+    EXPECT_EQ(joined.textureIds,
+              (std::vector<std::uint64_t>{a->getTexture("t1")->base()->id(), b->getTexture("t1")->base()->id(), 0}));
+    // Each quad keeps its place in the order and names the slot of its own texture.
+    for (int q = 0; q < joined.quads; ++q) {
+        const Vertex& v = joined.vertices[static_cast<std::size_t>(q) * 4];
+        EXPECT_FLOAT_EQ(v.x, static_cast<float>(q) * 20) << "quad " << q;
+        ASSERT_LT(v.slot, joined.textureIds.size());
+        EXPECT_EQ(joined.textureIds[v.slot], want[static_cast<std::size_t>(q)]) << "quad " << q;
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(joined.vertices[static_cast<std::size_t>(q) * 4 + k].slot, v.slot);
+    }
+    EXPECT_EQ(batches[1]->state.blend, BlendMode::Add);
+    EXPECT_EQ(batches[1]->quads, 1);
     // Blend modes are inherited from the parent unless set.
     auto group = Container::create();
     group->setBlendMode(BlendMode::Screen);
@@ -68,6 +87,104 @@ TEST(DisplayRender, AlternatingAtlasesAndStateChangesBreakBatches) {
     stage->addChild(group);
     stage->renderFrame();
     EXPECT_EQ(stage->headless()->batchOf(inner.get())->state.blend, BlendMode::Screen);
+}
+
+// A run of images, one letter each: a lower-case letter is a texture of its
+// own, an upper-case one the same texture drawn without smoothing, '+' makes
+// the next image additive, '_' is a plain colour quad.
+struct SlotCase {
+    const char* name;
+    const char* run;
+    std::vector<int> quadsPerBatch;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplaySlots : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(DisplaySlots, BatchesSplitOnlyWhereTheyMust) {
+    const SlotCase& c = GetParam();
+    auto stage = Stage::create(800, 600);
+    std::map<char, TexturePtr> textures;
+    bool additive = false;
+    for (const char* p = c.run; *p; ++p) {
+        if (*p == '+') {
+            additive = true;
+            continue;
+        }
+        std::shared_ptr<Quad> q;
+        if (*p == '_') {
+            q = Quad::create(4, 4, 0x808080);
+        } else {
+            const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+            auto& t = textures[key];
+            if (!t) t = Texture::fromColor(4, 4, 0xffffff);
+            auto img = Image::create(t);
+            img->setSmoothing(std::islower(static_cast<unsigned char>(*p)) != 0);
+            q = img;
+        }
+        if (additive) q->setBlendMode(BlendMode::Add);
+        additive = false;
+        stage->addChild(q);
+    }
+    stage->renderFrame();
+    std::vector<int> quads;
+    for (const Call* b : stage->headless()->colorBatches()) {
+        quads.push_back(b->quads);
+        EXPECT_LE(b->textureIds.size(), static_cast<std::size_t>(MAX_TEXTURE_SLOTS));
+    }
+    EXPECT_EQ(quads, c.quadsPerBatch);
+    EXPECT_EQ(stage->drawCalls(), static_cast<int>(c.quadsPerBatch.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DisplaySlots,
+    ::testing::Values(SlotCase{"EightTexturesOneBatch", "abcdefgh", {8}},
+                      SlotCase{"ANinthTextureStartsAnother", "abcdefghi", {8, 1}},
+                      SlotCase{"ATextureAlreadyHeldStillJoins", "abcdefgha", {9}},
+                      SlotCase{"TheNextBatchStartsWithItsOwnSlots", "abcdefghia", {8, 2}},
+                      SlotCase{"ColourQuadsShareOneSlot", "a_b_c_", {6}},
+                      SlotCase{"OneTextureSmoothAndNotSplits", "abA", {2, 1}},
+                      SlotCase{"UnsmoothedRunsJoinToo", "ABAB", {4}},
+                      SlotCase{"ABlendChangeSplits", "ab+cd", {2, 1, 1}},
+                      SlotCase{"AdditiveRunsJoinAcrossTextures", "+a+b+c", {3}}),
+    [](const ::testing::TestParamInfo<SlotCase>& i) { return std::string(i.param.name); });
+
+TEST(DisplayRender, MaskAndTargetChangesSplitBatchesOfManyTextures) {
+    auto stage = Stage::create(400, 400);
+    auto a = Texture::fromColor(4, 4, 0xffffff), b = Texture::fromColor(4, 4, 0xffffff);
+    auto before = Image::create(a);
+    // A turned mask goes through the stencil: the masked images are a batch of their own.
+    auto masked = Container::create();
+    masked->setRotation(0.3f);
+    auto in1 = Image::create(b), in2 = Image::create(a);
+    masked->addChild(in1);
+    masked->addChild(in2);
+    masked->setMask(Quad::create(30, 30));
+    auto between = Image::create(b);
+    // A filtered image draws into its own target first.
+    auto filtered = Image::create(a);
+    filtered->setFilter(std::make_shared<FragmentFilter>("void main() { gl_FragColor = vec4(1.0); }"));
+    auto after = Image::create(b);
+    for (auto o : std::initializer_list<DisplayObjectPtr>{before, masked, between, filtered, after}) stage->addChild(o);
+    stage->renderFrame();
+    auto* hr = stage->headless();
+    const Call* b1 = hr->batchOf(before.get());
+    const Call* bm = hr->batchOf(in1.get());
+    ASSERT_TRUE(b1 && bm);
+    EXPECT_NE(b1, bm);
+    EXPECT_EQ(bm, hr->batchOf(in2.get()));
+    EXPECT_EQ(bm->state.stencil, StencilMode::Test);
+    EXPECT_EQ(bm->textureIds.size(), 2u);
+    const Call* bb = hr->batchOf(between.get());
+    ASSERT_TRUE(bb);
+    EXPECT_NE(bb, bm);
+    // The filter's output joins what follows it; what came before it was drawn first.
+    const Call* bf = hr->batchOf(filtered.get());
+    ASSERT_TRUE(bf);
+    EXPECT_NE(bf, bb);
+    EXPECT_EQ(bf, hr->batchOf(after.get()));
+    EXPECT_LT(bb, bf);
 }
 
 TEST(DisplayRender, AlphaAndTintAreMultipliedIntoPremultipliedVertexColours) {
@@ -134,8 +251,12 @@ TEST(DisplayRender, NestedMasksRaiseTheStencilLevel) {
     auto leaf = Quad::create(5, 5);
     inner->addChild(leaf);
     outer->addChild(inner);
-    outer->setMask(Quad::create(50, 50));
-    inner->setMask(Quad::create(20, 20));
+    // Turned off the axes, so both go through the stencil.
+    auto outerMask = Quad::create(50, 50), innerMask = Quad::create(20, 20);
+    outerMask->setRotation(0.2f);
+    innerMask->setRotation(-0.2f);
+    outer->setMask(outerMask);
+    inner->setMask(innerMask);
     stage->addChild(outer);
     stage->renderFrame();
     EXPECT_EQ(stage->headless()->batchOf(leaf.get())->state.stencilRef, 2);
@@ -200,7 +321,7 @@ TEST(DisplayRender, RenderTextureRecordsDrawsIntoItsTarget) {
     auto img = Image::create(rt);
     stage->addChild(img);
     stage->renderFrame();
-    EXPECT_EQ(stage->headless()->batchOf(img.get())->textureId, rt->base()->id());
+    EXPECT_TRUE(stage->headless()->batchOf(img.get())->samples(rt->base()->id()));
 }
 
 TEST(DisplayRender, MaskOnTheDisplayListKeepsItsPlaceAndIsNotDrawnOrTouched) {
@@ -215,12 +336,14 @@ TEST(DisplayRender, MaskOnTheDisplayListKeepsItsPlaceAndIsNotDrawnOrTouched) {
     stage->renderFrame();
     auto* hr = stage->headless();
     EXPECT_EQ(hr->batchOf(mask.get()), nullptr);
-    const Call* shape = nullptr;
-    for (const Call& c : hr->calls())
-        if (c.kind == Call::Kind::Quads && c.state.stencil == StencilMode::Increment) shape = &c;
-    ASSERT_NE(shape, nullptr);
-    EXPECT_FLOAT_EQ(shape->vertices[0].x, 150);
-    EXPECT_FLOAT_EQ(shape->vertices[3].y, 170);
+    // The content is cut to the mask where the mask stands.
+    const Call* drawn = hr->batchOf(content.get());
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->quads, 1);
+    EXPECT_FLOAT_EQ(drawn->vertices[0].x, 150);
+    EXPECT_FLOAT_EQ(drawn->vertices[0].y, 150);
+    EXPECT_FLOAT_EQ(drawn->vertices[3].x, 170);
+    EXPECT_FLOAT_EQ(drawn->vertices[3].y, 170);
     EXPECT_EQ(stage->hitTest({160, 160}), content.get());
     EXPECT_EQ(stage->hitTest({110, 110}), stage.get());
     content->setMask(nullptr);  // no longer a mask: drawn again

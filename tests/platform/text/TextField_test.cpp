@@ -34,7 +34,8 @@ TEST(TextField, TextsBatchIntoOneDrawCallFromTheAtlas) {
     ASSERT_NE(ba, nullptr);
     ASSERT_EQ(ba, r->batchOf(b.get()));  // same page texture, one batch
     EXPECT_EQ(r->colorBatches().size(), 1u);
-    EXPECT_NE(ba->textureId, 0u);
+    ASSERT_EQ(ba->textureIds.size(), 1u);
+    EXPECT_NE(ba->textureIds[0], 0u);
     // One quad per inked glyph: 13 letters, then 5 letters and 2 digits.
     ASSERT_EQ(ba->quads, 20);
     // The format's colour reaches the vertices: the first quads are red, the last green.

@@ -68,7 +68,10 @@ TEST_P(FineAim, TurnsTheLocalAimByTheRunningAngle) {
     EXPECT_EQ(ctrl.selectedAngle(), expected);
     EXPECT_NEAR(area->angleRadians(), moved * PreciseAimingArea::DELTA_MULTIPLIER, 1e-7);
     // The ribs scroll with the finger, a full turn of the texture per background height.
-    EXPECT_NEAR(area->roller()->offsetY(), std::fmod(-moved / pictureH("precise-roller-bg"), 1.0), 1e-5);
+    const double offset = std::fmod(-moved / pictureH("precise-roller-bg"), 1.0);
+    EXPECT_NEAR(area->rollerOffsetY(), offset, 1e-5);
+    ASSERT_TRUE(area->roller()->textureWindow());
+    EXPECT_NEAR(area->roller()->textureWindow()->y, offset * PreciseAimingArea::RIBS, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, FineAim, ::testing::ValuesIn(fineAimCases()),
@@ -137,7 +140,9 @@ TEST_P(FineAimShape, TouchAreaWidensWithTheScreenCentredOnTheStrip) {
     EXPECT_EQ(area->roller()->x(), 10);
     EXPECT_EQ(area->roller()->quadWidth(), 31);
     EXPECT_EQ(area->roller()->quadHeight(), 336);
-    EXPECT_EQ(area->roller()->tileY(), 55);
+    ASSERT_TRUE(area->roller()->textureWindow());
+    EXPECT_EQ(area->roller()->textureWindow()->width, 1);
+    EXPECT_EQ(area->roller()->textureWindow()->height, 55);
     const auto b = area->getBounds(area.get());
     EXPECT_EQ(b.x, 5);
     EXPECT_EQ(b.width, pictureW("precise-roller-bg"));

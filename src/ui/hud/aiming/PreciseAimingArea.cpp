@@ -14,7 +14,6 @@ namespace {
 constexpr double FADE = 0.125;
 // The strip the ribs scroll in, inside the background.
 constexpr float ROLLER_X = 10, ROLLER_Y = 10, ROLLER_W = 31, ROLLER_H = 336;
-constexpr double RIBS = 55;
 constexpr float STRIP_W = 50;
 } // namespace
 
@@ -24,7 +23,8 @@ PreciseAimingArea::PreciseAimingArea(PoolGame& game) : context_(game) {
     background_->setTouchable(false);
     addChild(background_);
 
-    roller_ = TiledImage::create(UIImages::texture("precise-roller-item"), 1, RIBS);
+    roller_ = UIImages::image("precise-roller-item");
+    roller_->setTextureWindow(platform::Rectangle{0, 0, 1, static_cast<float>(RIBS)});
     roller_->setSize(ROLLER_W, ROLLER_H);
     roller_->setPosition(ROLLER_X, ROLLER_Y);
     roller_->setTouchable(false);
@@ -77,6 +77,9 @@ void PreciseAimingArea::onTouch(platform::Event& e) {
         angleRadians_ += dy * DELTA_MULTIPLIER;
         ctrl.forceSetAngleRadians(angleRadians_);
         const double h = background_->quadHeight();
-        if (h > 0) roller_->updateOffset(roller_->offsetX(), std::fmod(roller_->offsetY() - dy / h, 1.0));
+        if (h > 0) {
+            rollerOffsetY_ = std::fmod(rollerOffsetY_ - dy / h, 1.0);
+            roller_->setTextureOffset(0, static_cast<float>(rollerOffsetY_ * RIBS));
+        }
     }
 }

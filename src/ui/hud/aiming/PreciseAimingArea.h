@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-#include "engine/display/TiledImage.h"
 #include "platform/display/Container.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -15,9 +14,14 @@ class PoolGame;
 // direction. The running angle is kept in radians, so movements smaller than
 // one controller step add up. Its HUD writes `enabled` and calls `advanceTime`
 // once a frame.
+//
+// The ribs are one picture repeated down the strip as geometry (a texture
+// window of RIBS repeats), scrolled by moving the window: the strip batches
+// with the rest of the HUD instead of taking an off-screen pass of its own.
 class PreciseAimingArea : public platform::Container {
 public:
     static constexpr double DELTA_MULTIPLIER = 0.00007;
+    static constexpr double RIBS = 55;
 
     explicit PreciseAimingArea(PoolGame& game);
     static std::shared_ptr<PreciseAimingArea> create(PoolGame& game) {
@@ -31,7 +35,9 @@ public:
 
     double angleRadians() const { return angleRadians_; }
     const std::shared_ptr<platform::Image>& background() const { return background_; }
-    const std::shared_ptr<TiledImage>& roller() const { return roller_; }
+    const std::shared_ptr<platform::Image>& roller() const { return roller_; }
+    // The ribs' scroll in heights of the whole strip (-1 to 1).
+    double rollerOffsetY() const { return rollerOffsetY_; }
     const std::shared_ptr<platform::Image>& shadow() const { return shadow_; }
     const std::shared_ptr<platform::Quad>& touchArea() const { return touchArea_; }
 
@@ -44,10 +50,11 @@ private:
 
     PoolGame& context_;
     std::shared_ptr<platform::Image> background_;
-    std::shared_ptr<TiledImage> roller_;
+    std::shared_ptr<platform::Image> roller_;
     std::shared_ptr<platform::Image> shadow_;
     std::shared_ptr<platform::Quad> touchArea_;
     double angleRadians_ = 0;
+    double rollerOffsetY_ = 0;
     bool enabled_ = true;
     bool listening_ = false;
 };

@@ -5,12 +5,16 @@
 #include "support/TestDirs.h"
 #include "support/TestWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 #include <stb/stb_image.h>
 
+#include "platform/display/Container.h"
 #include "platform/display/DisplayDemo.h"
 #include "platform/display/FragmentFilter.h"
 #include "platform/display/Image.h"
@@ -107,28 +111,129 @@ TEST(DisplayWindow, FiveHundredImagesOfOneAtlasTakeOneDrawCall) {
     EXPECT_EQ(c[2], 0xff);  // the first image is drawn
 }
 
-TEST(DisplayWindow, AlternatingAtlasesTakeOneCallPerRun) {
+TEST(DisplayWindow, ImagesOfManyTexturesShareCallsAndEachShowsItsOwn) {
     SKIP_WITHOUT_DISPLAY();
     Window win;
     ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    int w = 0, h = 0;
+    auto pixelAt = [&](const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::uint8_t* c = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
+    };
+    // Two atlases in runs and alternating: one call for all.
     auto a = atlas(0xff0000), b = atlas(0x00ff00);
-    // Runs: aaa b aa bbbb a  -> 5 calls; then every image alternating -> one call each.
-    const std::string order = "aaabaabbbba";
+    const std::string order = "aaabaabbbbaababababa";
     for (std::size_t i = 0; i < order.size(); ++i) {
-        auto img = Image::create((order[i] == 'a' ? a : b)->getTexture("t0"));
+        auto img = Image::create((order[i] == 'a' ? a : b)->getTexture("t" + std::to_string(i % 4)));
         img->setX(static_cast<float>(i) * 20);
         win.stage->addChild(img);
     }
     win.runtime.step(1.0 / 60);
-    EXPECT_EQ(win.stage->drawCalls(), 5);
+    EXPECT_EQ(win.stage->drawCalls(), 1);
+    auto px = win.runtime.readPixels(w, h);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(pixelAt(px, static_cast<int>(i) * 20 + 8, 8), order[i] == 'a' ? 0xff0000u : 0x00ff00u) << "image " << i;
+
+    // Ten textures of their own, then the last again unsmoothed: eight fill
+    // a call, the ninth and tenth start the next, and the same texture
+    // wanted the other way starts a third.
     win.stage->removeChildren();
+    const std::uint32_t colours[10] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff,
+                                       0x00ffff, 0x808080, 0xffffff, 0x804000, 0x004080};
+    std::vector<TexturePtr> textures;
     for (int i = 0; i < 10; ++i) {
-        auto img = Image::create((i % 2 ? a : b)->getTexture("t1"));
-        img->setX(static_cast<float>(i) * 20);
+        textures.push_back(Texture::fromColor(16, 16, colours[i]));
+        auto img = Image::create(textures.back());
+        img->setPosition(static_cast<float>(i) * 20, 40);
         win.stage->addChild(img);
     }
+    auto nearest = Image::create(textures[9]);
+    nearest->setSmoothing(false);
+    nearest->setPosition(200, 40);
+    win.stage->addChild(nearest);
     win.runtime.step(1.0 / 60);
-    EXPECT_EQ(win.stage->drawCalls(), 10);
+    EXPECT_EQ(win.stage->drawCalls(), 3);
+    px = win.runtime.readPixels(w, h);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(pixelAt(px, i * 20 + 8, 48), colours[i]) << "texture " << i;
+    EXPECT_EQ(pixelAt(px, 208, 48), colours[9]);
+}
+
+// The same content under a mask that is a plain rectangle (cut in geometry)
+// and under one the stencil must draw (a picture of the same size): the
+// frames must match pixel for pixel.
+TEST(DisplayWindow, RectangleMasksCutInGeometryDrawWhatTheStencilDraws) {
+    SKIP_WITHOUT_DISPLAY();
+    Window win;
+    ASSERT_TRUE(win.runtime.ok()) << win.runtime.error();
+    // A picture with detail everywhere, so any shift of texture coordinates shows.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8),
+                                     static_cast<std::uint8_t>((x ^ y) * 8), 255});
+    auto picture = Texture::fromPixels(32, 32, std::move(rgba));
+    auto build = [&](float turn, bool stencil) {
+        win.stage->removeChildren();
+        auto group = Container::create();
+        group->setPosition(400.37f, 300.61f);
+        group->setRotation(turn);
+        group->setScale(1.7f);
+        auto straight = Image::create(picture);
+        straight->setPosition(-60, -50);
+        straight->setSize(90, 70);
+        auto turned = Image::create(picture);
+        turned->setPosition(20, 10);
+        turned->setSize(80, 60);
+        turned->setRotation(0.6f);
+        auto sharp = Image::create(picture);
+        sharp->setSmoothing(false);
+        sharp->setPosition(-90, 20);
+        sharp->setSize(64, 64);
+        auto shaded = Quad::create(120, 40);
+        shaded->setPosition(-30, -80);
+        shaded->setVertexColor(0, 0xff0000);
+        shaded->setVertexColor(1, 0x00ff00);
+        shaded->setVertexColor(2, 0x0000ff);
+        shaded->setVertexColor(3, 0xffffff);
+        shaded->setRotation(0.2f);
+        for (auto o : std::initializer_list<DisplayObjectPtr>{straight, turned, sharp, shaded}) group->addChild(o);
+        std::shared_ptr<Quad> mask;
+        if (stencil)
+            mask = Image::create(Texture::fromColor(101, 83, 0xffffff));
+        else
+            mask = Quad::create(101, 83);
+        mask->setPosition(-47.35f, -38.8f);
+        group->setMask(mask);
+        win.stage->addChild(group);
+        win.runtime.step(1.0 / 60);
+        int w = 0, h = 0;
+        return win.runtime.readPixels(w, h);
+    };
+    for (float turn : {0.f, std::numbers::pi_v<float> / 2, -std::numbers::pi_v<float>}) {
+        const auto cut = build(turn, false);
+        const auto stencilled = build(turn, true);
+        ASSERT_EQ(cut.size(), stencilled.size());
+        // Colours at the cut corners are rounded to bytes: a step of one. A
+        // pixel centre within float rounding of an edge may fall either way:
+        // a few such pixels at most.
+        int unequal = 0;
+        for (std::size_t i = 0; i < cut.size(); i += 4) {
+            int d = 0;
+            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(cut[i + k] - stencilled[i + k]));
+            if (d > 1) ++unequal;
+        }
+        EXPECT_LE(unequal, 3) << "turn " << turn;
+        // Drawn inside the mask, cut away outside it (a point of the sharp picture).
+        auto pixel = [&](float lx, float ly) {
+            const float c = std::cos(turn), sn = std::sin(turn);
+            const int x = static_cast<int>(400.37f + 1.7f * (c * lx - sn * ly));
+            const int y = static_cast<int>(300.61f + 1.7f * (sn * lx + c * ly));
+            const std::uint8_t* p = &cut[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+            return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+        };
+        EXPECT_NE(pixel(-20, -20), DisplayDemo::BACKGROUND) << "turn " << turn;
+        EXPECT_EQ(pixel(-80, 60), DisplayDemo::BACKGROUND) << "turn " << turn;
+    }
 }
 
 TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
@@ -145,7 +250,7 @@ TEST(DisplayWindow, MasksClipInsideFilteredContentAndWhenNested) {
     white->setMask(square);
     group->addChild(white);
     // Corner marks stretch the group's bounds, so the off-screen target is
-    // larger than the mask and only the stencil can clip.
+    // larger than the mask and only the mask can clip.
     group->addChild(Quad::create(10, 10, 0x0000ff));
     auto mark = Quad::create(10, 10, 0x0000ff);
     mark->setPosition(190, 190);
