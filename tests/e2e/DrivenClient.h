@@ -241,10 +241,13 @@ namespace e2e {
 
 // A profile folder whose preferences name the language (1 English, 2 Farsi)
 // and turn tutorial mode off.
-inline std::string profileFolder(const std::filesystem::path& dir, const std::string& name, int language) {
+inline std::string profileFolder(const std::filesystem::path& dir, const std::string& name, int language,
+                                 const nlohmann::json& morePreferences = nlohmann::json::object()) {
     const auto p = dir / name;
     std::filesystem::create_directories(p);
-    std::ofstream(p / "p.r") << nlohmann::json{{"language", language}, {"tutorialModeOn", false}}.dump();
+    nlohmann::json preferences{{"language", language}, {"tutorialModeOn", false}};
+    preferences.update(morePreferences);
+    std::ofstream(p / "p.r") << preferences.dump();
     return p.string();
 }
 

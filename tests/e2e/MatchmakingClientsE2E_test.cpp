@@ -16,13 +16,6 @@
 
 namespace {
 
-// A profile folder whose preferences name the language and turn tutorial mode off.
-std::string profile(const std::filesystem::path& dir, const std::string& name, int language) {
-    const auto p = dir / name;
-    std::filesystem::create_directories(p);
-    std::ofstream(p / "p.r") << nlohmann::json{{"language", language}, {"tutorialModeOn", false}}.dump();
-    return p.string();
-}
 
 void toTheMatchmakingScreen(DrivenClient& c) {
     c.send("wait screen SignUpScreen");
@@ -44,8 +37,8 @@ TEST(MatchmakingClientsE2E, AnEnglishAndAFarsiClientMeetInTheQuickLobbyAndReachT
     const auto dir = testdirs::fresh("matchmaking-clients");
     StandIn services(dir / "services", true);
     ASSERT_TRUE(services.running()) << services.error();
-    DrivenClient en(dir, services.base(), profile(dir, "en", 1));
-    DrivenClient fa(dir, services.base(), profile(dir, "fa", 2));
+    DrivenClient en(dir, services.base(), e2e::profileFolder(dir, "en", 1));
+    DrivenClient fa(dir, services.base(), e2e::profileFolder(dir, "fa", 2));
     toTheMatchmakingScreen(en);
     toTheMatchmakingScreen(fa);
     // The greeting, the reveal (166 frames), then 2 s: the game screen on both.

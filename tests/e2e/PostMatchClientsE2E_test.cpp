@@ -42,13 +42,9 @@ struct Pairing {
 const char* code(int language) { return language == 2 ? "frs" : "en"; }
 
 std::string profile(const std::filesystem::path& dir, const std::string& name, int language) {
-    const auto p = dir / name;
-    std::filesystem::create_directories(p);
     // A loaded machine may draw slowly during a shot; the match would stop to
     // offer lower graphics, which this test is not about.
-    std::ofstream(p / "p.r") << nlohmann::json{{"language", language}, {"tutorialModeOn", false}, {"skipQualityPopup", true}}
-                                    .dump();
-    return p.string();
+    return e2e::profileFolder(dir, name, language, {{"skipQualityPopup", true}});
 }
 
 std::string readFile(const std::filesystem::path& file) {

@@ -16,6 +16,19 @@ constexpr int MAX_FILTER_SIZE = 2048;
 std::uint8_t channel(std::uint32_t rgb, int shift, float a) {
     return static_cast<std::uint8_t>(static_cast<float>((rgb >> shift) & 255) * a + 0.5f);
 }
+
+// How a rectangle's four corners, in quad order (0 and 1 along its top, 2 and
+// 3 along its bottom), lie on the target: sides along the axes, either as
+// drawn or turned a quarter. Rounding of a quarter turn is allowed for: a
+// thousandth of a pixel moves no pixel centre across an edge in practice.
+enum class OnAxes { No, Straight, Turned };
+OnAxes onAxes(const float x[4], const float y[4]) {
+    constexpr float TOLERANCE = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= TOLERANCE; };
+    if (same(y[0], y[1]) && same(y[2], y[3]) && same(x[0], x[2]) && same(x[1], x[3])) return OnAxes::Straight;
+    if (same(x[0], x[1]) && same(x[2], x[3]) && same(y[0], y[2]) && same(y[1], y[3])) return OnAxes::Turned;
+    return OnAxes::No;
+}
 } // namespace
 
 Painter::Painter(RenderBackend& backend)
@@ -121,13 +134,7 @@ bool Painter::rectangleClip(DisplayObject& object, DisplayObject& mask, Clip& ou
         py[i] = m.b * lx[i] + m.d * ly[i] + m.ty;
         if (!std::isfinite(px[i]) || !std::isfinite(py[i])) return false;
     }
-    // Sides along the axes, allowing for the rounding of a quarter turn: a
-    // thousandth of a pixel moves no pixel centre across an edge in practice.
-    constexpr float TOLERANCE = 1e-3f;
-    auto same = [](float a, float b) { return std::fabs(a - b) <= TOLERANCE; };
-    const bool straight = same(py[0], py[1]) && same(py[2], py[3]) && same(px[0], px[2]) && same(px[1], px[3]);
-    const bool turned = same(px[0], px[1]) && same(px[2], px[3]) && same(py[0], py[2]) && same(py[1], py[3]);
-    if (!straight && !turned) return false;
+    if (onAxes(px, py) == OnAxes::No) return false;
     out = {*std::min_element(px, px + 4), *std::min_element(py, py + 4), *std::max_element(px, px + 4),
            *std::max_element(py, py + 4)};
     return true;
@@ -291,12 +298,10 @@ int cutPolygon(const Vertex* in, int n, Vertex* out, bool alongX, float edge, bo
 // colours varying along its sides, to the clip: one quad (or none) where two
 // cut triangles would take several. -1 when the quad is not such a rectangle.
 int cutRectangle(const Vertex* v, float cx0, float cy0, float cx1, float cy1, Vertex* out) {
-    constexpr float TOLERANCE = 1e-3f;  // as for the clip itself
-    auto same = [](float a, float b) { return std::fabs(a - b) <= TOLERANCE; };
-    const bool straight = same(v[0].y, v[1].y) && same(v[2].y, v[3].y) && same(v[0].x, v[2].x) && same(v[1].x, v[3].x);
-    const bool turned =
-        !straight && same(v[0].x, v[1].x) && same(v[2].x, v[3].x) && same(v[0].y, v[2].y) && same(v[1].y, v[3].y);
-    if (!straight && !turned) return -1;
+    const float xs[4] = {v[0].x, v[1].x, v[2].x, v[3].x}, ys[4] = {v[0].y, v[1].y, v[2].y, v[3].y};
+    const OnAxes lie = onAxes(xs, ys);
+    if (lie == OnAxes::No) return -1;
+    const bool straight = lie == OnAxes::Straight;
     // Across both triangles alike only when each value changes along one side.
     auto alongSides = [&](auto get) {
         return (get(v[0]) == get(v[2]) && get(v[1]) == get(v[3])) || (get(v[0]) == get(v[1]) && get(v[2]) == get(v[3]));
