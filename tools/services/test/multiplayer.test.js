@@ -4,6 +4,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
+const { TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS } = require('../src/multiplayer/rooms/MatchRoom');
+const { EightBallRules } = require('../src/multiplayer/rules');
+const { readShotReport } = require('../src/multiplayer/codec');
 const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
@@ -233,6 +236,61 @@ it('the room rules once both have reported; alone after the grace or when the ot
   await watcher.leave(false);
   const [rec3, world3] = await third.next('turnStart');
   assert.deepEqual([JSON.parse(rec3).n, world3], [4, snapshot(3)]);
+});
+
+// A played shot is ruled from the reports however long the devices take to roll it out
+// (a device at 15 frames a second takes four times as long as one at 60); the room rules
+// without them only after the longest shot such a device can take. A referee of the test's
+// own, given the same reports, tells what each ruling must be.
+it('a played shot never runs out of time: the reports rule it, one alone after the grace, none after the longest shot', async () => {
+  const { ma, mb, roomId } = await pairedMatch();
+  const referee = new EightBallRules([0, 0]);
+  referee.start();
+  const turn = async () => (await api.admin('/rooms/turn', { roomKey: roomId })).body;
+  const played = async (shooter, other) => {
+    shooter.send('preShotMovie', 'aim', true);
+    await other.next('preShotMovie');
+  };
+  const stillRolling = async (n, why) => {
+    const t = await turn();
+    assert.deepEqual([t.phase, t.n, t.shotPlayed], ['playing', n, true], why);
+    assert.deepEqual([...ma.types(), ...mb.types()].filter((x) => x === 'turnStart'), [], why);
+  };
+  const ruled = async (world, why) => {
+    const [rec, w] = await ma.next('turnStart');
+    assert.deepEqual(await mb.next('turnStart'), [rec, w, '{}', Math.trunc(referee.turnTime)]);
+    assert.deepEqual([JSON.parse(rec), w], [referee.turnRecord(), world], why);
+    return JSON.parse(rec);
+  };
+  const turnTimeMs = Math.trunc(referee.turnTime) * 1000;
+
+  // Both report long after the turn's time.
+  await played(ma, mb);
+  await advance(turnTimeMs + TURN_GRACE_MS + 1);
+  await stillRolling(1, 'both devices still rolling the break');
+  ma.send('shotEndReport', report({ con1: -1 }), snapshot(2));
+  mb.send('shotEndReport', report({ con1: -1 }), snapshot(2));
+  referee.shotEnd(readShotReport(report({ con1: -1 })));
+  assert.equal((await ruled(snapshot(2), 'ruled from the reports')).p, 1);
+
+  // Only the other player's device reports.
+  await played(mb, ma);
+  await advance(turnTimeMs + TURN_GRACE_MS + 1);
+  await stillRolling(2, 'the second shot still rolling');
+  ma.send('shotEndReport', report({ con1: 1, rail: 4 }), snapshot(5));
+  await advance(REPORT_GRACE_MS - 1);
+  await stillRolling(2, 'the shooter\'s report may still come');
+  await advance(1);
+  referee.shotEnd(readShotReport(report({ con1: 1, rail: 4 })));
+  assert.equal((await ruled(snapshot(5), 'ruled from the one report')).p, 0);
+
+  // No report at all: the guard after the shot is bounded.
+  await played(ma, mb);
+  await advance(SHOT_GUARD_MS - 1);
+  await stillRolling(3, 'the longest shot on a slow device is not over yet');
+  await advance(1);
+  referee.runOut();
+  assert.equal((await ruled(snapshot(5), 'ran out of time')).faul, 10);
 });
 
 it('while the shooter is away the other player\'s report rules the shot', async () => {

@@ -10,11 +10,47 @@ const { writeResults } = require('../results');
 
 const QUICK_JOIN_WINDOW_MS = 15000;
 const REJOIN_WINDOW_MS = 60000;
+// How long past its time a turn whose shot was never played waits for "outOfTime".
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
 const READY_WINDOW_MS = 30000;
-// How long the shooter's report waits for the other player's before it rules alone.
+// How long the first report of a shot waits for the other player's before it rules alone.
 const REPORT_GRACE_MS = 10000;
+
+// The longest shot the clients can simulate, in world steps. The world takes one step of
+// 1/60 s per frame whatever the frame rate, so a slow device takes longer for a shot, never
+// more steps. From the client's physics limits:
+// - a body moves at most 2 units and turns at most a quarter turn in one step: no ball is
+//   faster than 120 units/s or turns faster than 30 pi rad/s, whatever the cue and power;
+// - damping 0.9 leaves 1 / (1 + 0.9 / 60) of both speeds after every step (below 0.2 units/s
+//   a ball also loses 6 % a frame, which only shortens the shot);
+// - balls and cushions have no friction and restitution at most 0.99: collisions add no
+//   energy and give no ball a turn, so the cue ball's side spin only decays:
+//   30 pi -> 2 degrees/s (sleep tolerance) in ln(2700) / ln(1.015) = 531 steps;
+// - only the cue ball's draw or follow adds energy: a push of at most 6 % of the cue's
+//   impulse (power 1, force 10: 5.4, 2.65 units/s), applied while the cue ball is slower
+//   than 14.8 units/s and shrunk by at least 6 % each time, so it is spent after 83 pushes
+//   and adds at most 90 x 14.8 + 250 / (2 m) = 1396 to the 14664 of a 120 units/s cue
+//   ball (m = 2.04); a frame it does not act in needs the cue ball at 224 or more of
+//   kinetic energy, of which damping takes ln(1.015^2) = 0.0298 (in logarithm) a step,
+//   and the pushes raise the logarithm by at most 1396 / 224: at most
+//   (ln(14664 / 224) + 1396 / 224) / 0.0298 = 350 such frames. Spent within 83 + 350 =
+//   433 steps, after which no ball is faster than sqrt(2 (14664 + 1396) / m) = 125.6
+//   units/s and all are below 0.01 units/s within ln(12560) / ln(1.015) = 634 steps;
+// - a body sleeps after 30 steps (0.5 s) below both tolerances.
+// The longest shot: 433 + 634 + 30 = 1097 steps, taken as 1200 (the longest of a sweep of
+// full-power shots with every spin, by a cue of force and spin 10, took 617).
+const LONGEST_SHOT_STEPS = 1200;
+// The slowest device the room waits for.
+const SLOWEST_FRAMES_PER_SECOND = 15;
+// The other player's device replays the shooter's aiming (at most one batch of 60 frames)
+// before it plays the shot.
+const REPLAY_LEAD_FRAMES = 60;
+// The shot's way to the other device and the reports' to the room.
+const SHOT_TRANSIT_MS = 5000;
+// How long after the shot was played the room waits for a report before it rules without one:
+// (1200 + 60) / 15 s + 5 s = 89 s.
+const SHOT_GUARD_MS = Math.ceil((LONGEST_SHOT_STEPS + REPLAY_LEAD_FRAMES) * 1000 / SLOWEST_FRAMES_PER_SECOND) + SHOT_TRANSIT_MS;
 
 class MatchRoom extends ServiceRoom {
   async onCreate(options) {
@@ -245,6 +281,9 @@ class MatchRoom extends ServiceRoom {
           // The batch that ends with the shot: a player back during the shot replays it.
           this.shotPlayed = true;
           this.shotMovie = args[0];
+          // The turn's time no longer counts: the shot is ruled from the reports, which a
+          // slow device sends only once it has rolled the shot out.
+          this.setGuard(SHOT_GUARD_MS);
         }
         return this.relay(index, type, [args[0], args[1]]);
       case 'worldUpdate':
@@ -288,8 +327,8 @@ class MatchRoom extends ServiceRoom {
 
   // Both players play every shot out, so the room waits for both reports before it rules
   // (a next turn sent earlier would cut the other player's shot short). The shooter's
-  // report rules; it rules alone once the other player is away or has not reported within
-  // the grace; the other player's report stands in only while the shooter is away.
+  // report rules; it rules alone once the other player is away. A report that stays alone
+  // rules once the grace after it has passed (the shooter's first, if both came by then).
   ruleWhenReported() {
     if (this.phase !== 'playing' || !this.shotPlayed) return;
     const shooter = this.rules.currentPlayer;
@@ -297,15 +336,33 @@ class MatchRoom extends ServiceRoom {
     const other = this.reports[1 - shooter];
     if (own && (other || !this.seats[1 - shooter])) return this.rule(own, shooter);
     if (!own && other && !this.seats[shooter]) return this.rule(other, 1 - shooter);
-    if (own && !this.reportGrace) {
+    if ((own || other) && !this.reportGrace) {
       const turn = this.rules.turn.number;
       this.reportGrace = this.after(REPORT_GRACE_MS, () => {
         this.reportGrace = null;
-        if (this.phase === 'playing' && this.rules.turn.number === turn && this.reports[shooter]) {
-          this.rule(this.reports[shooter], shooter);
-        }
+        if (this.rules.turn.number === turn) this.ruleFromReports();
       });
     }
+  }
+
+  // Ends the turn with what the players reported, the shooter's report first. Without a
+  // report the turn ran out of time: its shot was never played, or never reported within
+  // the longest shot a slow device can take.
+  ruleFromReports() {
+    if (this.phase !== 'playing') return;
+    const shooter = this.rules.currentPlayer;
+    const from = this.reports[shooter] ? shooter : this.reports[1 - shooter] ? 1 - shooter : -1;
+    if (from >= 0) this.rule(this.reports[from], from);
+    else this.runOut();
+  }
+
+  // The one timer that ends a turn nobody ended: replaced when the shot is played.
+  setGuard(ms) {
+    if (this.turnGuard) this.turnGuard();
+    this.turnGuard = this.after(ms, () => {
+      this.turnGuard = null;
+      this.ruleFromReports();
+    });
   }
 
   rule({ report, snapshot }, from) {
@@ -338,7 +395,6 @@ class MatchRoom extends ServiceRoom {
   }
 
   startTurn() {
-    if (this.turnGuard) this.turnGuard();
     if (this.reportGrace) this.reportGrace();
     this.reportGrace = null;
     this.shotPlayed = false;
@@ -348,17 +404,9 @@ class MatchRoom extends ServiceRoom {
     const record = this.rules.turnRecord();
     const seconds = Math.trunc(record.time);
     this.turnEndsAt = this.svc.timers.now() + seconds * 1000;
-    this.turnGuard = this.after(seconds * 1000 + TURN_GRACE_MS, () => this.turnOverdue());
+    this.setGuard(seconds * 1000 + TURN_GRACE_MS);
     const world = this.world ? JSON.stringify(this.world) : '{}';
     for (const c of this.seats) if (c) this.sendTo(c, 'turnStart', JSON.stringify(record), world, '{}', seconds);
-  }
-
-  // Nobody ended the turn: any report there is rules it, else the time ran out.
-  turnOverdue() {
-    if (this.phase !== 'playing') return;
-    const r = this.reports[this.rules.currentPlayer] || this.reports[1 - this.rules.currentPlayer];
-    if (r) this.rule(r, this.reports[this.rules.currentPlayer] ? this.rules.currentPlayer : 1 - this.rules.currentPlayer);
-    else this.runOut();
   }
 
   gaveUp(index) {
@@ -443,4 +491,6 @@ class TournamentMatch extends MatchRoom {
   }
 }
 
-module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS };
+module.exports = {
+  MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS,
+};
