@@ -74,7 +74,13 @@ class MatchRoom extends ServiceRoom {
     if (!this.players || this.players[0] === this.players[1]) throw new Error('not a match room');
     this.phase = 'waiting'; // waiting → greeted → playing → over
     this.seats = [null, null]; // the client of each player, null while away
-    this.away = [null, null]; // deadline of a player who left, and its timer
+    // A player who left: the deadline of its time to come back, its timer, and whether that
+    // time has passed (while the other player is still away and may come back).
+    this.away = [null, null];
+    // A player back while the other is still away: told how long the other has, and greeted
+    // only when the other comes back too.
+    this.held = [false, false];
+    this.turnLeftMs = null; // the turn's time left while nobody is in play
     this.ready = [false, false];
     const pin = this.svc.switches.takePin();
     this.seed = pin ? pin.seed : 1 + Math.floor(Math.random() * 2147483646);
@@ -122,28 +128,69 @@ class MatchRoom extends ServiceRoom {
       this.sendTo(client, 'matchOver', JSON.stringify(this.results.get(auth.userId) || {}));
       return;
     }
+    const away = this.away[index];
+    if (away && away.passed) throw new Error('the time to come back has passed');
     const old = this.seats[index];
     this.seats[index] = client;
     if (old && old !== client) {
       old.userData.replaced = true;
       old.leave();
     }
-    if (this.away[index]) {
-      this.away[index].cancel();
+    const other = 1 - index;
+    if (away) {
+      away.cancel();
       this.away[index] = null;
+      this.keepWhileAway();
+      if (this.away[other] && this.away[other].passed) return this.finish(index, [index !== 0, index !== 1]);
+      if (this.away[other]) return this.hold(index);
+      this.resumeTurn();
       this.greetReturning(index);
-      const other = this.seats[1 - index];
-      if (other) this.sendTo(other, 'matchStart');
+      if (this.held[other]) {
+        // The other player came back first and waited for this one.
+        this.held[other] = false;
+        this.greetReturning(other);
+      } else if (this.seats[other]) {
+        this.sendTo(this.seats[other], 'matchStart');
+      }
       return;
     }
+    if (this.held[index]) return this.hold(index);
     if (this.phase === 'waiting' && this.seats[0] && this.seats[1]) this.greet();
     else if (this.phase !== 'waiting') this.greetReturning(index);
+  }
+
+  // Back while the other player is away too: the countdown of the other's time to come back.
+  hold(index) {
+    this.held[index] = true;
+    this.sendTo(this.seats[index], 'opponentStatus', false, this.msLeft(1 - index));
+  }
+
+  // In the room and in the match (not waiting for the other player to come back).
+  inPlay(index) { return Boolean(this.seats[index]) && !this.held[index]; }
+
+  // The room stays while a player may come back, also when nobody is in it.
+  keepWhileAway() { this.autoDispose = !this.away.some(Boolean); }
+
+  // While nobody is in play the turn's time stands still.
+  pauseTurn() {
+    if (this.phase !== 'playing' || this.shotPlayed || this.turnLeftMs !== null) return;
+    this.turnLeftMs = Math.max(0, this.turnEndsAt - this.svc.timers.now());
+    if (this.turnGuard) this.turnGuard();
+    this.turnGuard = null;
+  }
+
+  resumeTurn() {
+    if (this.turnLeftMs === null) return;
+    this.turnEndsAt = this.svc.timers.now() + this.turnLeftMs;
+    this.setGuard(this.turnLeftMs + TURN_GRACE_MS);
+    this.turnLeftMs = null;
   }
 
   async onLeave(client) {
     const k = client.userData;
     if (!k || k.replaced || this.phase === 'over' || this.seats[k.index] !== client) return;
     this.seats[k.index] = null;
+    this.held[k.index] = false;
     if (this.phase === 'waiting') {
       if (this.joinWindow && (this.matchType === 1 || this.matchType === 4)) {
         // A quick match the other player has not reached yet: back to the lobby.
@@ -154,9 +201,11 @@ class MatchRoom extends ServiceRoom {
     const windowMs = this.svc.switches.rejoinWindowMs ?? REJOIN_WINDOW_MS;
     const deadline = this.svc.timers.now() + windowMs;
     const cancel = this.after(windowMs, () => this.gaveUp(k.index));
-    this.away[k.index] = { deadline, cancel };
+    this.away[k.index] = { deadline, cancel, passed: false };
+    this.keepWhileAway();
     const other = this.seats[1 - k.index];
     if (other) this.sendTo(other, 'opponentStatus', false, windowMs);
+    if (!this.inPlay(1 - k.index)) this.pauseTurn();
     // A shot that waited for this player's report is ruled without it.
     this.ruleWhenReported();
   }
@@ -170,6 +219,7 @@ class MatchRoom extends ServiceRoom {
       shotPlayed: Boolean(this.shotPlayed),
       reported: (this.reports || [null, null]).map(Boolean),
       away: this.away ? this.away.map(Boolean) : [false, false],
+      held: this.held ? this.held.slice() : [false, false],
     };
   }
 
@@ -260,7 +310,7 @@ class MatchRoom extends ServiceRoom {
 
   onMatchMessage(client, type, args) {
     const index = client.userData.index;
-    if (this.phase === 'over' || this.seats[index] !== client) return;
+    if (this.phase === 'over' || this.seats[index] !== client || this.held[index]) return;
     if (type === 'ready') {
       if (this.phase !== 'greeted') return;
       this.ready[index] = true;
@@ -313,8 +363,7 @@ class MatchRoom extends ServiceRoom {
   }
 
   relay(from, type, args) {
-    const other = this.seats[1 - from];
-    if (other) this.sendTo(other, type, ...args);
+    if (this.inPlay(1 - from)) this.sendTo(this.seats[1 - from], type, ...args);
   }
 
   // A report counts once per player per shot, and only once the shot was played: a late
@@ -334,8 +383,8 @@ class MatchRoom extends ServiceRoom {
     const shooter = this.rules.currentPlayer;
     const own = this.reports[shooter];
     const other = this.reports[1 - shooter];
-    if (own && (other || !this.seats[1 - shooter])) return this.rule(own, shooter);
-    if (!own && other && !this.seats[shooter]) return this.rule(other, 1 - shooter);
+    if (own && (other || !this.inPlay(1 - shooter))) return this.rule(own, shooter);
+    if (!own && other && !this.inPlay(shooter)) return this.rule(other, 1 - shooter);
     if ((own || other) && !this.reportGrace) {
       const turn = this.rules.turn.number;
       this.reportGrace = this.after(REPORT_GRACE_MS, () => {
@@ -404,16 +453,26 @@ class MatchRoom extends ServiceRoom {
     const record = this.rules.turnRecord();
     const seconds = Math.trunc(record.time);
     this.turnEndsAt = this.svc.timers.now() + seconds * 1000;
+    this.turnLeftMs = null;
     this.setGuard(seconds * 1000 + TURN_GRACE_MS);
+    if (!this.inPlay(0) && !this.inPlay(1)) this.pauseTurn();
     const world = this.world ? JSON.stringify(this.world) : '{}';
-    for (const c of this.seats) if (c) this.sendTo(c, 'turnStart', JSON.stringify(record), world, '{}', seconds);
+    for (let i = 0; i < 2; i++) {
+      if (this.inPlay(i)) this.sendTo(this.seats[i], 'turnStart', JSON.stringify(record), world, '{}', seconds);
+    }
   }
 
+  // A player's time to come back has passed. While the other is away too and may still come
+  // back, the match waits for it (it wins when it does); once both times have passed, the
+  // player whose time passed first loses.
   gaveUp(index) {
     if (this.phase === 'over') return;
-    const offline = [index === 0, index === 1];
-    if (this.away[1 - index]) offline[1 - index] = true;
-    this.finish(1 - index, offline);
+    const other = this.away[1 - index];
+    if (other && !other.passed) {
+      this.away[index].passed = true;
+      return;
+    }
+    this.finish(other ? index : 1 - index, [index === 0 || Boolean(other), index === 1 || Boolean(other)]);
   }
 
   onTournamentResult() {}
@@ -422,6 +481,7 @@ class MatchRoom extends ServiceRoom {
     this.phase = 'over';
     this.clearTimers();
     this.stopKeepAlive();
+    this.autoDispose = true;
     const { svc } = this;
     this.results = writeResults(svc, { players: this.players, winner, matchType: this.matchType });
     this.onTournamentResult(winner, offline);
@@ -430,7 +490,9 @@ class MatchRoom extends ServiceRoom {
     this.seats.forEach((c, i) => {
       if (c) this.sendTo(c, 'matchOver', JSON.stringify(this.results.get(this.players[i])));
     });
-    this.svc.timers.after(CLOSE_AFTER_OVER_MS, () => this.disconnect());
+    // Nobody left to tell: the result is kept for a late rejoin, the room goes.
+    if (this.clients.length === 0) this.disconnect();
+    else this.svc.timers.after(CLOSE_AFTER_OVER_MS, () => this.disconnect());
   }
 
   onDispose() {
