@@ -4,6 +4,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
+const { TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS } = require('../src/multiplayer/rooms/MatchRoom');
+const { EightBallRules } = require('../src/multiplayer/rules');
+const { readShotReport } = require('../src/multiplayer/codec');
 const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
@@ -20,6 +23,17 @@ const it = (name, fn) => test(name, { timeout: 120000 }, fn);
 const advance = (ms) => api.admin('/rooms/advance', { ms });
 let lobbyNo = 0;
 const freshLobby = () => `lobby_v3.211_onevsone_below${400 + ++lobbyNo}`;
+
+// Waits until the room has heard of the leaves: a closed socket reaches it on its own way,
+// maybe after the next admin call, so this asks again until the room agrees (a room that
+// never does is left to the test's time-out).
+async function awayIn(roomKey, away) {
+  for (;;) {
+    const t = (await api.admin('/rooms/turn', { roomKey })).body;
+    if (JSON.stringify(t.away) === JSON.stringify(away)) return t;
+    assert.equal(t.error, undefined, 'the room is gone');
+  }
+}
 
 // Two players paired through a fresh lobby, both in their match room and greeted; the first
 // one's room data names a foreign back end, which the room never uses.
@@ -235,6 +249,61 @@ it('the room rules once both have reported; alone after the grace or when the ot
   assert.deepEqual([JSON.parse(rec3).n, world3], [4, snapshot(3)]);
 });
 
+// A played shot is ruled from the reports however long the devices take to roll it out
+// (a device at 15 frames a second takes four times as long as one at 60); the room rules
+// without them only after the longest shot such a device can take. A referee of the test's
+// own, given the same reports, tells what each ruling must be.
+it('a played shot never runs out of time: the reports rule it, one alone after the grace, none after the longest shot', async () => {
+  const { ma, mb, roomId } = await pairedMatch();
+  const referee = new EightBallRules([0, 0]);
+  referee.start();
+  const turn = async () => (await api.admin('/rooms/turn', { roomKey: roomId })).body;
+  const played = async (shooter, other) => {
+    shooter.send('preShotMovie', 'aim', true);
+    await other.next('preShotMovie');
+  };
+  const stillRolling = async (n, why) => {
+    const t = await turn();
+    assert.deepEqual([t.phase, t.n, t.shotPlayed], ['playing', n, true], why);
+    assert.deepEqual([...ma.types(), ...mb.types()].filter((x) => x === 'turnStart'), [], why);
+  };
+  const ruled = async (world, why) => {
+    const [rec, w] = await ma.next('turnStart');
+    assert.deepEqual(await mb.next('turnStart'), [rec, w, '{}', Math.trunc(referee.turnTime)]);
+    assert.deepEqual([JSON.parse(rec), w], [referee.turnRecord(), world], why);
+    return JSON.parse(rec);
+  };
+  const turnTimeMs = Math.trunc(referee.turnTime) * 1000;
+
+  // Both report long after the turn's time.
+  await played(ma, mb);
+  await advance(turnTimeMs + TURN_GRACE_MS + 1);
+  await stillRolling(1, 'both devices still rolling the break');
+  ma.send('shotEndReport', report({ con1: -1 }), snapshot(2));
+  mb.send('shotEndReport', report({ con1: -1 }), snapshot(2));
+  referee.shotEnd(readShotReport(report({ con1: -1 })));
+  assert.equal((await ruled(snapshot(2), 'ruled from the reports')).p, 1);
+
+  // Only the other player's device reports.
+  await played(mb, ma);
+  await advance(turnTimeMs + TURN_GRACE_MS + 1);
+  await stillRolling(2, 'the second shot still rolling');
+  ma.send('shotEndReport', report({ con1: 1, rail: 4 }), snapshot(5));
+  await advance(REPORT_GRACE_MS - 1);
+  await stillRolling(2, 'the shooter\'s report may still come');
+  await advance(1);
+  referee.shotEnd(readShotReport(report({ con1: 1, rail: 4 })));
+  assert.equal((await ruled(snapshot(5), 'ruled from the one report')).p, 0);
+
+  // No report at all: the guard after the shot is bounded.
+  await played(ma, mb);
+  await advance(SHOT_GUARD_MS - 1);
+  await stillRolling(3, 'the longest shot on a slow device is not over yet');
+  await advance(1);
+  referee.runOut();
+  assert.equal((await ruled(snapshot(5), 'ran out of time')).faul, 10);
+});
+
 it('while the shooter is away the other player\'s report rules the shot', async () => {
   const { ma, mb } = await pairedMatch();
   ma.send('preShotMovie', 'aim', true);
@@ -350,6 +419,111 @@ it('a player who does not come back loses; a late rejoin gets the kept result fo
   await api.admin('/time', { advance: 20 * 60 + 1 });
   await assert.rejects(joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true }), Error, 'kept for 20 minutes only');
   await api.admin('/time', { now: null });
+});
+
+// The first player drops, the second hears of it and drops 10 s later.
+async function dropBoth(first, second, roomKey) {
+  await first.leave(false);
+  await second.next('opponentStatus');
+  await advance(10000);
+  await second.leave(false);
+  await awayIn(roomKey, [true, true]);
+}
+
+// Both players gone from a running match: the room keeps both times to come back, the first
+// back is told how long the other has and waits for it, and the turn's time stands still
+// while nobody is in play.
+it('both drop: the first back counts the other down, both are greeted when the other is back, and play goes on', async () => {
+  const { a, b, ma, mb, wa, roomId } = await pairedMatch();
+  const turn = async () => (await api.admin('/rooms/turn', { roomKey: roomId })).body;
+  await advance(5000);
+  await dropBoth(ma, mb, roomId);
+  await advance(20000);
+  assert.deepEqual((await turn()).away, [true, true], 'the room is still there with both away');
+
+  const backA = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  assert.deepEqual(await backA.next('opponentStatus'), [false, 40000], 'the other player has 40 s left');
+  const t = await turn();
+  assert.deepEqual([t.away, t.held], [[false, true], [true, false]]);
+  await advance(10000);
+  assert.deepEqual(backA.types().filter((x) => ['rejoinWelcome', 'welcome', 'turnStart', 'matchOver'].includes(x)), [],
+    'the first one back waits for the other');
+
+  const backB = await joinOrCreate(port, b, 'QuickMatch', roomId, { reconstruct: true });
+  const rb = await backB.next('rejoinWelcome');
+  const ra = await backA.next('rejoinWelcome');
+  assert.deepEqual([ra[1], rb[1]], [true, false]);
+  assert.deepEqual([JSON.parse(ra[3]).n, ra[5], rb[5]], [1, 20, 20], 'the turn kept the 20 s it had when both were gone');
+  assert.deepEqual([ra[6], rb[6]], [wa[2], wa[2]]);
+  assert.deepEqual((await turn()).held, [false, false]);
+
+  // Play goes on: the shooter's shot is relayed and ruled, and the turn's time runs again.
+  backA.send('preShotMovie', 'aim', true);
+  await backB.next('preShotMovie');
+  backA.send('shotEndReport', report({ con1: -1 }), snapshot(6));
+  backB.send('shotEndReport', report({ con1: -1 }), snapshot(6));
+  const [rec, world] = await backA.next('turnStart');
+  await backB.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).n, JSON.parse(rec).p, world], [2, 1, snapshot(6)]);
+  backB.send('surrender');
+  assert.equal(JSON.parse((await backA.next('matchOver'))[0]).iw, true);
+});
+
+it('both drop and neither comes back: once both times have passed the result is written and the room goes', async () => {
+  const { a, b, ma, mb, roomId } = await pairedMatch();
+  const before = [await api.me(a.token), await api.me(b.token)];
+  const turn = () => api.admin('/rooms/turn', { roomKey: roomId });
+  await dropBoth(ma, mb, roomId);
+  await advance(50000);
+  const t = await turn();
+  assert.deepEqual([t.status, t.body.phase, t.body.away], [200, 'playing', [true, true]],
+    'the first time has passed, the other player may still come back');
+  assert.equal((await api.me(a.token)).gp, before[0].gp, 'no result yet');
+  await assert.rejects(joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true }), Error, 'too late to come back');
+  await advance(10000);
+
+  assert.equal((await turn()).status, 400, 'the room is gone');
+  const after = [await api.me(a.token), await api.me(b.token)];
+  assert.deepEqual([after[0].gp, after[1].gp], [before[0].gp + 1, before[1].gp + 1]);
+  assert.deepEqual([after[0].w, after[1].w], [before[0].w, before[1].w + 1], 'the one who left first lost');
+  const { result } = (await api.admin('/rooms/record', { roomKey: roomId })).body;
+  assert.deepEqual([result.winner, result.offline], [1, [true, true]]);
+  const late = await joinOrCreate(port, b, 'QuickMatch', roomId, { reconstruct: true });
+  const [won] = await late.next('matchOver');
+  assert.deepEqual([JSON.parse(won).iw, JSON.parse(won).cd], [true, result.results[b.id].cd]);
+  await late.leave();
+});
+
+it('both drop, one comes back within its time and the other does not: the one back wins', async () => {
+  const cases = [
+    // Back while the other's time runs: the countdown, then the win once it has passed.
+    { first: 1, backAfter: 10000, countdown: 40000 },
+    // Back after the other's time has passed: the win at once.
+    { first: 0, backAfter: 55000, countdown: null },
+  ];
+  for (const c of cases) {
+    const m = await pairedMatch();
+    const seats = [[m.a, m.ma], [m.b, m.mb]];
+    const [gone, back] = [seats[c.first], seats[1 - c.first]];
+    const played = [(await api.me(m.a.token)).gp, (await api.me(m.b.token)).gp];
+    await dropBoth(gone[1], back[1], m.roomId);
+    await advance(c.backAfter);
+    const again = await joinOrCreate(port, back[0], 'QuickMatch', m.roomId, { reconstruct: true });
+    if (c.countdown !== null) {
+      assert.deepEqual(await again.next('opponentStatus'), [false, c.countdown]);
+      await advance(c.countdown - 1);
+      assert.deepEqual(again.types().filter((x) => x === 'matchOver'), []);
+      await advance(1);
+    }
+    const [won] = await again.next('matchOver');
+    assert.equal(JSON.parse(won).iw, true);
+    const { result } = (await api.admin('/rooms/record', { roomKey: m.roomId })).body;
+    const offline = [false, false];
+    offline[c.first] = true;
+    assert.deepEqual([result.winner, result.offline], [1 - c.first, offline]);
+    assert.deepEqual([(await api.me(m.a.token)).gp, (await api.me(m.b.token)).gp], played.map((n) => n + 1));
+    await again.leave();
+  }
 });
 
 it('a reconstruct of a room the service never held is refused', async () => {

@@ -198,7 +198,7 @@ it('a player back during a shot gets the batch that ended with it; between shots
   ma.send('preShotMovie', JSON.stringify({ a: [1] }), false);
   await mb.next('preShotMovie');
   const before = await api.admin('/rooms/turn', { roomKey: roomId });
-  assert.deepEqual(before.body, { phase: 'playing', n: 1, shooter: 0, shotPlayed: false, reported: [false, false], away: [false, false] });
+  assert.deepEqual(before.body, { phase: 'playing', n: 1, shooter: 0, shotPlayed: false, reported: [false, false], away: [false, false], held: [false, false] });
   assert.equal((await api.admin('/rooms/turn', { roomKey: 'Quick_none' })).status, 400);
   await api.admin('/rooms/drop', { id: a.id });
   await ma.closed();

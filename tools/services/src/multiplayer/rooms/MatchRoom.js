@@ -10,11 +10,47 @@ const { writeResults } = require('../results');
 
 const QUICK_JOIN_WINDOW_MS = 15000;
 const REJOIN_WINDOW_MS = 60000;
+// How long past its time a turn whose shot was never played waits for "outOfTime".
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
 const READY_WINDOW_MS = 30000;
-// How long the shooter's report waits for the other player's before it rules alone.
+// How long the first report of a shot waits for the other player's before it rules alone.
 const REPORT_GRACE_MS = 10000;
+
+// The longest shot the clients can simulate, in world steps. The world takes one step of
+// 1/60 s per frame whatever the frame rate, so a slow device takes longer for a shot, never
+// more steps. From the client's physics limits:
+// - a body moves at most 2 units and turns at most a quarter turn in one step: no ball is
+//   faster than 120 units/s or turns faster than 30 pi rad/s, whatever the cue and power;
+// - damping 0.9 leaves 1 / (1 + 0.9 / 60) of both speeds after every step (below 0.2 units/s
+//   a ball also loses 6 % a frame, which only shortens the shot);
+// - balls and cushions have no friction and restitution at most 0.99: collisions add no
+//   energy and give no ball a turn, so the cue ball's side spin only decays:
+//   30 pi -> 2 degrees/s (sleep tolerance) in ln(2700) / ln(1.015) = 531 steps;
+// - only the cue ball's draw or follow adds energy: a push of at most 6 % of the cue's
+//   impulse (power 1, force 10: 5.4, 2.65 units/s), applied while the cue ball is slower
+//   than 14.8 units/s and shrunk by at least 6 % each time, so it is spent after 83 pushes
+//   and adds at most 90 x 14.8 + 250 / (2 m) = 1396 to the 14664 of a 120 units/s cue
+//   ball (m = 2.04); a frame it does not act in needs the cue ball at 224 or more of
+//   kinetic energy, of which damping takes ln(1.015^2) = 0.0298 (in logarithm) a step,
+//   and the pushes raise the logarithm by at most 1396 / 224: at most
+//   (ln(14664 / 224) + 1396 / 224) / 0.0298 = 350 such frames. Spent within 83 + 350 =
+//   433 steps, after which no ball is faster than sqrt(2 (14664 + 1396) / m) = 125.6
+//   units/s and all are below 0.01 units/s within ln(12560) / ln(1.015) = 634 steps;
+// - a body sleeps after 30 steps (0.5 s) below both tolerances.
+// The longest shot: 433 + 634 + 30 = 1097 steps, taken as 1200 (the longest of a sweep of
+// full-power shots with every spin, by a cue of force and spin 10, took 617).
+const LONGEST_SHOT_STEPS = 1200;
+// The slowest device the room waits for.
+const SLOWEST_FRAMES_PER_SECOND = 15;
+// The other player's device replays the shooter's aiming (at most one batch of 60 frames)
+// before it plays the shot.
+const REPLAY_LEAD_FRAMES = 60;
+// The shot's way to the other device and the reports' to the room.
+const SHOT_TRANSIT_MS = 5000;
+// How long after the shot was played the room waits for a report before it rules without one:
+// (1200 + 60) / 15 s + 5 s = 89 s.
+const SHOT_GUARD_MS = Math.ceil((LONGEST_SHOT_STEPS + REPLAY_LEAD_FRAMES) * 1000 / SLOWEST_FRAMES_PER_SECOND) + SHOT_TRANSIT_MS;
 
 class MatchRoom extends ServiceRoom {
   async onCreate(options) {
@@ -38,7 +74,13 @@ class MatchRoom extends ServiceRoom {
     if (!this.players || this.players[0] === this.players[1]) throw new Error('not a match room');
     this.phase = 'waiting'; // waiting → greeted → playing → over
     this.seats = [null, null]; // the client of each player, null while away
-    this.away = [null, null]; // deadline of a player who left, and its timer
+    // A player who left: the deadline of its time to come back, its timer, and whether that
+    // time has passed (while the other player is still away and may come back).
+    this.away = [null, null];
+    // A player back while the other is still away: told how long the other has, and greeted
+    // only when the other comes back too.
+    this.held = [false, false];
+    this.turnLeftMs = null; // the turn's time left while nobody is in play
     this.ready = [false, false];
     const pin = this.svc.switches.takePin();
     this.seed = pin ? pin.seed : 1 + Math.floor(Math.random() * 2147483646);
@@ -86,28 +128,69 @@ class MatchRoom extends ServiceRoom {
       this.sendTo(client, 'matchOver', JSON.stringify(this.results.get(auth.userId) || {}));
       return;
     }
+    const away = this.away[index];
+    if (away && away.passed) throw new Error('the time to come back has passed');
     const old = this.seats[index];
     this.seats[index] = client;
     if (old && old !== client) {
       old.userData.replaced = true;
       old.leave();
     }
-    if (this.away[index]) {
-      this.away[index].cancel();
+    const other = 1 - index;
+    if (away) {
+      away.cancel();
       this.away[index] = null;
+      this.keepWhileAway();
+      if (this.away[other] && this.away[other].passed) return this.finish(index, [index !== 0, index !== 1]);
+      if (this.away[other]) return this.hold(index);
+      this.resumeTurn();
       this.greetReturning(index);
-      const other = this.seats[1 - index];
-      if (other) this.sendTo(other, 'matchStart');
+      if (this.held[other]) {
+        // The other player came back first and waited for this one.
+        this.held[other] = false;
+        this.greetReturning(other);
+      } else if (this.seats[other]) {
+        this.sendTo(this.seats[other], 'matchStart');
+      }
       return;
     }
+    if (this.held[index]) return this.hold(index);
     if (this.phase === 'waiting' && this.seats[0] && this.seats[1]) this.greet();
     else if (this.phase !== 'waiting') this.greetReturning(index);
+  }
+
+  // Back while the other player is away too: the countdown of the other's time to come back.
+  hold(index) {
+    this.held[index] = true;
+    this.sendTo(this.seats[index], 'opponentStatus', false, this.msLeft(1 - index));
+  }
+
+  // In the room and in the match (not waiting for the other player to come back).
+  inPlay(index) { return Boolean(this.seats[index]) && !this.held[index]; }
+
+  // The room stays while a player may come back, also when nobody is in it.
+  keepWhileAway() { this.autoDispose = !this.away.some(Boolean); }
+
+  // While nobody is in play the turn's time stands still.
+  pauseTurn() {
+    if (this.phase !== 'playing' || this.shotPlayed || this.turnLeftMs !== null) return;
+    this.turnLeftMs = Math.max(0, this.turnEndsAt - this.svc.timers.now());
+    if (this.turnGuard) this.turnGuard();
+    this.turnGuard = null;
+  }
+
+  resumeTurn() {
+    if (this.turnLeftMs === null) return;
+    this.turnEndsAt = this.svc.timers.now() + this.turnLeftMs;
+    this.setGuard(this.turnLeftMs + TURN_GRACE_MS);
+    this.turnLeftMs = null;
   }
 
   async onLeave(client) {
     const k = client.userData;
     if (!k || k.replaced || this.phase === 'over' || this.seats[k.index] !== client) return;
     this.seats[k.index] = null;
+    this.held[k.index] = false;
     if (this.phase === 'waiting') {
       if (this.joinWindow && (this.matchType === 1 || this.matchType === 4)) {
         // A quick match the other player has not reached yet: back to the lobby.
@@ -118,9 +201,11 @@ class MatchRoom extends ServiceRoom {
     const windowMs = this.svc.switches.rejoinWindowMs ?? REJOIN_WINDOW_MS;
     const deadline = this.svc.timers.now() + windowMs;
     const cancel = this.after(windowMs, () => this.gaveUp(k.index));
-    this.away[k.index] = { deadline, cancel };
+    this.away[k.index] = { deadline, cancel, passed: false };
+    this.keepWhileAway();
     const other = this.seats[1 - k.index];
     if (other) this.sendTo(other, 'opponentStatus', false, windowMs);
+    if (!this.inPlay(1 - k.index)) this.pauseTurn();
     // A shot that waited for this player's report is ruled without it.
     this.ruleWhenReported();
   }
@@ -134,6 +219,7 @@ class MatchRoom extends ServiceRoom {
       shotPlayed: Boolean(this.shotPlayed),
       reported: (this.reports || [null, null]).map(Boolean),
       away: this.away ? this.away.map(Boolean) : [false, false],
+      held: this.held ? this.held.slice() : [false, false],
     };
   }
 
@@ -224,7 +310,7 @@ class MatchRoom extends ServiceRoom {
 
   onMatchMessage(client, type, args) {
     const index = client.userData.index;
-    if (this.phase === 'over' || this.seats[index] !== client) return;
+    if (this.phase === 'over' || this.seats[index] !== client || this.held[index]) return;
     if (type === 'ready') {
       if (this.phase !== 'greeted') return;
       this.ready[index] = true;
@@ -245,6 +331,9 @@ class MatchRoom extends ServiceRoom {
           // The batch that ends with the shot: a player back during the shot replays it.
           this.shotPlayed = true;
           this.shotMovie = args[0];
+          // The turn's time no longer counts: the shot is ruled from the reports, which a
+          // slow device sends only once it has rolled the shot out.
+          this.setGuard(SHOT_GUARD_MS);
         }
         return this.relay(index, type, [args[0], args[1]]);
       case 'worldUpdate':
@@ -274,8 +363,7 @@ class MatchRoom extends ServiceRoom {
   }
 
   relay(from, type, args) {
-    const other = this.seats[1 - from];
-    if (other) this.sendTo(other, type, ...args);
+    if (this.inPlay(1 - from)) this.sendTo(this.seats[1 - from], type, ...args);
   }
 
   // A report counts once per player per shot, and only once the shot was played: a late
@@ -288,24 +376,42 @@ class MatchRoom extends ServiceRoom {
 
   // Both players play every shot out, so the room waits for both reports before it rules
   // (a next turn sent earlier would cut the other player's shot short). The shooter's
-  // report rules; it rules alone once the other player is away or has not reported within
-  // the grace; the other player's report stands in only while the shooter is away.
+  // report rules; it rules alone once the other player is away. A report that stays alone
+  // rules once the grace after it has passed (the shooter's first, if both came by then).
   ruleWhenReported() {
     if (this.phase !== 'playing' || !this.shotPlayed) return;
     const shooter = this.rules.currentPlayer;
     const own = this.reports[shooter];
     const other = this.reports[1 - shooter];
-    if (own && (other || !this.seats[1 - shooter])) return this.rule(own, shooter);
-    if (!own && other && !this.seats[shooter]) return this.rule(other, 1 - shooter);
-    if (own && !this.reportGrace) {
+    if (own && (other || !this.inPlay(1 - shooter))) return this.rule(own, shooter);
+    if (!own && other && !this.inPlay(shooter)) return this.rule(other, 1 - shooter);
+    if ((own || other) && !this.reportGrace) {
       const turn = this.rules.turn.number;
       this.reportGrace = this.after(REPORT_GRACE_MS, () => {
         this.reportGrace = null;
-        if (this.phase === 'playing' && this.rules.turn.number === turn && this.reports[shooter]) {
-          this.rule(this.reports[shooter], shooter);
-        }
+        if (this.rules.turn.number === turn) this.ruleFromReports();
       });
     }
+  }
+
+  // Ends the turn with what the players reported, the shooter's report first. Without a
+  // report the turn ran out of time: its shot was never played, or never reported within
+  // the longest shot a slow device can take.
+  ruleFromReports() {
+    if (this.phase !== 'playing') return;
+    const shooter = this.rules.currentPlayer;
+    const from = this.reports[shooter] ? shooter : this.reports[1 - shooter] ? 1 - shooter : -1;
+    if (from >= 0) this.rule(this.reports[from], from);
+    else this.runOut();
+  }
+
+  // The one timer that ends a turn nobody ended: replaced when the shot is played.
+  setGuard(ms) {
+    if (this.turnGuard) this.turnGuard();
+    this.turnGuard = this.after(ms, () => {
+      this.turnGuard = null;
+      this.ruleFromReports();
+    });
   }
 
   rule({ report, snapshot }, from) {
@@ -338,7 +444,6 @@ class MatchRoom extends ServiceRoom {
   }
 
   startTurn() {
-    if (this.turnGuard) this.turnGuard();
     if (this.reportGrace) this.reportGrace();
     this.reportGrace = null;
     this.shotPlayed = false;
@@ -348,24 +453,26 @@ class MatchRoom extends ServiceRoom {
     const record = this.rules.turnRecord();
     const seconds = Math.trunc(record.time);
     this.turnEndsAt = this.svc.timers.now() + seconds * 1000;
-    this.turnGuard = this.after(seconds * 1000 + TURN_GRACE_MS, () => this.turnOverdue());
+    this.turnLeftMs = null;
+    this.setGuard(seconds * 1000 + TURN_GRACE_MS);
+    if (!this.inPlay(0) && !this.inPlay(1)) this.pauseTurn();
     const world = this.world ? JSON.stringify(this.world) : '{}';
-    for (const c of this.seats) if (c) this.sendTo(c, 'turnStart', JSON.stringify(record), world, '{}', seconds);
+    for (let i = 0; i < 2; i++) {
+      if (this.inPlay(i)) this.sendTo(this.seats[i], 'turnStart', JSON.stringify(record), world, '{}', seconds);
+    }
   }
 
-  // Nobody ended the turn: any report there is rules it, else the time ran out.
-  turnOverdue() {
-    if (this.phase !== 'playing') return;
-    const r = this.reports[this.rules.currentPlayer] || this.reports[1 - this.rules.currentPlayer];
-    if (r) this.rule(r, this.reports[this.rules.currentPlayer] ? this.rules.currentPlayer : 1 - this.rules.currentPlayer);
-    else this.runOut();
-  }
-
+  // A player's time to come back has passed. While the other is away too and may still come
+  // back, the match waits for it (it wins when it does); once both times have passed, the
+  // player whose time passed first loses.
   gaveUp(index) {
     if (this.phase === 'over') return;
-    const offline = [index === 0, index === 1];
-    if (this.away[1 - index]) offline[1 - index] = true;
-    this.finish(1 - index, offline);
+    const other = this.away[1 - index];
+    if (other && !other.passed) {
+      this.away[index].passed = true;
+      return;
+    }
+    this.finish(other ? index : 1 - index, [index === 0 || Boolean(other), index === 1 || Boolean(other)]);
   }
 
   onTournamentResult() {}
@@ -374,6 +481,7 @@ class MatchRoom extends ServiceRoom {
     this.phase = 'over';
     this.clearTimers();
     this.stopKeepAlive();
+    this.autoDispose = true;
     const { svc } = this;
     this.results = writeResults(svc, { players: this.players, winner, matchType: this.matchType });
     this.onTournamentResult(winner, offline);
@@ -382,7 +490,9 @@ class MatchRoom extends ServiceRoom {
     this.seats.forEach((c, i) => {
       if (c) this.sendTo(c, 'matchOver', JSON.stringify(this.results.get(this.players[i])));
     });
-    this.svc.timers.after(CLOSE_AFTER_OVER_MS, () => this.disconnect());
+    // Nobody left to tell: the result is kept for a late rejoin, the room goes.
+    if (this.clients.length === 0) this.disconnect();
+    else this.svc.timers.after(CLOSE_AFTER_OVER_MS, () => this.disconnect());
   }
 
   onDispose() {
@@ -443,4 +553,6 @@ class TournamentMatch extends MatchRoom {
   }
 }
 
-module.exports = { MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS };
+module.exports = {
+  MatchRoom, QuickMatch, FriendlyMatch, TournamentMatch, REJOIN_WINDOW_MS, QUICK_JOIN_WINDOW_MS, TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS,
+};
