@@ -84,13 +84,17 @@ function addressLine(stream) {
 
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
 // database in a temporary folder unless one is given; stops with its input.
-async function startProcess({ db, redis, manual = true, dir } = {}) {
+// With `logs`, what it writes to its standard error is kept in `api.log()` instead of shown.
+async function startProcess({ db, redis, manual = true, dir, env = {}, logs = false } = {}) {
   const own = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'mp-test-'));
   const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db || path.join(own, 'services.sqlite')];
   if (manual) args.push('--manual-room-clock');
   if (redis) args.push('--redis', redis);
-  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', 'inherit'] });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', logs ? 'pipe' : 'inherit'], env: { ...process.env, ...env } });
+  let errText = '';
+  if (logs) child.stderr.on('data', (c) => { errText += c; });
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => { exitCode = code ?? signal; resolve(); }));
   const line = await addressLine(child.stdout);
   child.stdout.resume();
   const m = /:(\d+)\/$/.exec(line);
@@ -99,6 +103,9 @@ async function startProcess({ db, redis, manual = true, dir } = {}) {
   const base = `http://127.0.0.1:${port}/`;
   const api = {
     port, base,
+    log: () => errText,
+    // Null while the process runs, else its exit code (or signal).
+    exitCode: () => exitCode,
     async post(p, fields = {}) {
       const res = await fetch(`${base}api${p}`, {
         method: 'POST', headers: { 'content-type': 'application/x-www-form-urlencoded' },
@@ -120,7 +127,7 @@ async function startProcess({ db, redis, manual = true, dir } = {}) {
     },
     async me(tkn) { return (await api.post('/getUserPrivateProfile', { tkn })).d; },
     async close() {
-      child.stdin.end();
+      if (exitCode === null) child.stdin.end();
       await exited;
       if (!dir) fs.rmSync(own, { recursive: true, force: true });
     },
@@ -187,6 +194,14 @@ async function account(api, prefix = 'p') {
   return { name, token, id: me.id, userId: `u${me.id}` };
 }
 
+// A free guest account, as anyone can make one.
+async function guest(api) {
+  const r = await api.post('/registerGuest', { d: '0', i: `device-guest-${process.pid}-${++seq}-${Math.random().toString(36).slice(2)}` });
+  if (!r.d) throw new Error(`guest: ${JSON.stringify(r)}`);
+  const me = await api.me(r.d.t);
+  return { name: me.u, token: r.d.t, id: me.id, userId: `u${me.id}` };
+}
+
 function client(port, token) {
   const c = new Client(`ws://127.0.0.1:${port}`);
   if (token !== undefined) c.auth.token = token;
@@ -236,5 +251,5 @@ const snapshot = (shift = 0) => JSON.stringify({
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
 
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch,
+  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, pairedMatch,
 };

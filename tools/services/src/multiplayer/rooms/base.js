@@ -15,6 +15,15 @@ const MISSED_PINGS_TO_DROP = 4;
 const ctx = { current: null };
 
 class ServiceRoom extends Room {
+  constructor(...args) {
+    super(...args);
+    // The engine finds a message's handler by taking its type as a property name: on a plain
+    // object "__proto__", "constructor" or "toString" find the object's own machinery, which
+    // it then calls and throws outside any handler, ending the process. Without a prototype
+    // only the handlers registered here are found; every other type reaches the checked "*".
+    this.onMessageHandlers = Object.assign(Object.create(null), this.onMessageHandlers);
+  }
+
   // Matchmaking: the login token and the claimed service user id decide who joins.
   static async onAuth(token, options) {
     const c = ctx.current;
