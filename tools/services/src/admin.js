@@ -1,6 +1,7 @@
 'use strict';
 // Test switches under /admin: only when enabled, only for loopback callers.
 const express = require('express');
+const { MAX_BODY } = require('./settings');
 
 function isLoopback(address) {
   return address === '127.0.0.1' || address === '::1' || address === '::ffff:127.0.0.1';
@@ -18,7 +19,7 @@ function createAdmin({ control, clock, store }) {
     if (!req.is('application/json')) return res.status(415).json({ error: 'JSON only' });
     next();
   });
-  router.use('/admin', express.json({ limit: '64kb' }));
+  router.use('/admin', express.json({ limit: MAX_BODY }));
 
   const route = (path, fn) => router.post(`/admin${path}`, (req, res) => {
     try {

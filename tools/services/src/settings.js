@@ -5,6 +5,8 @@ const path = require('node:path');
 const DEFAULT_SEED = path.join(__dirname, '..', 'seed', 'seed.json');
 // The key of the password scrambler; it must equal the client's build setting.
 const DEFAULT_PASSWORD_KEY = 'q3mw8rtk5hjv2pxe';
+// The largest request body any route reads (bytes), the matchmaker's included.
+const MAX_BODY = 64 * 1024;
 
 function parseArgs(argv, env) {
   const s = {
@@ -42,4 +44,4 @@ function parseArgs(argv, env) {
   return s;
 }
 
-module.exports = { parseArgs, DEFAULT_SEED, DEFAULT_PASSWORD_KEY };
+module.exports = { parseArgs, DEFAULT_SEED, DEFAULT_PASSWORD_KEY, MAX_BODY };

@@ -3,6 +3,7 @@
 // clients speak the room protocol and HTTP to a service process of the test's own.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const http = require('node:http');
 const { startProcess, guest, joinOrCreate, pairedMatch } = require('./mp');
 
 let api;
@@ -37,4 +38,47 @@ it('a message type named like an object property is dropped, the process and its
     await stillUp(ma, mb);
   }
   assert.match(api.log(), /dropped a bad "__proto__" message/);
+});
+
+// One POST of `size` bytes sent in 64 KiB chunks, with its length declared or chunked; answers
+// the status and body, or `closed` when the service cut the connection before answering.
+function rawPost(path, size, { declared = true, type = 'application/json' } = {}) {
+  return new Promise((resolve) => {
+    const headers = { 'content-type': type };
+    if (declared) headers['content-length'] = size;
+    const req = http.request({ host: '127.0.0.1', port, path, method: 'POST', headers }, (res) => {
+      let body = '';
+      res.setEncoding('utf8');
+      res.on('data', (c) => { body += c; });
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
+      res.on('error', () => resolve({ status: res.statusCode, closed: true }));
+    });
+    req.on('error', () => resolve({ closed: true }));
+    const chunk = Buffer.alloc(64 * 1024, 0x20);
+    let left = size;
+    const pump = () => {
+      while (left > 0) {
+        const n = Math.min(left, chunk.length);
+        left -= n;
+        if (!req.write(chunk.subarray(0, n))) return req.once('drain', pump);
+      }
+      req.end();
+    };
+    pump();
+  });
+}
+
+it('every route refuses a body over its bound before reading it, the matchmaker\'s too', async () => {
+  const routes = ['/matchmake/joinOrCreate/QuickLobby', '/matchmake/create/QuickMatch', '/api/login', '/mp/auth', '/admin/version'];
+  for (const path of routes) {
+    for (const declared of [true, false]) {
+      const type = path.startsWith('/api') ? 'application/x-www-form-urlencoded' : 'application/json';
+      const r = await rawPost(path, 4 * 1024 * 1024, { declared, type });
+      assert.ok(r.closed || r.status === 413, `${path} ${declared ? 'declared' : 'chunked'}: ${JSON.stringify(r).slice(0, 200)}`);
+    }
+  }
+  // A body within the bound still reaches the matchmaker, which answers it.
+  const small = await rawPost('/matchmake/joinOrCreate/QuickLobby', 100);
+  assert.equal(small.status, 200);
+  assert.equal(api.exitCode(), null);
 });

@@ -5,6 +5,7 @@ const { migrate } = require('../db');
 const { ApiError, codes } = require('./codes');
 const { Store } = require('./store');
 const { newsPicture } = require('./pictures');
+const { MAX_BODY } = require('../settings');
 
 const MODULES = [require('./accounts'), require('./shop'), require('./friends'), require('./tournament'), require('./general')];
 
@@ -66,7 +67,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
   }
 
   const router = express.Router();
-  const form = express.urlencoded({ extended: false, limit: '64kb', parameterLimit: 100 });
+  const form = express.urlencoded({ extended: false, limit: MAX_BODY, parameterLimit: 100 });
   router.post('/api/*path', form, (req, res) => {
     const path = req.path.slice('/api'.length);
     const fields = {};

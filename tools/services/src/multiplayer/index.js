@@ -13,8 +13,34 @@ const { QuickLobby } = require('./rooms/QuickLobby');
 const { QuickMatch, FriendlyMatch, TournamentMatch } = require('./rooms/MatchRoom');
 const { ChatRoom } = require('./rooms/ChatRoom');
 const { RoomSwitches, mountSwitches } = require('./switches');
+const { MAX_BODY } = require('../settings');
 
 const ROOM_TYPES = { QuickLobby, QuickMatch, FriendlyMatch, TournamentMatch, Chat: ChatRoom };
+
+// The engine's matchmaking route gathers a request's whole body before it looks at it. This
+// puts a bound in front of it: a body declared or found larger than MAX_BODY is answered 413
+// and its connection closed before more of it is read. The test is the engine's own.
+function boundMatchmakingBodies(httpServer) {
+  const listeners = httpServer.listeners('request').slice();
+  httpServer.removeAllListeners('request');
+  httpServer.on('request', (req, res) => {
+    if (req.url.indexOf(`/${matchMaker.controller.matchmakeRoute}`) !== -1) {
+      const refuse = () => {
+        if (!res.headersSent) res.writeHead(413, { 'content-type': 'application/json', connection: 'close' });
+        res.end(JSON.stringify({ error: 'body too large' }));
+        req.destroy();
+      };
+      const declared = Number(req.headers['content-length']);
+      if (declared > MAX_BODY) return refuse();
+      let seen = 0;
+      req.on('data', (chunk) => {
+        seen += chunk.length;
+        if (seen > MAX_BODY) refuse();
+      });
+    }
+    for (const l of listeners) l.call(httpServer, req, res);
+  });
+}
 
 function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const store = backend.store;
@@ -26,7 +52,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   let gameServer = null;
 
   const router = express.Router();
-  router.use('/mp', express.json({ limit: '64kb' }));
+  router.use('/mp', express.json({ limit: MAX_BODY }));
 
   // Every call: the caller's account from its token and claimed id ("u0" reaches nothing).
   const route = (path, fn, { allowGuest = false } = {}) => router.post(`/mp${path}`, (req, res) => {
@@ -105,6 +131,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       transport, presence, driver, greet: false, gracefullyShutdown: false,
       publicAddress: `127.0.0.1:${port}`,
     });
+    boundMatchmakingBodies(httpServer);
     for (const [name, klass] of Object.entries(ROOM_TYPES)) gameServer.define(name, klass).filterBy(['roomKey']);
     await matchMaker.accept();
   }
