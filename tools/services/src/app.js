@@ -8,6 +8,7 @@ const { createAdmin } = require('./admin');
 const { Control } = require('./control');
 const { ServiceClock } = require('./clock');
 const { createMultiplayer } = require('./multiplayer');
+const { logBadRequest, reasonOf, statusOf } = require('./requestLog');
 
 function createServices(settings) {
   const database = db.open(settings.db);
@@ -24,6 +25,15 @@ function createServices(settings) {
   app.use(backend.router);
   app.use(multiplayer.router);
   app.use((req, res) => res.status(404).type('text/plain').send('Not found'));
+  // A request no route could read (a broken or oversized body): a short JSON answer and one
+  // log line, in place of the framework's page with the stack.
+  app.use((err, req, res, next) => {
+    if (!err) return next();
+    logBadRequest(req, err);
+    if (res.headersSent) return res.destroy();
+    const status = statusOf(err);
+    res.status(status).type('application/json').send(JSON.stringify({ error: status < 500 ? reasonOf(err) : 'failed' }));
+  });
 
   return { app, db: database, catalog, clock, control, backend, multiplayer };
 }

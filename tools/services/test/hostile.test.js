@@ -82,3 +82,27 @@ it('every route refuses a body over its bound before reading it, the matchmaker\
   assert.equal(small.status, 200);
   assert.equal(api.exitCode(), null);
 });
+
+it('a broken body gets a short JSON answer and one log line, never a stack or an install path', async () => {
+  const tries = [
+    ['/mp/auth', 'application/json', '{"userId": '],
+    ['/mp/db/load', 'application/json', '{'],
+    ['/admin/version', 'application/json', '[1,'],
+    ['/mp/auth', 'application/json; charset=klingon', '{}'],
+    ['/api/login', 'application/x-www-form-urlencoded; charset=klingon', 'u=a'],
+  ];
+  for (const [path, type, body] of tries) {
+    const before = api.log().split('\n').length;
+    const res = await fetch(`${api.base}${path.slice(1)}`, { method: 'POST', headers: { 'content-type': type }, body });
+    const text = await res.text();
+    const what = `${path} ${type}: ${res.status} ${text.slice(0, 200)}`;
+    assert.ok(res.status >= 400 && res.status < 500, what);
+    assert.match(res.headers.get('content-type'), /^application\/json/, what);
+    assert.ok(text.length < 200, what);
+    assert.doesNotMatch(text, /<|\bat \S|node_modules|\/work\/|\/src\//, what);
+    JSON.parse(text);
+    const added = api.log().split('\n').slice(before - 1, -1);
+    assert.equal(added.length, 1, `${what}: ${JSON.stringify(added)}`);
+    assert.doesNotMatch(added[0], /\bat \S|node_modules|\/src\//, what);
+  }
+});

@@ -6,6 +6,7 @@ const { ApiError, codes } = require('./codes');
 const { Store } = require('./store');
 const { newsPicture } = require('./pictures');
 const { MAX_BODY } = require('../settings');
+const { logBadRequest, statusOf } = require('../requestLog');
 
 const MODULES = [require('./accounts'), require('./shop'), require('./friends'), require('./tournament'), require('./general')];
 
@@ -96,7 +97,8 @@ function createBackend({ db, catalog, settings, clock, control }) {
   // A body the form reader refused (too large, bad encoding) still gets an envelope.
   router.use((err, req, res, next) => {
     if (!err) return next();
-    sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], err.status || 400);
+    logBadRequest(req, err);
+    sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], statusOf(err));
   });
 
   return { router, store, ops, backend };
