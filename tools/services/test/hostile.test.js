@@ -106,3 +106,24 @@ it('a broken body gets a short JSON answer and one log line, never a stack or an
     assert.doesNotMatch(added[0], /\bat \S|node_modules|\/src\//, what);
   }
 });
+
+it('the debug log of room messages tells types and sizes, never a player\'s personal fields', async (t) => {
+  const debug = await startProcess({ logs: true, env: { DEBUG: 'colyseus:*' } });
+  t.after(() => debug.close());
+  const { a, ma, mb } = await pairedMatch(debug, freshLobby(), { ready: false });
+  const personal = { eml: 'secret.person@example.org', fn: 'Shirin', ln: 'Tehranian', ph: '+98 912 555 0147' };
+  const filled = await debug.post('/setUserPersonalInfo', { tkn: a.token, ...personal });
+  assert.equal(filled.d.ud.eml, personal.eml);
+  ma.send('ready');
+  mb.send('ready');
+  await ma.next('turnStart');
+  mb.send('surrender');
+  const [over] = await ma.next('matchOver');
+  assert.equal(JSON.parse(over).ud.ph, personal.ph, 'the result itself carries them');
+  await mb.next('matchOver');
+  const log = debug.log();
+  for (const v of Object.values(personal)) assert.equal(log.includes(v), false, `the log holds ${v}`);
+  assert.equal(log.includes(a.token), false, 'the log holds the login token');
+  assert.match(log, /"matchOver" \(\d+ bytes\)/);
+  assert.match(log, /"surrender" \(\d+ bytes\)/);
+});

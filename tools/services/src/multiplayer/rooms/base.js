@@ -1,7 +1,7 @@
 'use strict';
 // What every room of the service shares: identity at matchmaking, its own room id, the
 // keep-alive ("ping", "pong", "slowConnection") and checked message decoding.
-const { Room, matchMaker } = require('@colyseus/core');
+const { Room, matchMaker, debugMessage } = require('@colyseus/core');
 const { identify } = require('../identity');
 const { checkArgs, isRoomId, engineRoomId, scalarRecord } = require('../codec');
 
@@ -10,6 +10,23 @@ const SLOW_MS = 1000;
 // A client that leaves four pings in a row unanswered (20 s) has lost its connection, even
 // when its socket has not told the service so.
 const MISSED_PINGS_TO_DROP = 4;
+
+// The engine's message log (DEBUG=colyseus:message) writes every message whole, a greeting's
+// and a result's user objects with their e-mail and phone too. It is kept off; the same
+// switch turns on this log of each message's direction, type and size instead.
+const LOG_MESSAGES = debugMessage.enabled;
+debugMessage.enabled = false;
+
+function logMessage(room, direction, type, args) {
+  if (!LOG_MESSAGES) return;
+  let size = 0;
+  try {
+    size = args === undefined ? 0 : JSON.stringify(args).length;
+  } catch {
+    size = -1;
+  }
+  console.error(`room message: ${direction} "${String(type).slice(0, 40)}" (${size} bytes) in ${room.roomName} ${room.roomId}`);
+}
 
 // The services the rooms reach, set once by the multiplayer module of this process.
 const ctx = { current: null };
@@ -97,6 +114,7 @@ class ServiceRoom extends Room {
   keepAliveData(userId) { return { userId, pingSentAt: null, slow: false, missed: 0 }; }
 
   sendTo(client, type, ...args) {
+    logMessage(this, 'sent', type, args);
     try {
       client.send(type, args);
     } catch (e) {
@@ -107,6 +125,7 @@ class ServiceRoom extends Room {
   // Every message goes through here: checked against the room's table, then handled.
   listen(table, handler) {
     this.onMessage('*', (client, type, payload) => {
+      logMessage(this, 'received', type, payload);
       const args = checkArgs(table, type, payload);
       if (args === null) {
         console.error(`${this.roomName} ${this.roomId}: dropped a bad "${String(type).slice(0, 40)}" message`);
