@@ -4,7 +4,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
-const { startProcess, guest, joinOrCreate, pairedMatch } = require('./mp');
+const seed = require('../seed/seed.json');
+const { startProcess, guest, joinOrCreate, pairedMatch, playShot, report, snapshot } = require('./mp');
 
 let api;
 let port;
@@ -126,4 +127,55 @@ it('the debug log of room messages tells types and sizes, never a player\'s pers
   assert.equal(log.includes(a.token), false, 'the log holds the login token');
   assert.match(log, /"matchOver" \(\d+ bytes\)/);
   assert.match(log, /"surrender" \(\d+ bytes\)/);
+});
+
+it('an honor is paid once, and only for what a match room saw the player do', async () => {
+  const gold = (honorId) => seed.honors.find((h) => h.id === honorId).g || 0;
+  const honorsOf = async (tkn) => (await api.me(tkn)).h;
+  const setAchievement = (tkn, id) => api.post('/setAchievement', { tkn, achId: String(id) });
+
+  // 100 claims with nothing seen: no gold, no honor.
+  const idle = await guest(api);
+  const idleBefore = await api.me(idle.token);
+  const ids = [1, 2, 3, 4, 5, 21, 22, 23, 99, 0];
+  for (let i = 0; i < 100; i++) await setAchievement(idle.token, ids[i % ids.length]);
+  const idleAfter = await api.me(idle.token);
+  assert.deepEqual([idleAfter.g, idleAfter.e, idleAfter.h], [idleBefore.g, idleBefore.e, []]);
+
+  const { a, b, ma, mb } = await pairedMatch(api, freshLobby());
+  const start = (await api.me(a.token)).g;
+  // Claimed before it happens: kept waiting, not paid.
+  assert.ok((await setAchievement(a.token, 21)).d);
+  // The break drops a ball, the open table gives solids, then two solids in one shot.
+  await playShot(ma, mb, { bpoc: [9], ppoc: [1], con1: 1, rail: 0 });
+  await playShot(ma, mb, { bpoc: [1], ppoc: [0], con1: 1, rail: 0 });
+  assert.deepEqual([(await api.me(a.token)).g, await honorsOf(a.token)], [start, []]);
+  await playShot(ma, mb, { bpoc: [2, 3], ppoc: [0, 2], con1: 2, rail: 1 });
+  // Seen, then claimed: paid once; the second claim is refused and pays nothing.
+  assert.ok((await setAchievement(a.token, 23)).d);
+  assert.ok((await setAchievement(a.token, 23)).err);
+  assert.deepEqual(await honorsOf(a.token), [{ id: 23, c: 1 }]);
+  assert.equal((await api.me(a.token)).g, start + gold(23));
+  // The other player's claim of the same shot waits for a sight that never comes.
+  const bBefore = await api.me(b.token);
+  assert.ok((await setAchievement(b.token, 23)).d);
+  assert.deepEqual([(await api.me(b.token)).g, (await api.me(b.token)).h], [bBefore.g, []]);
+
+  // The rest of the solids, the eight called and sunk: eight legal balls in one visit, the
+  // eight ball last, which the waiting claim now earns.
+  const rec = await playShot(ma, mb, { bpoc: [4, 5, 6, 7], ppoc: [0, 1, 2, 3], con1: 4, rail: 0 });
+  assert.deepEqual([rec.p, rec.legal], [0, [3]]);
+  ma.send('pocketSelected', 3);
+  await mb.next('pocketSelected');
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  const eight = report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 });
+  ma.send('shotEndReport', eight, snapshot());
+  mb.send('shotEndReport', eight, snapshot());
+  const [over] = await ma.next('matchOver');
+  await mb.next('matchOver');
+  assert.equal(JSON.parse(over).iw, true);
+  const held = (await honorsOf(a.token)).map((h) => h.id).sort((x, y) => x - y);
+  assert.deepEqual(held, [1, 21, 23], 'the first win, the clean sweep and the two in one shot');
+  assert.ok((await setAchievement(a.token, 21)).err, 'held once');
 });

@@ -250,6 +250,18 @@ const snapshot = (shift = 0) => JSON.stringify({
 });
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
 
+// One shot by the shooter: the aiming that ends with the shot, then both reports; answers
+// the next turn's record.
+async function playShot(shooter, other, shot, world = snapshot()) {
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report(shot), world);
+  other.send('shotEndReport', report(shot), world);
+  const [rec] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  return JSON.parse(rec);
+}
+
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, pairedMatch,
+  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
 };

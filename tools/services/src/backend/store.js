@@ -3,6 +3,11 @@
 const { codes, fail } = require('./codes');
 const secrets = require('./secrets');
 
+// The honors a match watches for on the player's device, which reports each as it happens.
+const IN_MATCH_HONORS = Object.freeze({ CLEAR_ALL_BALLS: 21, POCKET_BALL_AFTER_RAILING: 22, MULTIPLE_POCKET_ON_SHOT: 23 });
+// How far apart a player's report of an in-match honor and a match room's sight of it may be.
+const HONOR_PAIRING_SECONDS = 600;
+
 class Store {
   constructor(db, catalog, clock) {
     this.db = db;
@@ -172,6 +177,28 @@ class Store {
     this.update(userId, { gold: user.gold + (honor.g || 0), energy: user.energy + (honor.e || 0) });
   }
 
+  holdsHonor(userId, honorId) {
+    return Boolean(this.db.prepare('SELECT 1 FROM user_honors WHERE user_id = ? AND honor_id = ?').get(userId, honorId));
+  }
+
+  // An in-match honor is earned once, and only when both halves name it within
+  // HONOR_PAIRING_SECONDS of each other: the player's own word ('claim', which comes while
+  // the shot still rolls) and a match room's ruling of one of the player's shots ('seen').
+  // Either half may come first. Answers 'held', 'granted' or 'waiting'. Run in a transaction.
+  noteInMatchHonor(userId, honorId, kind) {
+    if (!Object.values(IN_MATCH_HONORS).includes(honorId) || !this.catalog.honor(honorId)) fail(codes.SOMETHING_WENT_WRONG);
+    if (this.holdsHonor(userId, honorId)) return 'held';
+    const now = this.now();
+    this.db.prepare('DELETE FROM honor_evidence WHERE user_id = ? AND at < ?').run(userId, now - HONOR_PAIRING_SECONDS);
+    this.db.prepare('INSERT INTO honor_evidence (user_id, honor_id, kind, at) VALUES (?, ?, ?, ?) ' +
+      'ON CONFLICT(user_id, honor_id, kind) DO UPDATE SET at = excluded.at').run(userId, honorId, kind, now);
+    const halves = this.db.prepare('SELECT COUNT(*) AS n FROM honor_evidence WHERE user_id = ? AND honor_id = ?').get(userId, honorId).n;
+    if (halves < 2) return 'waiting';
+    this.db.prepare('DELETE FROM honor_evidence WHERE user_id = ? AND honor_id = ?').run(userId, honorId);
+    this.grantHonor(userId, honorId, { announced: true });
+    return 'granted';
+  }
+
   // The energy a match costs; refused with its code when there is not enough, unless the
   // account has unlimited energy.
   spendEnergy(user, amount) {
@@ -186,4 +213,4 @@ class Store {
   }
 }
 
-module.exports = { Store };
+module.exports = { Store, IN_MATCH_HONORS, HONOR_PAIRING_SECONDS };
