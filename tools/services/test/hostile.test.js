@@ -179,3 +179,35 @@ it('an honor is paid once, and only for what a match room saw the player do', as
   assert.deepEqual(held, [1, 21, 23], 'the first win, the clean sweep and the two in one shot');
   assert.ok((await setAchievement(a.token, 21)).err, 'held once');
 });
+
+// A seat reservation asked of the matchmaker, never used: answers whether a seat was given.
+async function reserve(acct, type, roomKey) {
+  const res = await fetch(`${api.base}matchmake/joinOrCreate/${type}`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${acct.token}` },
+    body: JSON.stringify({ userId: acct.userId, roomKey, roomData: {}, joinData: {} }),
+  });
+  const body = await res.json();
+  return Boolean(body.sessionId);
+}
+
+it('one player holds few seats, and seats it never uses lapse', async () => {
+  const hog = await guest(api);
+  const lobby = freshLobby();
+  let given = 0;
+  for (let i = 0; i < 40; i++) given += await reserve(hog, 'QuickLobby', lobby);
+  assert.equal(given, 2, 'seats in one lobby');
+  for (let i = 0; i < 20; i++) given += await reserve(hog, 'QuickLobby', freshLobby());
+  assert.equal(given, 6, 'seats in all rooms');
+  // Others still get in, and pair.
+  const { ma } = await pairedMatch(api, lobby, { ready: false });
+  ma.send('ready');
+  // Unused, the seats lapse on the rooms' clock; then the player may ask again.
+  await api.admin('/rooms/advance', { ms: 4999 });
+  assert.equal(await reserve(hog, 'QuickLobby', lobby), false);
+  await api.admin('/rooms/advance', { ms: 1 });
+  assert.equal(await reserve(hog, 'QuickLobby', lobby), true);
+  // The player itself still gets in.
+  const room = await joinOrCreate(port, hog, 'QuickLobby', freshLobby());
+  await room.leave();
+});

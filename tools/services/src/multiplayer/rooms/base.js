@@ -28,8 +28,38 @@ function logMessage(room, direction, type, args) {
   console.error(`room message: ${direction} "${String(type).slice(0, 40)}" (${size} bytes) in ${room.roomName} ${room.roomId}`);
 }
 
-// The services the rooms reach, set once by the multiplayer module of this process.
-const ctx = { current: null };
+// The services the rooms reach, set once by the multiplayer module of this process, and the
+// rooms of this process that have taken a seat reservation.
+const ctx = { current: null, rooms: new Set() };
+
+// Seats one player may hold at once: in one room (a second one lets a connection replace the
+// last, or a player come back before the old connection is gone), and in all the rooms of
+// this process. A seat is held from its reservation until its client leaves; a reservation
+// the client does not use lapses after SEAT_LAPSE_SECONDS.
+const SEATS_PER_ROOM = 2;
+const SEATS_PER_PLAYER = 6;
+const SEAT_LAPSE_SECONDS = 5;
+
+// The seats a player holds in one room: reservations not yet used, and clients in it.
+function seatsIn(room, userId) {
+  let n = 0;
+  for (const seat of Object.values(room.reservedSeats)) if (seat[1] && seat[1].userId === userId) n++;
+  for (const c of room.clients) if (c.auth && c.auth.userId === userId) n++;
+  return n;
+}
+
+// Whether a player may ask for one more seat in the room of that key: at most its share of
+// the room and of this process (a room of another process checks its share itself).
+function mayReserve(userId, roomKey) {
+  const roomId = isRoomId(roomKey) ? engineRoomId(roomKey) : null;
+  let all = 0;
+  for (const room of ctx.rooms) {
+    const n = seatsIn(room, userId);
+    if (room.roomId === roomId && n >= SEATS_PER_ROOM) return false;
+    all += n;
+  }
+  return all < SEATS_PER_PLAYER;
+}
 
 class ServiceRoom extends Room {
   constructor(...args) {
@@ -39,12 +69,38 @@ class ServiceRoom extends Room {
     // it then calls and throws outside any handler, ending the process. Without a prototype
     // only the handlers registered here are found; every other type reaches the checked "*".
     this.onMessageHandlers = Object.assign(Object.create(null), this.onMessageHandlers);
+    this.seatReservationTime = SEAT_LAPSE_SECONDS;
+  }
+
+  // Every new seat passes here in the room's own process: a player who holds its share of
+  // this room gets none (the matchmaker then answers that the room is full).
+  async _reserveSeat(sessionId, joinOptions, authData, seconds, allowReconnection, devModeReconnection) {
+    if (!allowReconnection && authData && seatsIn(this, authData.userId) >= SEATS_PER_ROOM) return false;
+    if (!ctx.rooms.has(this)) {
+      ctx.rooms.add(this);
+      this._events.once('dispose', () => ctx.rooms.delete(this));
+    }
+    const reserved = await super._reserveSeat(sessionId, joinOptions, authData, seconds, allowReconnection, devModeReconnection);
+    if (reserved && !allowReconnection && this.reservedSeatTimeouts[sessionId]) {
+      // The lapse runs on the rooms' clock (which tests move by hand), not the engine's timer.
+      clearTimeout(this.reservedSeatTimeouts[sessionId]);
+      delete this.reservedSeatTimeouts[sessionId];
+      const seat = this.reservedSeats[sessionId];
+      this.svc.timers.after((seconds ?? this.seatReservationTime) * 1000, () => {
+        // Used (or being used), gone, or the room with it.
+        if (!ctx.rooms.has(this) || this.reservedSeats[sessionId] !== seat || seat[2]) return;
+        delete this.reservedSeats[sessionId];
+        this._decrementClientCount().catch(() => {});
+      });
+    }
+    return reserved;
   }
 
   // Matchmaking: the login token and the claimed service user id decide who joins.
   static async onAuth(token, options) {
     const c = ctx.current;
     const user = identify(c.store, token, options && options.userId);
+    if (!mayReserve(user.id, options && options.roomKey)) throw new Error('too many seats held');
     return { userId: user.id };
   }
 
@@ -148,4 +204,6 @@ class ServiceRoom extends Room {
   onDispose() { this.stopKeepAlive(); }
 }
 
-module.exports = { ServiceRoom, ctx, PING_INTERVAL_MS, SLOW_MS, MISSED_PINGS_TO_DROP };
+module.exports = {
+  ServiceRoom, ctx, PING_INTERVAL_MS, SLOW_MS, MISSED_PINGS_TO_DROP, SEATS_PER_ROOM, SEATS_PER_PLAYER, SEAT_LAPSE_SECONDS,
+};
