@@ -21,6 +21,9 @@ function createServices(settings) {
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
+  // The services listen on loopback only: a peer there is this host, and a reverse proxy on
+  // it names the player's address in X-Forwarded-For (what failed logins are counted by).
+  app.set('trust proxy', 'loopback');
   if (settings.admin) app.use(createAdmin({ control, clock, store: backend.store }));
   app.use(backend.router);
   app.use(multiplayer.router);

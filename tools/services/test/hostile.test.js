@@ -211,3 +211,41 @@ it('one player holds few seats, and seats it never uses lapse', async () => {
   const room = await joinOrCreate(port, hog, 'QuickLobby', freshLobby());
   await room.leave();
 });
+
+it('password hashing leaves the event loop free, and failed logins are limited per account and address', async () => {
+  const { scramble } = require('../src/backend/secrets');
+  const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+  const p = (text) => scramble(text, DEFAULT_PASSWORD_KEY);
+  const from = (address) => ({ 'content-type': 'application/x-www-form-urlencoded', 'x-forwarded-for': address });
+  const post = async (path, fields, address = '203.0.113.1') => (await fetch(`${api.base}api${path}`, {
+    method: 'POST', headers: from(address), body: new URLSearchParams(fields).toString(),
+  })).json();
+
+  // Forty registrations, each hashing a password, and then one request that needs no hash:
+  // it is answered while the hashes are still being made.
+  let hashed = 0;
+  const runs = [];
+  for (let i = 0; i < 40; i++) {
+    runs.push(post('/registerUser', { u: `hash${process.pid % 1000}x${i}`, p: p('secret1'), d: '0', i: `hash-dev-${i}-${Math.random()}` })
+      .then((r) => { assert.ok(r.d, JSON.stringify(r)); hashed += 1; }));
+  }
+  await new Promise((resolve) => setImmediate(resolve));
+  const time = await post('/getTime', {});
+  const answeredBefore = hashed;
+  await Promise.all(runs);
+  assert.ok(time.d.t > 0);
+  assert.ok(answeredBefore < 20, `${answeredBefore} of 40 hashes came before a request without one`);
+
+  // Per account: five wrong passwords, then even the right one is refused until the window passes.
+  const name = `lim${process.pid % 10000}`;
+  await api.register(name, 'right1');
+  for (let i = 0; i < 5; i++) assert.deepEqual((await post('/login', { u: name, p: p('wrong1'), d: '0', i: 'x' })).err, [{ id: 11 }]);
+  assert.deepEqual((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '203.0.113.2')).err, [{ id: 99 }]);
+  await api.admin('/time', { advance: 901 });
+  assert.ok((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' })).d.t);
+  // Per address: twenty failures (accounts or none), then that address is refused, others not.
+  for (let i = 0; i < 20; i++) await post('/login', { u: `nobody${i}`, p: p('wrong1'), d: '0', i: 'x' }, '198.51.100.7');
+  assert.deepEqual((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '198.51.100.7')).err, [{ id: 99 }]);
+  assert.ok((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '198.51.100.8')).d.t);
+  await api.admin('/time', { now: null });
+});

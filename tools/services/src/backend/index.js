@@ -32,11 +32,14 @@ function createBackend({ db, catalog, settings, clock, control }) {
   };
   const sendError = (res, entries, status = 200) => send(res, { err: entries, v: envelopeVersion() }, status);
 
-  // Runs one operation in one transaction and answers it.
-  function answer(req, res, path, fields) {
+  // Runs one operation in one transaction and answers it. An operation's `prepare` step
+  // (password hashing) runs first, off the transaction and the event loop; its result reaches
+  // the handler as `before`.
+  async function answer(req, res, path, fields) {
     const op = ops.get(path);
     if (!op) return sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], 404);
     try {
+      const before = op.prepare ? await op.prepare({ fields, address: req.ip }) : undefined;
       const data = db.transaction(() => {
         const token = typeof fields.tkn === 'string' ? fields.tkn : '';
         const user = token ? store.userByToken(token) : null;
@@ -47,7 +50,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
           if (left > 0) throw new ApiError({ id: codes.BANNED, t: left, txt: user.ban_text || '' });
         }
         const baseUrl = `http://${req.socket.localAddress.includes(':') ? `[${req.socket.localAddress}]` : req.socket.localAddress}:${req.socket.localPort}/`;
-        return op.handler({ fields, user, token, baseUrl });
+        return op.handler({ fields, user, token, baseUrl, before });
       })();
       send(res, { d: data, v: envelopeVersion() });
     } catch (e) {
