@@ -70,7 +70,7 @@ function rawPost(path, size, { declared = true, type = 'application/json' } = {}
 }
 
 it('every route refuses a body over its bound before reading it, the matchmaker\'s too', async () => {
-  const routes = ['/matchmake/joinOrCreate/QuickLobby', '/matchmake/create/QuickMatch', '/api/login', '/mp/auth', '/admin/version'];
+  const routes = ['/matchmake/joinOrCreate/QuickLobby', '/matchmake/create/QuickMatch', '/api/login', '/mp/auth', '/mp/db/save'];
   for (const path of routes) {
     for (const declared of [true, false]) {
       const type = path.startsWith('/api') ? 'application/x-www-form-urlencoded' : 'application/json';
@@ -88,7 +88,7 @@ it('a broken body gets a short JSON answer and one log line, never a stack or an
   const tries = [
     ['/mp/auth', 'application/json', '{"userId": '],
     ['/mp/db/load', 'application/json', '{'],
-    ['/admin/version', 'application/json', '[1,'],
+    ['/mp/db/save', 'application/json', '[1,'],
     ['/mp/auth', 'application/json; charset=klingon', '{}'],
     ['/api/login', 'application/x-www-form-urlencoded; charset=klingon', 'u=a'],
   ];

@@ -59,27 +59,26 @@ async function startRedis(dir) {
   return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
 }
 
-// The line that names the service's address; lines before it (the multiplayer
-// server's notes on processes it finds in a shared Redis) are skipped.
-function addressLine(stream) {
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const onData = (c) => {
-      text += c;
-      let nl;
-      while ((nl = text.indexOf('\n')) >= 0) {
+// The lines a child writes, one at a time and in order, none lost between calls.
+function lineReader(stream) {
+  let text = '';
+  let ended = false;
+  let waiter = null;
+  const wake = () => { if (waiter) { const w = waiter; waiter = null; w(); } };
+  stream.on('data', (c) => { text += c; wake(); });
+  stream.once('end', () => { ended = true; wake(); });
+  return async function next() {
+    for (;;) {
+      const nl = text.indexOf('\n');
+      if (nl >= 0) {
         const line = text.slice(0, nl);
         text = text.slice(nl + 1);
-        if (/:(\d+)\/$/.test(line)) {
-          stream.off('data', onData);
-          resolve(line);
-          return;
-        }
+        return line;
       }
-    };
-    stream.on('data', onData);
-    stream.once('end', () => reject(new Error(`no address line: ${text}`)));
-  });
+      if (ended) throw new Error(`no more lines: ${text}`);
+      await new Promise((resolve) => { waiter = resolve; });
+    }
+  };
 }
 
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
@@ -95,10 +94,16 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
   if (logs) child.stderr.on('data', (c) => { errText += c; });
   let exitCode = null;
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => { exitCode = code ?? signal; resolve(); }));
-  const line = await addressLine(child.stdout);
-  child.stdout.resume();
+  // The line that names the service's address (lines before it, the multiplayer server's
+  // notes on processes it finds in a shared Redis, are skipped), then the one that names
+  // the test switches' own port and their key.
+  const nextLine = lineReader(child.stdout);
+  let line;
+  do line = await nextLine(); while (!/:(\d+)\/$/.test(line));
   const m = /:(\d+)\/$/.exec(line);
-  if (!m) throw new Error(`unexpected first line: ${line}`);
+  const adminText = await nextLine();
+  const am = /^test switches on http:\/\/127\.0\.0\.1:(\d+)\/ key (\S+)$/.exec(adminText);
+  if (!am) throw new Error(`unexpected second line: ${adminText}`);
   const port = Number(m[1]);
   const base = `http://127.0.0.1:${port}/`;
   const api = {
@@ -114,8 +119,8 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
       return res.json();
     },
     async admin(p, body = {}) {
-      const res = await fetch(`${base}admin${p}`, {
-        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+      const res = await fetch(`http://127.0.0.1:${am[1]}/admin${p}`, {
+        method: 'POST', headers: { 'content-type': 'application/json', authorization: `Bearer ${am[2]}` }, body: JSON.stringify(body),
       });
       return { status: res.status, body: await res.json().catch(() => null) };
     },

@@ -87,20 +87,22 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
     db.transaction(() => { for (const r of checked) storage.sendAs(user.id, r.to, r.type, r.data); })();
   }, { allowGuest: true });
 
+  // Test switches, on the switches' own server (behind its key).
+  const adminRouter = express.Router();
   if (settings.admin) {
-    // Test switches, behind the admin guard mounted before this router.
-    router.post('/admin/rooms/advance', (req, res) => {
+    adminRouter.use('/admin', express.json({ limit: MAX_BODY }));
+    adminRouter.post('/admin/rooms/advance', (req, res) => {
       const ms = req.body && req.body.ms;
       if (!(timers instanceof ManualTimers)) return res.status(400).json({ error: 'room clock is not manual' });
       if (!Number.isFinite(ms) || ms < 0 || ms > 86400000) return res.status(400).json({ error: '"ms" must be 0 to 86400000' });
       timers.advance(ms);
       res.json({ now: timers.now() });
     });
-    router.post('/admin/rooms/list', async (req, res) => {
+    adminRouter.post('/admin/rooms/list', async (req, res) => {
       const rooms = await matchMaker.query({});
       res.json({ rooms: rooms.map((r) => ({ roomId: r.roomId, name: r.name, clients: r.clients, processId: r.processId })) });
     });
-    mountSwitches(router, svc);
+    mountSwitches(adminRouter, svc);
   }
 
   // Starts the room engine on the listening HTTP server of the services.
@@ -147,7 +149,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
     }
   }
 
-  return { router, attach, close, storage, timers, switches };
+  return { router, adminRouter, attach, close, storage, timers, switches };
 }
 
 module.exports = { createMultiplayer, ROOM_TYPES };
