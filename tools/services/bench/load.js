@@ -46,7 +46,7 @@ function makeAccounts(db, n) {
       store.update(userId, { energy: 1000 });
       out.push({ id: userId, token: store.issueToken(userId) });
     }
-  })();
+  }).immediate();
   return close(services).then(() => out);
 }
 

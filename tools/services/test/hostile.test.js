@@ -249,3 +249,38 @@ it('password hashing leaves the event loop free, and failed logins are limited p
   assert.ok((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '198.51.100.8')).d.t);
   await api.admin('/time', { now: null });
 });
+
+test('two processes on one database: no write fails for a locked database', { timeout: 300000 }, async (t) => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mp-two-db-'));
+  const db = path.join(dir, 'services.sqlite');
+  const one = await startProcess({ db, dir, logs: true });
+  const two = await startProcess({ db, dir, logs: true });
+  t.after(async () => {
+    await one.close();
+    await two.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const players = [];
+  for (let i = 0; i < 40; i++) players.push(await guest(i % 2 ? two : one));
+  // Operations that read and then write, 2,000 from each process at once.
+  const ops = ['/getAppInit', '/equipAvatar', '/getConfig'];
+  let tried = 0;
+  const failed = [];
+  await Promise.all([one, two].map(async (svc, s) => {
+    const runs = [];
+    for (let k = 0; k < 2000; k++) {
+      const op = ops[k % ops.length];
+      runs.push(svc.post(op, { tkn: players[(k + s) % players.length].token, id: '1', v: '0', l: 'frs' }).then((r) => {
+        tried += 1;
+        if (!r.d) failed.push(`${op}: ${JSON.stringify(r)}`);
+      }));
+    }
+    await Promise.all(runs);
+  }));
+  assert.equal(tried, 4000);
+  assert.deepEqual(failed.slice(0, 3), [], `${failed.length} of ${tried} failed`);
+  assert.doesNotMatch(one.log() + two.log(), /database is locked/);
+});

@@ -51,7 +51,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
         }
         const baseUrl = `http://${req.socket.localAddress.includes(':') ? `[${req.socket.localAddress}]` : req.socket.localAddress}:${req.socket.localPort}/`;
         return op.handler({ fields, user, token, baseUrl, before });
-      })();
+      }).immediate();
       send(res, { d: data, v: envelopeVersion() });
     } catch (e) {
       if (e instanceof ApiError) return sendError(res, e.entries);

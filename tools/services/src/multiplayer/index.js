@@ -84,7 +84,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       if (!to || !store.user(to)) throw new StorageError(400, 'unknown recipient');
       return { to, type: r.type, data: r.data };
     });
-    db.transaction(() => { for (const r of checked) storage.sendAs(user.id, r.to, r.type, r.data); })();
+    db.transaction(() => { for (const r of checked) storage.sendAs(user.id, r.to, r.type, r.data); }).immediate();
   }, { allowGuest: true });
 
   // Test switches, on the switches' own server (behind its key).

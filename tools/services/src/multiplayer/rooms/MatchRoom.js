@@ -439,7 +439,7 @@ class MatchRoom extends ServiceRoom {
     const { db, store } = this.svc;
     for (const id of this.honorWatch.shot(record, report, called)) {
       try {
-        db.transaction(() => store.noteInMatchHonor(this.players[shooter], id, 'seen'))();
+        db.transaction(() => store.noteInMatchHonor(this.players[shooter], id, 'seen')).immediate();
       } catch (e) {
         console.error(`${this.roomName} ${this.roomId}: honor ${id} not noted: ${e.message}`);
       }
