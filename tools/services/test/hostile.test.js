@@ -284,3 +284,39 @@ test('two processes on one database: no write fails for a locked database', { ti
   assert.deepEqual(failed.slice(0, 3), [], `${failed.length} of ${tried} failed`);
   assert.doesNotMatch(one.log() + two.log(), /database is locked/);
 });
+
+it('login tokens lapse unless the sign-in renews them, and a password change ends the other sessions', async () => {
+  const { scramble } = require('../src/backend/secrets');
+  const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+  const { mpPost } = require('./mp');
+  const p = (text) => scramble(text, DEFAULT_PASSWORD_KEY);
+  const name = `tok${process.pid % 10000}`;
+  const login = async (password = 'first1') => (await api.post('/login', { u: name, p: p(password), d: '0', i: 'x' })).d.t;
+  const signsIn = async (tkn) => Boolean((await api.post('/getAppInit', { tkn })).d);
+  const day = 86400;
+  try {
+    const kept = await api.register(name, 'first1');
+    const idle = await login();
+    const me = await api.me(kept);
+    // Kept: signed in with every 29 days; idle: never used again.
+    await api.admin('/time', { advance: 29 * day });
+    assert.equal(await signsIn(kept), true);
+    await api.admin('/time', { advance: 29 * day });
+    assert.equal(await signsIn(kept), true, 'renewed by the sign-in');
+    assert.deepEqual((await api.post('/getAppInit', { tkn: idle })).err, [{ id: 0 }], 'lapsed after 30 days');
+    assert.equal((await mpPost(port, '/auth', idle, { userId: `u${me.id}` })).status, 401, 'in the rooms too');
+
+    // A password change: the session that made it goes on, every other one ends.
+    const other = await login();
+    const third = await login();
+    assert.ok((await api.post('/changePassword', { tkn: kept, op: p('first1'), p: p('second2') })).d);
+    assert.equal(await signsIn(kept), true);
+    for (const tkn of [other, third]) {
+      assert.deepEqual((await api.post('/getAppInit', { tkn })).err, [{ id: 0 }]);
+      assert.equal((await mpPost(port, '/auth', tkn, { userId: `u${me.id}` })).status, 401);
+    }
+    assert.ok(await signsIn(await login('second2')));
+  } finally {
+    await api.admin('/time', { now: null });
+  }
+});

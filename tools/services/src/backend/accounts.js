@@ -178,11 +178,13 @@ function register(backend) {
       }
       return { id: user.id, checked: user.pass_hash, oldRight, ...(oldRight ? await newHash(fields) : { hash: null }) };
     },
-  }, ({ fields, user, before }) => {
+  }, ({ fields, user, token, before }) => {
     const code = passwordCode(unscramble(fields.p));
     if (code !== null) fail(code);
     if (!before || before.id !== user.id || before.checked !== user.pass_hash || !before.oldRight) fail(codes.OLD_PASSWORD_WRONG);
     store.update(user.id, { pass_hash: before.hash, guest: 0 });
+    // The account's other sessions end; the one that changed it goes on.
+    store.dropOtherTokens(user.id, token);
     return {};
   });
 }

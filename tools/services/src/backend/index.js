@@ -44,6 +44,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
         const token = typeof fields.tkn === 'string' ? fields.tkn : '';
         const user = token ? store.userByToken(token) : null;
         if ((op.token || op.needsUser) && !user) throw new ApiError(codes.NOT_LOGGED_IN);
+        if (user) store.renewToken(token, path === '/getAppInit');
         // A banned player can still sign out (the ban popup offers it).
         if (user && (op.token || op.needsUser) && !op.allowBanned) {
           const left = user.banned_until - store.now();

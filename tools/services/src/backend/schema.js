@@ -124,4 +124,9 @@ module.exports = [
     PRIMARY KEY (user_id, honor_id, kind)
   );
   `,
+  // Login tokens lapse unless renewed; the ones held when this came in start afresh.
+  `
+  ALTER TABLE tokens ADD COLUMN renewed_at INTEGER NOT NULL DEFAULT 0;
+  UPDATE tokens SET renewed_at = CAST(strftime('%s', 'now') AS INTEGER);
+  `,
 ];
