@@ -48,17 +48,40 @@ function seatsIn(room, userId) {
   return n;
 }
 
+// The rooms of this process where each player took a seat, so a check looks at its own rooms
+// only; a room leaves the sets of its players when it goes.
+const roomsOf = new Map(); // userId → Set of rooms
+
 // Whether a player may ask for one more seat in the room of that key: at most its share of
 // the room and of this process (a room of another process checks its share itself).
 function mayReserve(userId, roomKey) {
+  const rooms = roomsOf.get(userId);
+  if (!rooms) return true;
   const roomId = isRoomId(roomKey) ? engineRoomId(roomKey) : null;
   let all = 0;
-  for (const room of ctx.rooms) {
+  for (const room of rooms) {
     const n = seatsIn(room, userId);
     if (room.roomId === roomId && n >= SEATS_PER_ROOM) return false;
     all += n;
   }
   return all < SEATS_PER_PLAYER;
+}
+
+function noteSeat(room, userId) {
+  let rooms = roomsOf.get(userId);
+  if (!rooms) roomsOf.set(userId, (rooms = new Set()));
+  rooms.add(room);
+  room.seatHolders.add(userId);
+}
+
+function forgetRoom(room) {
+  ctx.rooms.delete(room);
+  for (const userId of room.seatHolders) {
+    const rooms = roomsOf.get(userId);
+    if (!rooms) continue;
+    rooms.delete(room);
+    if (rooms.size === 0) roomsOf.delete(userId);
+  }
 }
 
 class ServiceRoom extends Room {
@@ -78,9 +101,11 @@ class ServiceRoom extends Room {
     if (!allowReconnection && authData && seatsIn(this, authData.userId) >= SEATS_PER_ROOM) return false;
     if (!ctx.rooms.has(this)) {
       ctx.rooms.add(this);
-      this._events.once('dispose', () => ctx.rooms.delete(this));
+      this.seatHolders = new Set();
+      this._events.once('dispose', () => forgetRoom(this));
     }
     const reserved = await super._reserveSeat(sessionId, joinOptions, authData, seconds, allowReconnection, devModeReconnection);
+    if (reserved && authData) noteSeat(this, authData.userId);
     if (reserved && !allowReconnection && this.reservedSeatTimeouts[sessionId]) {
       // The lapse runs on the rooms' clock (which tests move by hand), not the engine's timer.
       clearTimeout(this.reservedSeatTimeouts[sessionId]);
