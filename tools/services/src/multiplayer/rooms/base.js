@@ -48,9 +48,18 @@ function seatsIn(room, userId) {
   return n;
 }
 
-// The rooms of this process where each player took a seat, so a check looks at its own rooms
-// only; a room leaves the sets of its players when it goes.
+// The rooms of this process where each player holds seats, so a check looks at its own rooms
+// only; a player leaves a room's set when it holds no seat there, a room every set when it goes.
 const roomsOf = new Map(); // userId → Set of rooms
+
+function pruneSeat(room, userId) {
+  if (seatsIn(room, userId) > 0) return;
+  room.seatHolders.delete(userId);
+  const rooms = roomsOf.get(userId);
+  if (!rooms) return;
+  rooms.delete(room);
+  if (rooms.size === 0) roomsOf.delete(userId);
+}
 
 // Whether a player may ask for one more seat in the room of that key: at most its share of
 // the room and of this process (a room of another process checks its share itself).
@@ -59,8 +68,9 @@ function mayReserve(userId, roomKey) {
   if (!rooms) return true;
   const roomId = isRoomId(roomKey) ? engineRoomId(roomKey) : null;
   let all = 0;
-  for (const room of rooms) {
+  for (const room of [...rooms]) {
     const n = seatsIn(room, userId);
+    if (n === 0) pruneSeat(room, userId);
     if (room.roomId === roomId && n >= SEATS_PER_ROOM) return false;
     all += n;
   }
@@ -103,6 +113,7 @@ class ServiceRoom extends Room {
       ctx.rooms.add(this);
       this.seatHolders = new Set();
       this._events.once('dispose', () => forgetRoom(this));
+      this._events.on('leave', (client) => { if (client.auth) pruneSeat(this, client.auth.userId); });
     }
     const reserved = await super._reserveSeat(sessionId, joinOptions, authData, seconds, allowReconnection, devModeReconnection);
     if (reserved && authData) noteSeat(this, authData.userId);
@@ -115,6 +126,7 @@ class ServiceRoom extends Room {
         // Used (or being used), gone, or the room with it.
         if (!ctx.rooms.has(this) || this.reservedSeats[sessionId] !== seat || seat[2]) return;
         delete this.reservedSeats[sessionId];
+        if (authData) pruneSeat(this, authData.userId);
         this._decrementClientCount().catch(() => {});
       });
     }
