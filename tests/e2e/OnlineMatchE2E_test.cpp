@@ -217,7 +217,7 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
             break;
         }
     }
-    std::vector<std::string> opts;
+    std::vector<std::string> opts{services.adminOption()};
     if (c.extra == Extra::ShooterDrops) opts.push_back("drop=" + std::to_string(c.dropTurn) + ":shooter");
     if (c.extra == Extra::WatcherDrops) opts.push_back("drop=" + std::to_string(c.dropTurn) + ":watcher");
     if (c.extra == Extra::BadMessages) opts.push_back("fuzz=1");

@@ -45,16 +45,26 @@ StandIn::StandIn(const std::filesystem::path& dir, bool manualRoomClock, int por
         error_ = std::string("node could not be started: ") + std::strerror(rc);
         return;
     }
-    // The first line names the port; end of file means the server gave up.
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    // The first line names the port, the second the test switches' own port and their key;
+    // end of file means the server gave up.
+    const auto readLine = [fd = out[0]] {
+        std::string line;
+        char c;
+        while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    };
+    const std::string line = readLine();
+    const std::string switches = readLine();
     ::close(out[0]);
     const std::string prefix = "services listening on http://127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) {
-        error_ = "the stand-in did not start: " + line;
+    const std::string switchesPrefix = "test switches on http://127.0.0.1:";
+    const std::size_t key = switches.find("/ key ");
+    if (line.rfind(prefix, 0) != 0 || switches.rfind(switchesPrefix, 0) != 0 || key == std::string::npos) {
+        error_ = "the stand-in did not start: " + line + " " + switches;
         return;
     }
+    adminPort_ = std::atoi(switches.c_str() + switchesPrefix.size());
+    adminKey_ = switches.substr(key + 6);
     port_ = std::atoi(line.c_str() + prefix.size());
 }
 
@@ -68,7 +78,8 @@ StandIn::~StandIn() {
 }
 
 nlohmann::json StandIn::admin(const std::string& route, const nlohmann::json& body) {
-    httplib::Client client("127.0.0.1", port_);
+    httplib::Client client("127.0.0.1", adminPort_);
+    client.set_default_headers({{"Authorization", "Bearer " + adminKey_}});
     auto res = client.Post("/admin/" + route, body.dump(), "application/json");
     if (!res || res->status != 200) return nullptr;
     return nlohmann::json::parse(res->body, nullptr, false);

@@ -24,12 +24,17 @@ public:
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     int port() const { return port_; }
 
-    // One test switch (POST /admin/<route> with a JSON body); the answer, or null.
+    // One test switch (POST /admin/<route> with a JSON body, on the switches' own port with
+    // their key); the answer, or null.
     nlohmann::json admin(const std::string& route, const nlohmann::json& body = nlohmann::json::object());
+    // Where the switches listen, for a helper process: "admin=PORT:KEY".
+    std::string adminOption() const { return "admin=" + std::to_string(adminPort_) + ":" + adminKey_; }
 
 private:
     int pid_ = -1;
     int stdinFd_ = -1;
     int port_ = 0;
+    int adminPort_ = 0;
+    std::string adminKey_;
     std::string error_;
 };

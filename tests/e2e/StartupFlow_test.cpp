@@ -198,7 +198,16 @@ TEST_F(StartupFlowTest, ARegistrationInFarsiGoesThroughThePersonalDataAndTheEner
     EXPECT_TRUE(inOrder(requests, {"/getConfig", "/registerUser", "/setUserPersonalInfo", "/getAppInit"}));
     const auto* reg = find(requests, "/registerUser");
     EXPECT_EQ(field(reg, "u"), "sara2027");
-    EXPECT_EQ(field(reg, "p"), Crypt::encrypt("pass1234", Crypt::KEY));
+    // The stand-in keeps no password it was sent: the one the client scrambled signs the account in.
+    EXPECT_NE(field(reg, "p"), Crypt::encrypt("pass1234", Crypt::KEY));
+    {
+        httplib::Client api("127.0.0.1", standIn->port());
+        auto login = api.Post("/api/login", httplib::Params{{"u", "sara2027"}, {"p", Crypt::encrypt("pass1234", Crypt::KEY)},
+                                                             {"d", "0"}, {"i", "startup-flow-login"}});
+        ASSERT_TRUE(login);
+        const auto answer = nlohmann::json::parse(login->body, nullptr, false);
+        EXPECT_TRUE(answer.is_object() && answer.contains("d") && answer["d"].contains("t")) << login->body;
+    }
     const auto* info = find(requests, "/setUserPersonalInfo");
     EXPECT_EQ(field(info, "eml"), "sara@example.com");
     EXPECT_EQ(field(info, "fn"), "\u0633\u0627\u0631\u0627");

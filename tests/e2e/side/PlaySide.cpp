@@ -223,6 +223,8 @@ std::vector<nlohmann::json> badRoomMessages() {
 }
 
 struct Options {
+    int adminPort = 0;
+    std::string adminKey;
     int drop = -1;
     bool dropShooter = false;
     bool fuzz = false;
@@ -231,7 +233,7 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 7) return fail("usage: side PORT ROOM PLAYER_BASE TOKEN ID STORAGE_DIR [drop=N:ROLE] [fuzz=1]");
+    if (argc < 7) return fail("usage: side PORT ROOM PLAYER_BASE TOKEN ID STORAGE_DIR [admin=PORT:KEY] [drop=N:ROLE] [fuzz=1]");
     const int port = std::atoi(argv[1]);
     const std::vector<std::string> room = split(argv[2], ':');
     const double playerBase = std::atof(argv[3]);
@@ -245,6 +247,9 @@ int main(int argc, char** argv) {
         if (a.rfind("drop=", 0) == 0 && a.find(':') != std::string::npos) {
             opt.drop = std::atoi(a.c_str() + 5);
             opt.dropShooter = a.substr(a.find(':') + 1) == "shooter";
+        } else if (a.rfind("admin=", 0) == 0 && a.find(':') != std::string::npos) {
+            opt.adminPort = std::atoi(a.c_str() + 6);
+            opt.adminKey = a.substr(a.find(':') + 1);
         } else if (a == "fuzz=1") {
             opt.fuzz = true;
         } else {
@@ -342,7 +347,9 @@ int main(int argc, char** argv) {
         for (const auto& l : watched->lines) std::printf("%s\n", l.c_str());
         watched->lines.clear();
     };
-    httplib::Client admin("127.0.0.1", port);
+    // The test switches, on their own port with their key.
+    httplib::Client admin("127.0.0.1", opt.adminPort);
+    admin.set_default_headers({{"Authorization", "Bearer " + opt.adminKey}});
     for (const auto since = Clock::now(); within(since) && !harness->game->phase().isGameOver();) {
         PoolGame& game = *harness->game;
         mp->poll();

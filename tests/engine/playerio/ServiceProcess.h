@@ -3,6 +3,7 @@
 // database in a fresh temporary folder; they stop when their input closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,22 +55,31 @@ public:
         stdin_ = in[1];
         fcntl(stdin_, F_SETFD, FD_CLOEXEC);
         if (rc != 0) return false;
-        // The first line names the port; waiting for it is bounded only as a guard.
-        std::string line;
+        // The first line names the port, the second the test switches' own port and their key;
+        // waiting for them is bounded only as a guard.
+        std::string text;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+        const auto lines = [&text] { return std::count(text.begin(), text.end(), '\n'); };
+        while (lines() < 2 && std::chrono::steady_clock::now() < until) {
             pollfd p{out[0], POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0) continue;
             char buf[256];
             const ssize_t n = read(out[0], buf, sizeof buf);
             if (n <= 0) break;
-            line.append(buf, static_cast<std::size_t>(n));
+            text.append(buf, static_cast<std::size_t>(n));
         }
         stdout_ = out[0];
+        if (lines() < 2) return false;
+        const std::string line = text.substr(0, text.find('\n'));
+        const std::string switches = text.substr(line.size() + 1, text.find('\n', line.size() + 1) - line.size() - 1);
         const auto colon = line.rfind(':');
-        if (colon == std::string::npos) return false;
+        const std::string prefix = "test switches on http://127.0.0.1:";
+        const auto key = switches.find("/ key ");
+        if (colon == std::string::npos || switches.rfind(prefix, 0) != 0 || key == std::string::npos) return false;
         port_ = std::atoi(line.c_str() + colon + 1);
-        return port_ > 0;
+        adminPort_ = std::atoi(switches.c_str() + prefix.size());
+        adminKey_ = switches.substr(key + 6);
+        return port_ > 0 && adminPort_ > 0;
     }
 
     void stop() {
@@ -124,14 +134,16 @@ public:
 
     // Moves the rooms' clock by hand.
     bool advanceRooms(int ms) {
-        httplib::Client c("127.0.0.1", port_);
+        httplib::Client c("127.0.0.1", adminPort_);
+        c.set_default_headers({{"Authorization", "Bearer " + adminKey_}});
         auto r = c.Post("/admin/rooms/advance", nlohmann::json{{"ms", ms}}.dump(), "application/json");
         return r && r->status == 200;
     }
 
 private:
     pid_t pid_ = -1;
-    int stdin_ = -1, stdout_ = -1, port_ = 0;
+    int stdin_ = -1, stdout_ = -1, port_ = 0, adminPort_ = 0;
+    std::string adminKey_;
     std::string dir_;
     int seq_ = 0;
 };

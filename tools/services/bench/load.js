@@ -46,7 +46,7 @@ function makeAccounts(db, n) {
       store.update(userId, { energy: 1000 });
       out.push({ id: userId, token: store.issueToken(userId) });
     }
-  })();
+  }).immediate();
   return close(services).then(() => out);
 }
 
@@ -109,10 +109,7 @@ async function run(mode, o, accounts, dir) {
       matches.push(...await withLimit(Promise.all(wave), o.limit, 'joining'));
     }
     const joinSeconds = Number(process.hrtime.bigint() - t0) / 1e9;
-    const res = await fetch(`http://127.0.0.1:${services[0].port}/admin/rooms/list`, {
-      method: 'POST', headers: { 'content-type': 'application/json' }, body: '{}',
-    });
-    const held = (await res.json()).rooms.filter((r) => r.name === 'FriendlyMatch' && r.clients === 2).length;
+    const held = (await services[0].admin('/rooms/list')).body.rooms.filter((r) => r.name === 'FriendlyMatch' && r.clients === 2).length;
 
     // Every match relays ROUNDS chat phrases from its shooter to its opponent.
     const times = [];

@@ -1,24 +1,27 @@
 'use strict';
-// Test switches under /admin: only when enabled, only for loopback callers.
+// Test switches under /admin: only when enabled, on a server of their own (never the game's
+// port), for a caller that holds their key.
+const crypto = require('node:crypto');
 const express = require('express');
+const { MAX_BODY } = require('./settings');
 
-function isLoopback(address) {
-  return address === '127.0.0.1' || address === '::1' || address === '::ffff:127.0.0.1';
+// The switches' own server takes a request only with the key it was started with, as
+// "Authorization: Bearer KEY", and a JSON body.
+function keyGuard(key) {
+  const expected = Buffer.from(`Bearer ${key}`);
+  return (req, res, next) => {
+    const given = Buffer.from(String(req.headers.authorization || ''));
+    if (given.length !== expected.length || !crypto.timingSafeEqual(given, expected)) {
+      return res.status(403).json({ error: 'wrong key' });
+    }
+    if (!req.is('application/json')) return res.status(415).json({ error: 'JSON only' });
+    next();
+  };
 }
 
 function createAdmin({ control, clock, store }) {
   const router = express.Router();
-  router.use('/admin', (req, res, next) => {
-    if (!isLoopback(req.socket.remoteAddress)) return res.status(403).json({ error: 'loopback only' });
-    // Only JSON posts to a loopback host name: a web page cannot send those across origins,
-    // and a rebound DNS name is not taken.
-    if (!['127.0.0.1', 'localhost', '[::1]'].includes(String(req.headers.host || '').replace(/:\d+$/, ''))) {
-      return res.status(403).json({ error: 'loopback host only' });
-    }
-    if (!req.is('application/json')) return res.status(415).json({ error: 'JSON only' });
-    next();
-  });
-  router.use('/admin', express.json({ limit: '64kb' }));
+  router.use('/admin', express.json({ limit: MAX_BODY }));
 
   const route = (path, fn) => router.post(`/admin${path}`, (req, res) => {
     try {
@@ -101,4 +104,4 @@ function createAdmin({ control, clock, store }) {
   return router;
 }
 
-module.exports = { createAdmin, isLoopback };
+module.exports = { createAdmin, keyGuard };

@@ -1,10 +1,22 @@
 'use strict';
 // Test switches: faults per path, requests held unanswered, the envelope's version and the
 // captured requests. Only the admin routes change them.
+const crypto = require('node:crypto');
+
 const MODES = ['hang', 'drop', 'status', 'body', 'err'];
+// Form fields that hold a login token or a (scrambled) password: captured only as a keyed
+// digest, which tells a test whether two requests sent the same value and nothing more.
+const SECRET_FIELDS = ['tkn', 'p', 'op'];
 
 class Control {
-  constructor() { this.clear(); }
+  constructor() {
+    this.digestKey = crypto.randomBytes(32);
+    this.clear();
+  }
+
+  hidden(value) {
+    return `hidden:${crypto.createHmac('sha256', this.digestKey).update(value, 'utf8').digest('hex').slice(0, 24)}`;
+  }
 
   clear() {
     this.faults = [];
@@ -42,7 +54,9 @@ class Control {
   }
 
   capture(path, fields) {
-    if (this.capturing) this.captured.push({ path, fields: { ...fields } });
+    const kept = { ...fields };
+    for (const k of SECRET_FIELDS) if (typeof kept[k] === 'string') kept[k] = this.hidden(kept[k]);
+    if (this.capturing) this.captured.push({ path, fields: kept });
     if (this.captured.length > 10000) this.captured.shift();
   }
 }

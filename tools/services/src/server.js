@@ -1,5 +1,5 @@
 'use strict';
-// Entry point: node src/server.js [--port N] [--db PATH] [--seed FILE] [--admin] [--port-file FILE]
+// Entry point: node src/server.js [--port N] [--db PATH] [--seed FILE] [--admin] [--admin-port N] [--port-file FILE]
 const fs = require('node:fs');
 const { parseArgs } = require('./settings');
 const { createServices, listen, close } = require('./app');
@@ -26,6 +26,8 @@ async function main() {
     fs.renameSync(tmp, settings.portFile);
   }
   console.log(`services listening on http://127.0.0.1:${port}/`);
+  // Only the starter reads this, on its own pipe: where the test switches are, and their key.
+  if (services.adminServer) console.log(`test switches on http://127.0.0.1:${services.adminPort}/ key ${services.adminKey}`);
 
   let stopping = false;
   const stop = async () => {

@@ -5,6 +5,8 @@ const path = require('node:path');
 const DEFAULT_SEED = path.join(__dirname, '..', 'seed', 'seed.json');
 // The key of the password scrambler; it must equal the client's build setting.
 const DEFAULT_PASSWORD_KEY = 'q3mw8rtk5hjv2pxe';
+// The largest request body any route reads (bytes), the matchmaker's included.
+const MAX_BODY = 64 * 1024;
 
 function parseArgs(argv, env) {
   const s = {
@@ -13,6 +15,8 @@ function parseArgs(argv, env) {
     db: env.POCKETLINE_SERVICES_DB || ':memory:',
     seed: env.POCKETLINE_SERVICES_SEED || DEFAULT_SEED,
     admin: env.POCKETLINE_SERVICES_ADMIN === '1',
+    adminPort: env.POCKETLINE_SERVICES_ADMIN_PORT !== undefined ? Number(env.POCKETLINE_SERVICES_ADMIN_PORT) : 0,
+    adminKey: env.POCKETLINE_SERVICES_ADMIN_KEY || null,
     portFile: env.POCKETLINE_SERVICES_PORT_FILE || null,
     passwordKey: env.POCKETLINE_PASSWORD_KEY || DEFAULT_PASSWORD_KEY,
     exitWithStdin: false,
@@ -30,6 +34,7 @@ function parseArgs(argv, env) {
       case '--db': s.db = next(); break;
       case '--seed': s.seed = next(); break;
       case '--admin': s.admin = true; break;
+      case '--admin-port': s.adminPort = Number(next()); break;
       case '--port-file': s.portFile = next(); break;
       case '--exit-with-stdin': s.exitWithStdin = true; break;
       case '--redis': s.redis = next(); break;
@@ -38,8 +43,10 @@ function parseArgs(argv, env) {
     }
   }
   if (!Number.isInteger(s.port) || s.port < 0 || s.port > 65535) throw new Error('bad port');
+  if (!Number.isInteger(s.adminPort) || s.adminPort < 0 || s.adminPort > 65535) throw new Error('bad admin port');
+  if (s.adminKey !== null && s.adminKey.length < 16) throw new Error('the admin key needs at least 16 characters');
   if (!s.passwordKey) throw new Error('empty password key');
   return s;
 }
 
-module.exports = { parseArgs, DEFAULT_SEED, DEFAULT_PASSWORD_KEY };
+module.exports = { parseArgs, DEFAULT_SEED, DEFAULT_PASSWORD_KEY, MAX_BODY };

@@ -117,36 +117,47 @@ test('envelope, token rule and test switches', async (t) => {
     assert.equal((await api.admin('/time', {})).status, 400);
   });
 
-  await t.test('captured requests hold the path and the form as sent', async () => {
+  await t.test('captured requests hold the path and the form, tokens and passwords only as digests', async () => {
     await api.admin('/requests', { clear: true });
     await api.post('/getNews', { tkn, page: '1' });
+    await api.post('/getNews', { tkn, page: '2' });
+    const p = api.scramble('secret99');
+    await api.post('/changePassword', { tkn, op: api.scramble('wrong99'), p });
     const { requests } = (await api.admin('/requests')).body;
-    assert.deepEqual(requests, [{ path: '/getNews', fields: { tkn, page: '1' } }]);
+    assert.deepEqual(requests.map((r) => r.path), ['/getNews', '/getNews', '/changePassword']);
+    assert.equal(requests[0].fields.page, '1');
+    const text = JSON.stringify(requests);
+    for (const secret of [tkn, p, 'secret99']) assert.equal(text.includes(secret), false);
+    assert.match(requests[0].fields.tkn, /^hidden:[0-9a-f]{24}$/);
+    assert.equal(requests[0].fields.tkn, requests[1].fields.tkn, 'the same token, the same digest');
+    assert.notEqual(requests[2].fields.op, requests[2].fields.p);
   });
 });
 
-test('admin routes take JSON for a loopback host name only', async (t) => {
+test('the test switches answer only on their own port, with their key, to JSON', async (t) => {
   const api = await start();
   t.after(() => api.close());
-  const form = await fetch(`${api.base}admin/release`, {
-    method: 'POST', headers: { 'content-type': 'text/plain' }, body: '{}',
-  });
-  assert.equal(form.status, 415);
-  const http = require('node:http');
-  const status = await new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port: api.port, path: '/admin/release', method: 'POST',
-      headers: { host: 'rebound.example:80', 'content-type': 'application/json' } }, (res) => { res.resume(); resolve(res.statusCode); });
-    req.on('error', reject);
-    req.end('{}');
-  });
-  assert.equal(status, 403);
+  const { adminPort, adminKey } = api.services;
+  assert.notEqual(adminPort, api.port);
+  assert.equal(api.services.adminServer.address().address, '127.0.0.1');
+  const post = (port, headers) => fetch(`http://127.0.0.1:${port}/admin/release`, { method: 'POST', headers, body: '{}' });
+  const json = { 'content-type': 'application/json' };
+  // The game's port has no switches, whatever the caller says of itself.
+  for (const headers of [json, { ...json, authorization: `Bearer ${adminKey}` }, { ...json, host: 'localhost', 'x-forwarded-for': '127.0.0.1' }]) {
+    assert.equal((await post(api.port, headers)).status, 404);
+  }
+  assert.equal((await post(adminPort, json)).status, 403, 'no key');
+  assert.equal((await post(adminPort, { ...json, authorization: `Bearer ${adminKey.slice(1)}x` })).status, 403, 'a wrong key');
+  assert.equal((await post(adminPort, { 'content-type': 'text/plain', authorization: `Bearer ${adminKey}` })).status, 415);
   assert.equal((await api.admin('/release')).status, 200);
 });
 
 test('without the admin switch there are no admin routes', async (t) => {
   const api = await start({ admin: false });
   t.after(() => api.close());
-  assert.equal((await api.admin('/version', { v: 9 })).status, 404);
+  assert.equal(api.services.adminServer, undefined);
+  const res = await fetch(`${api.base}admin/version`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: '{"v":9}' });
+  assert.equal(res.status, 404);
   assert.equal((await api.post('/getTime')).v, 3.211);
 });
 

@@ -11,7 +11,7 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
 
   await t.test('the configuration: whole when the version differs, nothing when it is held, in both languages', async () => {
     const en = (await api.post('/getConfig', { v: '0', l: 'en' })).d.cfg;
-    assert.equal(en.v, 7);
+    assert.equal(en.v, 8);
     assert.equal(en.va, 3.211);
     assert.equal(en.vaa, 1.02);
     for (const key of ['pfc', 'pooc', 'pa', 'alr', 'acr', 'tbi', 'oob', 'ti', 'pn', 'cues', 'a', 'ch', 'e', 'g', 'h', 'frsp']) {
@@ -24,7 +24,7 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     const fa = (await api.post('/getConfig', { v: '3', l: 'frs' })).d.cfg;
     assert.equal(fa.cues.std[0].n, 'نوآموز');
     assert.equal(fa.h[0].n, 'اولین برد');
-    assert.deepEqual((await api.post('/getConfig', { v: '7', l: 'en' })).d, {});
+    assert.deepEqual((await api.post('/getConfig', { v: '8', l: 'en' })).d, {});
     assert.equal((await api.post('/getConfig', { v: 'x', l: 'de' })).d.cfg.cues.std[0].n, 'Apprentice');
   });
 
@@ -62,14 +62,12 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     await api.admin('/time', { now: null });
   });
 
-  await t.test('honors: set by the client, counted, rewarded', async () => {
+  await t.test('honors: the client reports only in-match ones, which wait for a match room to see them', async () => {
     const before = await api.me(tkn);
-    assert.ok((await api.post('/setAchievement', { tkn, achId: '1' })).d);
-    assert.ok((await api.post('/setAchievement', { tkn, achId: '1' })).d);
-    assert.deepEqual(codesOf(await api.post('/setAchievement', { tkn, achId: '99' })), [-1]);
+    for (const id of ['1', '5', '99', 'x']) assert.deepEqual(codesOf(await api.post('/setAchievement', { tkn, achId: id })), [-1], id);
+    assert.ok((await api.post('/setAchievement', { tkn, achId: '22' })).d);
     const after = await api.me(tkn);
-    assert.deepEqual(after.h, [{ id: 1, c: 2 }]);
-    assert.equal(after.g, before.g + 40);
+    assert.deepEqual([after.h, after.g, after.e], [[], before.g, before.e]);
   });
 
   await t.test('honors earned elsewhere are told once in the application data', async () => {

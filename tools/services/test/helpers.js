@@ -26,9 +26,13 @@ async function start(extra = {}) {
       if (body && typeof body === 'object') Object.defineProperty(body, 'httpStatus', { value: res.status });
       return body;
     },
+    // A test switch, on the switches' own port with their key.
     async admin(path, body = {}) {
-      const res = await fetch(`${base}admin${path}`, {
-        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+      if (!services.adminPort) return { status: 404, body: null };
+      const res = await fetch(`http://127.0.0.1:${services.adminPort}/admin${path}`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json', authorization: `Bearer ${services.adminKey}` },
+        body: JSON.stringify(body),
       });
       return { status: res.status, body: await res.json().catch(() => null) };
     },

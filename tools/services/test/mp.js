@@ -59,46 +59,58 @@ async function startRedis(dir) {
   return { url: `redis://127.0.0.1:${port}`, stop: async () => { child.kill('SIGTERM'); await exited; } };
 }
 
-// The line that names the service's address; lines before it (the multiplayer
-// server's notes on processes it finds in a shared Redis) are skipped.
-function addressLine(stream) {
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const onData = (c) => {
-      text += c;
-      let nl;
-      while ((nl = text.indexOf('\n')) >= 0) {
+// The lines a child writes, one at a time and in order, none lost between calls.
+function lineReader(stream) {
+  let text = '';
+  let ended = false;
+  let waiter = null;
+  const wake = () => { if (waiter) { const w = waiter; waiter = null; w(); } };
+  stream.on('data', (c) => { text += c; wake(); });
+  stream.once('end', () => { ended = true; wake(); });
+  return async function next() {
+    for (;;) {
+      const nl = text.indexOf('\n');
+      if (nl >= 0) {
         const line = text.slice(0, nl);
         text = text.slice(nl + 1);
-        if (/:(\d+)\/$/.test(line)) {
-          stream.off('data', onData);
-          resolve(line);
-          return;
-        }
+        return line;
       }
-    };
-    stream.on('data', onData);
-    stream.once('end', () => reject(new Error(`no address line: ${text}`)));
-  });
+      if (ended) throw new Error(`no more lines: ${text}`);
+      await new Promise((resolve) => { waiter = resolve; });
+    }
+  };
 }
 
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
 // database in a temporary folder unless one is given; stops with its input.
-async function startProcess({ db, redis, manual = true, dir } = {}) {
+// With `logs`, what it writes to its standard error is kept in `api.log()` instead of shown.
+async function startProcess({ db, redis, manual = true, dir, env = {}, logs = false } = {}) {
   const own = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'mp-test-'));
   const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db || path.join(own, 'services.sqlite')];
   if (manual) args.push('--manual-room-clock');
   if (redis) args.push('--redis', redis);
-  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', 'inherit'] });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  const line = await addressLine(child.stdout);
-  child.stdout.resume();
+  const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', logs ? 'pipe' : 'inherit'], env: { ...process.env, ...env } });
+  let errText = '';
+  if (logs) child.stderr.on('data', (c) => { errText += c; });
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => { exitCode = code ?? signal; resolve(); }));
+  // The line that names the service's address (lines before it, the multiplayer server's
+  // notes on processes it finds in a shared Redis, are skipped), then the one that names
+  // the test switches' own port and their key.
+  const nextLine = lineReader(child.stdout);
+  let line;
+  do line = await nextLine(); while (!/:(\d+)\/$/.test(line));
   const m = /:(\d+)\/$/.exec(line);
-  if (!m) throw new Error(`unexpected first line: ${line}`);
+  const adminText = await nextLine();
+  const am = /^test switches on http:\/\/127\.0\.0\.1:(\d+)\/ key (\S+)$/.exec(adminText);
+  if (!am) throw new Error(`unexpected second line: ${adminText}`);
   const port = Number(m[1]);
   const base = `http://127.0.0.1:${port}/`;
   const api = {
     port, base,
+    log: () => errText,
+    // Null while the process runs, else its exit code (or signal).
+    exitCode: () => exitCode,
     async post(p, fields = {}) {
       const res = await fetch(`${base}api${p}`, {
         method: 'POST', headers: { 'content-type': 'application/x-www-form-urlencoded' },
@@ -107,8 +119,8 @@ async function startProcess({ db, redis, manual = true, dir } = {}) {
       return res.json();
     },
     async admin(p, body = {}) {
-      const res = await fetch(`${base}admin${p}`, {
-        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+      const res = await fetch(`http://127.0.0.1:${am[1]}/admin${p}`, {
+        method: 'POST', headers: { 'content-type': 'application/json', authorization: `Bearer ${am[2]}` }, body: JSON.stringify(body),
       });
       return { status: res.status, body: await res.json().catch(() => null) };
     },
@@ -120,7 +132,7 @@ async function startProcess({ db, redis, manual = true, dir } = {}) {
     },
     async me(tkn) { return (await api.post('/getUserPrivateProfile', { tkn })).d; },
     async close() {
-      child.stdin.end();
+      if (exitCode === null) child.stdin.end();
       await exited;
       if (!dir) fs.rmSync(own, { recursive: true, force: true });
     },
@@ -187,6 +199,14 @@ async function account(api, prefix = 'p') {
   return { name, token, id: me.id, userId: `u${me.id}` };
 }
 
+// A free guest account, as anyone can make one.
+async function guest(api) {
+  const r = await api.post('/registerGuest', { d: '0', i: `device-guest-${process.pid}-${++seq}-${Math.random().toString(36).slice(2)}` });
+  if (!r.d) throw new Error(`guest: ${JSON.stringify(r)}`);
+  const me = await api.me(r.d.t);
+  return { name: me.u, token: r.d.t, id: me.id, userId: `u${me.id}` };
+}
+
 function client(port, token) {
   const c = new Client(`ws://127.0.0.1:${port}`);
   if (token !== undefined) c.auth.token = token;
@@ -235,6 +255,18 @@ const snapshot = (shift = 0) => JSON.stringify({
 });
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
 
+// One shot by the shooter: the aiming that ends with the shot, then both reports; answers
+// the next turn's record.
+async function playShot(shooter, other, shot, world = snapshot()) {
+  shooter.send('preShotMovie', 'aim', true);
+  await other.next('preShotMovie');
+  shooter.send('shotEndReport', report(shot), world);
+  other.send('shotEndReport', report(shot), world);
+  const [rec] = await shooter.next('turnStart');
+  await other.next('turnStart');
+  return JSON.parse(rec);
+}
+
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch,
+  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
 };

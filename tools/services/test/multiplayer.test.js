@@ -7,7 +7,7 @@ const seed = require('../seed/seed.json');
 const { TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS } = require('../src/multiplayer/rooms/MatchRoom');
 const { EightBallRules } = require('../src/multiplayer/rules');
 const { readShotReport } = require('../src/multiplayer/codec');
-const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
+const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -185,17 +185,6 @@ it('a match starts without a "ready" that never comes', async () => {
   await ma.next('turnStart');
   await mb.next('turnStart');
 });
-
-// One shot by the shooter: the aiming that ends with the shot, then both reports.
-async function playShot(shooter, other, shot, world = snapshot()) {
-  shooter.send('preShotMovie', 'aim', true);
-  await other.next('preShotMovie');
-  shooter.send('shotEndReport', report(shot), world);
-  other.send('shotEndReport', report(shot), world);
-  const [rec] = await shooter.next('turnStart');
-  await other.next('turnStart');
-  return JSON.parse(rec);
-}
 
 it('a match played to the eight ball: rulings turn by turn, the winner told', async () => {
   const { ma, mb } = await pairedMatch();

@@ -25,15 +25,17 @@ test('text that is no scrambled password reads as none', () => {
   assert.equal(unscramble(undefined, DEFAULT_PASSWORD_KEY), null);
 });
 
-test('password hashes are salted and verify only the password', () => {
-  const a = hashPassword('Secret123');
-  const b = hashPassword('Secret123');
+test('password hashes are salted and verify only the password', async () => {
+  const a = await hashPassword('Secret123');
+  const b = await hashPassword('Secret123');
   assert.notEqual(a, b);
   assert.ok(!a.includes('Secret123'));
-  assert.ok(verifyPassword('Secret123', a));
-  assert.ok(!verifyPassword('secret123', a));
-  assert.ok(!verifyPassword('Secret123', 'plain'));
-  assert.ok(!verifyPassword('Secret123', null));
+  assert.match(a, /^scrypt\$16384\$8\$1\$[0-9a-f]{32}\$[0-9a-f]{64}$/);
+  assert.ok(await verifyPassword('Secret123', a));
+  assert.ok(!await verifyPassword('secret123', a));
+  for (const bad of ['plain', null, 'scrypt$1$8$1$00$00', 'scrypt$16384$8$1$00$', 'scrypt$x$8$1$00$00']) {
+    assert.ok(!await verifyPassword('Secret123', bad), String(bad));
+  }
 });
 
 test('tokens are random and stored only as their hash', () => {

@@ -2,6 +2,7 @@
 // Registration, guests, login, logout, personal data, user-name and password changes.
 const { codes, fail } = require('./codes');
 const secrets = require('./secrets');
+const { FailedLogins } = require('./logins');
 
 const ALNUM = /^[A-Za-z0-9]*$/;
 // The same e-mail rule the client checks before sending.
@@ -28,6 +29,13 @@ function passwordCode(password) {
 function register(backend) {
   const { store, catalog, settings } = backend;
   const unscramble = (text) => (text === undefined ? '' : secrets.unscramble(text, settings.passwordKey));
+  const logins = new FailedLogins(store.clock);
+  backend.logins = logins;
+  // A valid new password's hash, made before the operation's transaction; null for none.
+  const newHash = async (fields) => {
+    const password = unscramble(fields.p);
+    return passwordCode(password) === null ? { hash: await secrets.hashPassword(password) } : { hash: null };
+  };
 
   function deviceCheck(fields) {
     const deviceId = fields.i || '';
@@ -43,15 +51,20 @@ function register(backend) {
     if (left > 0) fail({ id: codes.BANNED, t: left, txt: user.ban_text || '' });
   }
 
-  backend.op('/registerUser', { token: false }, ({ fields }) => {
+  // Only a registration that can succeed costs a hash.
+  const registrable = (fields) => usernameCode(fields.u || '', 12) === null && !store.userByName(fields.u);
+  backend.op('/registerUser', {
+    token: false, prepare: ({ fields }) => (registrable(fields) ? newHash(fields) : { hash: null }),
+  }, ({ fields, before }) => {
     const name = fields.u || '';
     const password = unscramble(fields.p);
     const errors = [usernameCode(name, 12), passwordCode(password)].filter((c) => c !== null);
     if (errors.length === 0 && store.userByName(name)) errors.push(codes.USERNAME_ALREADY_TAKEN);
     if (errors.length) fail(errors);
     const deviceId = deviceCheck(fields);
+    if (!before.hash) fail(codes.SOMETHING_WENT_WRONG);
     const user = store.createUser({
-      username: name, passHash: secrets.hashPassword(password), guest: false, deviceId, deviceIos: fields.d === '1',
+      username: name, passHash: before.hash, guest: false, deviceId, deviceIos: fields.d === '1',
     });
     return { t: store.issueToken(user.id) };
   });
@@ -65,16 +78,33 @@ function register(backend) {
     return { t: store.issueToken(user.id) };
   });
 
-  backend.op('/login', { token: false }, ({ fields }) => {
-    const name = fields.u || '';
-    const password = unscramble(fields.p);
-    if (name.length === 0 || password === '' ) {
-      fail([name.length === 0 ? codes.USERNAME_REQUIRED : null, password === '' ? codes.PASSWORD_REQUIRED : null].filter((c) => c !== null));
-    }
-    const user = store.userByName(name);
-    if (!user) fail(codes.USERNAME_DONT_EXIST);
-    if (!user.pass_hash) fail(codes.LOGIN_UNSUCCESSFUL);
-    if (password === null || !secrets.verifyPassword(password, user.pass_hash)) fail(codes.PASSWORD_WRONG);
+  // The password is checked before the transaction, past the failed-login limits; the token
+  // is issued only when the hash that was checked is still the account's.
+  backend.op('/login', {
+    token: false,
+    prepare: async ({ fields, address }) => {
+      const name = fields.u || '';
+      const password = unscramble(fields.p);
+      if (name.length === 0 || password === '') {
+        fail([name.length === 0 ? codes.USERNAME_REQUIRED : null, password === '' ? codes.PASSWORD_REQUIRED : null].filter((c) => c !== null));
+      }
+      const user = store.userByName(name);
+      if (logins.blocked(user ? user.id : null, address)) fail(codes.LOGIN_UNSUCCESSFUL);
+      if (!user) {
+        logins.failed(null, address);
+        fail(codes.USERNAME_DONT_EXIST);
+      }
+      if (!user.pass_hash) fail(codes.LOGIN_UNSUCCESSFUL);
+      if (password === null || !await secrets.verifyPassword(password, user.pass_hash)) {
+        logins.failed(user.id, address);
+        fail(codes.PASSWORD_WRONG);
+      }
+      logins.succeeded(user.id);
+      return { id: user.id, checked: user.pass_hash };
+    },
+  }, ({ before }) => {
+    const user = store.user(before.id);
+    if (!user || user.pass_hash !== before.checked) fail(codes.PASSWORD_WRONG);
     checkBan(user);
     return { t: store.issueToken(user.id) };
   });
@@ -132,15 +162,29 @@ function register(backend) {
     return { ud: store.privateUser(fresh), ucp: usernamePrice(fresh) };
   });
 
-  backend.op('/changePassword', { token: true }, ({ fields, user }) => {
-    const password = unscramble(fields.p);
-    const code = passwordCode(password);
+  // The old password is checked (within the failed-login limits) and the new one hashed
+  // before the transaction, which takes them only if the account's hash is still the one checked.
+  backend.op('/changePassword', {
+    token: true,
+    prepare: async ({ fields, address }) => {
+      const user = typeof fields.tkn === 'string' ? store.userByToken(fields.tkn) : null;
+      if (!user || passwordCode(unscramble(fields.p)) !== null) return null;
+      let oldRight = true;
+      if (user.pass_hash) {
+        if (logins.blocked(user.id, address)) fail(codes.OLD_PASSWORD_WRONG);
+        const old = fields.op === undefined ? null : unscramble(fields.op);
+        oldRight = old !== null && await secrets.verifyPassword(old, user.pass_hash);
+        if (!oldRight) logins.failed(user.id, address);
+      }
+      return { id: user.id, checked: user.pass_hash, oldRight, ...(oldRight ? await newHash(fields) : { hash: null }) };
+    },
+  }, ({ fields, user, token, before }) => {
+    const code = passwordCode(unscramble(fields.p));
     if (code !== null) fail(code);
-    if (user.pass_hash) {
-      const old = fields.op === undefined ? null : unscramble(fields.op);
-      if (old === null || !secrets.verifyPassword(old, user.pass_hash)) fail(codes.OLD_PASSWORD_WRONG);
-    }
-    store.update(user.id, { pass_hash: secrets.hashPassword(password), guest: 0 });
+    if (!before || before.id !== user.id || before.checked !== user.pass_hash || !before.oldRight) fail(codes.OLD_PASSWORD_WRONG);
+    store.update(user.id, { pass_hash: before.hash, guest: 0 });
+    // The account's other sessions end; the one that changed it goes on.
+    store.dropOtherTokens(user.id, token);
     return {};
   });
 }

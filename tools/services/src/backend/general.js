@@ -52,9 +52,13 @@ function register(backend) {
     return { ud };
   });
 
+  // The player's device reports an in-match honor the moment it sees it; it is earned (and
+  // paid) once, when a match room has ruled a shot of the player that shows it. Other honors
+  // are the service's own to give. One already held is refused, so the device does not add
+  // it twice.
   backend.op('/setAchievement', { token: true }, ({ fields, user }) => {
     if (!/^\d{1,9}$/.test(fields.achId || '')) fail(codes.SOMETHING_WENT_WRONG);
-    store.grantHonor(user.id, Number(fields.achId), { announced: true });
+    if (store.noteInMatchHonor(user.id, Number(fields.achId), 'claim') === 'held') fail(codes.SOMETHING_WENT_WRONG);
     return {};
   });
 

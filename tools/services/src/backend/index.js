@@ -5,6 +5,8 @@ const { migrate } = require('../db');
 const { ApiError, codes } = require('./codes');
 const { Store } = require('./store');
 const { newsPicture } = require('./pictures');
+const { MAX_BODY } = require('../settings');
+const { logBadRequest, statusOf } = require('../requestLog');
 
 const MODULES = [require('./accounts'), require('./shop'), require('./friends'), require('./tournament'), require('./general')];
 
@@ -30,23 +32,27 @@ function createBackend({ db, catalog, settings, clock, control }) {
   };
   const sendError = (res, entries, status = 200) => send(res, { err: entries, v: envelopeVersion() }, status);
 
-  // Runs one operation in one transaction and answers it.
-  function answer(req, res, path, fields) {
+  // Runs one operation in one transaction and answers it. An operation's `prepare` step
+  // (password hashing) runs first, off the transaction and the event loop; its result reaches
+  // the handler as `before`.
+  async function answer(req, res, path, fields) {
     const op = ops.get(path);
     if (!op) return sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], 404);
     try {
+      const before = op.prepare ? await op.prepare({ fields, address: req.ip }) : undefined;
       const data = db.transaction(() => {
         const token = typeof fields.tkn === 'string' ? fields.tkn : '';
         const user = token ? store.userByToken(token) : null;
         if ((op.token || op.needsUser) && !user) throw new ApiError(codes.NOT_LOGGED_IN);
+        if (user) store.renewToken(token, path === '/getAppInit');
         // A banned player can still sign out (the ban popup offers it).
         if (user && (op.token || op.needsUser) && !op.allowBanned) {
           const left = user.banned_until - store.now();
           if (left > 0) throw new ApiError({ id: codes.BANNED, t: left, txt: user.ban_text || '' });
         }
         const baseUrl = `http://${req.socket.localAddress.includes(':') ? `[${req.socket.localAddress}]` : req.socket.localAddress}:${req.socket.localPort}/`;
-        return op.handler({ fields, user, token, baseUrl });
-      })();
+        return op.handler({ fields, user, token, baseUrl, before });
+      }).immediate();
       send(res, { d: data, v: envelopeVersion() });
     } catch (e) {
       if (e instanceof ApiError) return sendError(res, e.entries);
@@ -66,7 +72,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
   }
 
   const router = express.Router();
-  const form = express.urlencoded({ extended: false, limit: '64kb', parameterLimit: 100 });
+  const form = express.urlencoded({ extended: false, limit: MAX_BODY, parameterLimit: 100 });
   router.post('/api/*path', form, (req, res) => {
     const path = req.path.slice('/api'.length);
     const fields = {};
@@ -95,7 +101,8 @@ function createBackend({ db, catalog, settings, clock, control }) {
   // A body the form reader refused (too large, bad encoding) still gets an envelope.
   router.use((err, req, res, next) => {
     if (!err) return next();
-    sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], err.status || 400);
+    logBadRequest(req, err);
+    sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], statusOf(err));
   });
 
   return { router, store, ops, backend };

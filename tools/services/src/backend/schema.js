@@ -113,4 +113,20 @@ module.exports = [
     PRIMARY KEY (league, edition, seat)
   );
   `,
+  // In-match honors: what a player said it earned and what the match rooms saw, each kept
+  // until the other comes or it is too old to pair.
+  `
+  CREATE TABLE honor_evidence (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    honor_id INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, honor_id, kind)
+  );
+  `,
+  // Login tokens lapse unless renewed; the ones held when this came in start afresh.
+  `
+  ALTER TABLE tokens ADD COLUMN renewed_at INTEGER NOT NULL DEFAULT 0;
+  UPDATE tokens SET renewed_at = CAST(strftime('%s', 'now') AS INTEGER);
+  `,
 ];

@@ -28,20 +28,34 @@ function scramble(text, key) {
 
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 32 };
 
-function hashPassword(password) {
+// Hashing runs on the thread pool, never on the event loop the rooms share.
+function scrypt(password, salt, keylen, options) {
+  return new Promise((resolve, reject) => {
+    crypto.scrypt(password, salt, keylen, options, (err, key) => (err ? reject(err) : resolve(key)));
+  });
+}
+
+async function hashPassword(password) {
   const salt = crypto.randomBytes(16);
-  const hash = crypto.scryptSync(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
+  const hash = await scrypt(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
   return `scrypt$${SCRYPT.N}$${SCRYPT.r}$${SCRYPT.p}$${salt.toString('hex')}$${hash.toString('hex')}`;
 }
 
-function verifyPassword(password, stored) {
+// Whether the password is the one of the stored hash; a hash not of this form verifies none.
+async function verifyPassword(password, stored) {
   if (typeof stored !== 'string') return false;
   const parts = stored.split('$');
   if (parts.length !== 6 || parts[0] !== 'scrypt') return false;
   const [N, r, p] = parts.slice(1, 4).map(Number);
   const salt = Buffer.from(parts[4], 'hex');
   const expected = Buffer.from(parts[5], 'hex');
-  const actual = crypto.scryptSync(password, salt, expected.length, { N, r, p });
+  if (expected.length === 0) return false;
+  let actual;
+  try {
+    actual = await scrypt(password, salt, expected.length, { N, r, p });
+  } catch {
+    return false;
+  }
   return crypto.timingSafeEqual(actual, expected);
 }
 

@@ -3,6 +3,16 @@
 const { codes, fail } = require('./codes');
 const secrets = require('./secrets');
 
+// The honors a match watches for on the player's device, which reports each as it happens.
+const IN_MATCH_HONORS = Object.freeze({ CLEAR_ALL_BALLS: 21, POCKET_BALL_AFTER_RAILING: 22, MULTIPLE_POCKET_ON_SHOT: 23 });
+// How far apart a player's report of an in-match honor and a match room's sight of it may be.
+const HONOR_PAIRING_SECONDS = 600;
+// A login token lapses this long after it was issued or last renewed. The client's sign-in
+// with a held token ("/getAppInit" at every start) renews it, and so does any request made
+// with it once its last renewal is RENEW_AFTER_SECONDS old.
+const TOKEN_LIFETIME_SECONDS = 30 * 86400;
+const RENEW_AFTER_SECONDS = 86400;
+
 class Store {
   constructor(db, catalog, clock) {
     this.db = db;
@@ -11,8 +21,11 @@ class Store {
     this.q = {
       userById: db.prepare('SELECT * FROM users WHERE id = ?'),
       userByName: db.prepare('SELECT * FROM users WHERE username = ?'),
-      tokenUser: db.prepare('SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.hash = ?'),
-      addToken: db.prepare('INSERT INTO tokens (hash, user_id, created_at) VALUES (?, ?, ?)'),
+      tokenUser: db.prepare('SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.hash = ? AND t.renewed_at > ?'),
+      addToken: db.prepare('INSERT INTO tokens (hash, user_id, created_at, renewed_at) VALUES (?, ?, ?, ?)'),
+      dropLapsed: db.prepare('DELETE FROM tokens WHERE user_id = ? AND renewed_at <= ?'),
+      renewToken: db.prepare('UPDATE tokens SET renewed_at = ? WHERE hash = ? AND renewed_at <= ?'),
+      dropOtherTokens: db.prepare('DELETE FROM tokens WHERE user_id = ? AND hash <> ?'),
       dropToken: db.prepare('DELETE FROM tokens WHERE hash = ?'),
       cues: db.prepare('SELECT cue_id, owned, charge, shards FROM user_cues WHERE user_id = ? ORDER BY cue_id'),
       cue: db.prepare('SELECT cue_id, owned, charge, shards FROM user_cues WHERE user_id = ? AND cue_id = ?'),
@@ -43,14 +56,25 @@ class Store {
 
   userByToken(token) {
     if (typeof token !== 'string' || token.length === 0 || token.length > 200) return null;
-    return this.q.tokenUser.get(secrets.tokenHash(token)) || null;
+    return this.q.tokenUser.get(secrets.tokenHash(token), this.now() - TOKEN_LIFETIME_SECONDS) || null;
   }
 
   issueToken(userId) {
     const token = secrets.newToken();
-    this.q.addToken.run(secrets.tokenHash(token), userId, this.now());
+    const now = this.now();
+    this.q.dropLapsed.run(userId, now - TOKEN_LIFETIME_SECONDS);
+    this.q.addToken.run(secrets.tokenHash(token), userId, now, now);
     return token;
   }
+
+  // A token in use lives on: at once when `now` (the sign-in), else once a day.
+  renewToken(token, now = false) {
+    const t = this.now();
+    this.q.renewToken.run(t, secrets.tokenHash(token), now ? t : t - RENEW_AFTER_SECONDS);
+  }
+
+  // Every other session of the account ends (a password change keeps only the one that made it).
+  dropOtherTokens(userId, token) { this.q.dropOtherTokens.run(userId, secrets.tokenHash(token)); }
 
   dropToken(token) { this.q.dropToken.run(secrets.tokenHash(token)); }
 
@@ -172,6 +196,28 @@ class Store {
     this.update(userId, { gold: user.gold + (honor.g || 0), energy: user.energy + (honor.e || 0) });
   }
 
+  holdsHonor(userId, honorId) {
+    return Boolean(this.db.prepare('SELECT 1 FROM user_honors WHERE user_id = ? AND honor_id = ?').get(userId, honorId));
+  }
+
+  // An in-match honor is earned once, and only when both halves name it within
+  // HONOR_PAIRING_SECONDS of each other: the player's own word ('claim', which comes while
+  // the shot still rolls) and a match room's ruling of one of the player's shots ('seen').
+  // Either half may come first. Answers 'held', 'granted' or 'waiting'. Run in a transaction.
+  noteInMatchHonor(userId, honorId, kind) {
+    if (!Object.values(IN_MATCH_HONORS).includes(honorId) || !this.catalog.honor(honorId)) fail(codes.SOMETHING_WENT_WRONG);
+    if (this.holdsHonor(userId, honorId)) return 'held';
+    const now = this.now();
+    this.db.prepare('DELETE FROM honor_evidence WHERE user_id = ? AND at < ?').run(userId, now - HONOR_PAIRING_SECONDS);
+    this.db.prepare('INSERT INTO honor_evidence (user_id, honor_id, kind, at) VALUES (?, ?, ?, ?) ' +
+      'ON CONFLICT(user_id, honor_id, kind) DO UPDATE SET at = excluded.at').run(userId, honorId, kind, now);
+    const halves = this.db.prepare('SELECT COUNT(*) AS n FROM honor_evidence WHERE user_id = ? AND honor_id = ?').get(userId, honorId).n;
+    if (halves < 2) return 'waiting';
+    this.db.prepare('DELETE FROM honor_evidence WHERE user_id = ? AND honor_id = ?').run(userId, honorId);
+    this.grantHonor(userId, honorId, { announced: true });
+    return 'granted';
+  }
+
   // The energy a match costs; refused with its code when there is not enough, unless the
   // account has unlimited energy.
   spendEnergy(user, amount) {
@@ -186,4 +232,4 @@ class Store {
   }
 }
 
-module.exports = { Store };
+module.exports = { Store, IN_MATCH_HONORS, HONOR_PAIRING_SECONDS, TOKEN_LIFETIME_SECONDS, RENEW_AFTER_SECONDS };

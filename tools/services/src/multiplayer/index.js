@@ -13,8 +13,34 @@ const { QuickLobby } = require('./rooms/QuickLobby');
 const { QuickMatch, FriendlyMatch, TournamentMatch } = require('./rooms/MatchRoom');
 const { ChatRoom } = require('./rooms/ChatRoom');
 const { RoomSwitches, mountSwitches } = require('./switches');
+const { MAX_BODY } = require('../settings');
 
 const ROOM_TYPES = { QuickLobby, QuickMatch, FriendlyMatch, TournamentMatch, Chat: ChatRoom };
+
+// The engine's matchmaking route gathers a request's whole body before it looks at it. This
+// puts a bound in front of it: a body declared or found larger than MAX_BODY is answered 413
+// and its connection closed before more of it is read. The test is the engine's own.
+function boundMatchmakingBodies(httpServer) {
+  const listeners = httpServer.listeners('request').slice();
+  httpServer.removeAllListeners('request');
+  httpServer.on('request', (req, res) => {
+    if (req.url.indexOf(`/${matchMaker.controller.matchmakeRoute}`) !== -1) {
+      const refuse = () => {
+        if (!res.headersSent) res.writeHead(413, { 'content-type': 'application/json', connection: 'close' });
+        res.end(JSON.stringify({ error: 'body too large' }));
+        req.destroy();
+      };
+      const declared = Number(req.headers['content-length']);
+      if (declared > MAX_BODY) return refuse();
+      let seen = 0;
+      req.on('data', (chunk) => {
+        seen += chunk.length;
+        if (seen > MAX_BODY) refuse();
+      });
+    }
+    for (const l of listeners) l.call(httpServer, req, res);
+  });
+}
 
 function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const store = backend.store;
@@ -26,7 +52,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   let gameServer = null;
 
   const router = express.Router();
-  router.use('/mp', express.json({ limit: '64kb' }));
+  router.use('/mp', express.json({ limit: MAX_BODY }));
 
   // Every call: the caller's account from its token and claimed id ("u0" reaches nothing).
   const route = (path, fn, { allowGuest = false } = {}) => router.post(`/mp${path}`, (req, res) => {
@@ -58,23 +84,25 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       if (!to || !store.user(to)) throw new StorageError(400, 'unknown recipient');
       return { to, type: r.type, data: r.data };
     });
-    db.transaction(() => { for (const r of checked) storage.sendAs(user.id, r.to, r.type, r.data); })();
+    db.transaction(() => { for (const r of checked) storage.sendAs(user.id, r.to, r.type, r.data); }).immediate();
   }, { allowGuest: true });
 
+  // Test switches, on the switches' own server (behind its key).
+  const adminRouter = express.Router();
   if (settings.admin) {
-    // Test switches, behind the admin guard mounted before this router.
-    router.post('/admin/rooms/advance', (req, res) => {
+    adminRouter.use('/admin', express.json({ limit: MAX_BODY }));
+    adminRouter.post('/admin/rooms/advance', (req, res) => {
       const ms = req.body && req.body.ms;
       if (!(timers instanceof ManualTimers)) return res.status(400).json({ error: 'room clock is not manual' });
       if (!Number.isFinite(ms) || ms < 0 || ms > 86400000) return res.status(400).json({ error: '"ms" must be 0 to 86400000' });
       timers.advance(ms);
       res.json({ now: timers.now() });
     });
-    router.post('/admin/rooms/list', async (req, res) => {
+    adminRouter.post('/admin/rooms/list', async (req, res) => {
       const rooms = await matchMaker.query({});
       res.json({ rooms: rooms.map((r) => ({ roomId: r.roomId, name: r.name, clients: r.clients, processId: r.processId })) });
     });
-    mountSwitches(router, svc);
+    mountSwitches(adminRouter, svc);
   }
 
   // Starts the room engine on the listening HTTP server of the services.
@@ -105,6 +133,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
       transport, presence, driver, greet: false, gracefullyShutdown: false,
       publicAddress: `127.0.0.1:${port}`,
     });
+    boundMatchmakingBodies(httpServer);
     for (const [name, klass] of Object.entries(ROOM_TYPES)) gameServer.define(name, klass).filterBy(['roomKey']);
     await matchMaker.accept();
   }
@@ -120,7 +149,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
     }
   }
 
-  return { router, attach, close, storage, timers, switches };
+  return { router, adminRouter, attach, close, storage, timers, switches };
 }
 
 module.exports = { createMultiplayer, ROOM_TYPES };

@@ -75,7 +75,7 @@ function writeResults({ db, store, catalog, switches }, { players, winner, match
       if (box) record.b = box;
       results.set(id, record);
     });
-  })();
+  }).immediate();
   return results;
 }
 

@@ -96,7 +96,7 @@ class Storage {
     const t = this.table(tableName);
     const ks = Storage.keys(keys);
     for (const k of ks) Storage.ownKey(user, k);
-    this.db.transaction(() => { for (const k of ks) this.q.del.run(t, k); })();
+    this.db.transaction(() => { for (const k of ks) this.q.del.run(t, k); }).immediate();
   }
 
   inbox(user) {
@@ -112,13 +112,13 @@ class Storage {
     this.db.transaction(() => {
       this.q.addRequest.run(recipientId, type, `u${senderId}`, JSON.stringify(d), this.clock.now());
       this.q.trim.run(recipientId, recipientId, INBOX_LIMIT);
-    })();
+    }).immediate();
   }
 
   deleteRequests(user, ids) {
     if (!user) throw new StorageError(403, 'log in first');
     if (!Array.isArray(ids) || ids.length > 500 || !ids.every((i) => Number.isSafeInteger(i))) throw bad('bad ids');
-    this.db.transaction(() => { for (const i of ids) this.q.delRequest.run(i, user.id); })();
+    this.db.transaction(() => { for (const i of ids) this.q.delRequest.run(i, user.id); }).immediate();
   }
 
   keepResults(roomId, results) {
@@ -126,7 +126,7 @@ class Storage {
     this.db.transaction(() => {
       this.q.expire.run(this.clock.now());
       for (const [userId, result] of results) this.q.keep.run(roomId, userId, JSON.stringify(result), until);
-    })();
+    }).immediate();
   }
 
   // The kept results of a finished match room: a map from account id to result, or null.

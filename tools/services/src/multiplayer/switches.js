@@ -173,7 +173,7 @@ function mountSwitches(router, svc) {
         const c = store.userCue(user.id, user.cue_current) || { shards: 0 };
         store.putCue(user.id, user.cue_current, { owned: true, charge, shards: c.shards });
       }
-    })();
+    }).immediate();
     if (box) sw.boxes.set(user.id, box);
     else sw.boxes.delete(user.id);
     const fresh = store.user(user.id);

@@ -7,6 +7,7 @@ const { pairKey } = require('./QuickLobby');
 const { EightBallRules } = require('../rules');
 const { MATCH_MESSAGES, readShotReport, readSnapshot } = require('../codec');
 const { writeResults } = require('../results');
+const { HonorWatch } = require('../honors');
 
 const QUICK_JOIN_WINDOW_MS = 15000;
 const REJOIN_WINDOW_MS = 60000;
@@ -272,6 +273,8 @@ class MatchRoom extends ServiceRoom {
       return cue && Number.isFinite(cue.t) ? cue.t : 0;
     });
     this.rules = new EightBallRules(this.bonus);
+    // Friendly matches bring no in-match honors.
+    this.honorWatch = this.matchType === 2 ? null : new HonorWatch();
     // A client that never says it is ready does not hold the match up for ever.
     this.readyGuard = this.after(READY_WINDOW_MS, () => this.startPlay());
     for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'matchLocked');
@@ -422,7 +425,25 @@ class MatchRoom extends ServiceRoom {
     }
     this.world = snapshot;
     const agree = other ? JSON.stringify(other) === JSON.stringify(this.reports[from]) : null;
-    this.afterRuling(this.rules.shotEnd(report), { n, shooter, from, report, world: snapshot, agree });
+    const record = this.rules.turnRecord();
+    const called = this.rules.turn.selectedPocket;
+    const ruled = this.rules.shotEnd(report);
+    if (ruled) this.sawHonors(shooter, record, report, called);
+    this.afterRuling(ruled, { n, shooter, from, report, world: snapshot, agree });
+  }
+
+  // The in-match honors the ruled shot shows, noted for its shooter: a report of the same
+  // honor from the shooter's device, before or after, earns it.
+  sawHonors(shooter, record, report, called) {
+    if (!this.honorWatch) return;
+    const { db, store } = this.svc;
+    for (const id of this.honorWatch.shot(record, report, called)) {
+      try {
+        db.transaction(() => store.noteInMatchHonor(this.players[shooter], id, 'seen')).immediate();
+      } catch (e) {
+        console.error(`${this.roomName} ${this.roomId}: honor ${id} not noted: ${e.message}`);
+      }
+    }
   }
 
   runOut() {
@@ -451,6 +472,7 @@ class MatchRoom extends ServiceRoom {
     this.pocketCalled = false;
     this.reports = [null, null];
     const record = this.rules.turnRecord();
+    if (this.honorWatch) this.honorWatch.turnStarted(record.p);
     const seconds = Math.trunc(record.time);
     this.turnEndsAt = this.svc.timers.now() + seconds * 1000;
     this.turnLeftMs = null;

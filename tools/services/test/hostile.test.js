@@ -1,0 +1,322 @@
+'use strict';
+// The services against a hostile player who has nothing but free guest accounts: scripted
+// clients speak the room protocol and HTTP to a service process of the test's own.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const http = require('node:http');
+const seed = require('../seed/seed.json');
+const { startProcess, guest, joinOrCreate, pairedMatch, playShot, report, snapshot } = require('./mp');
+
+let api;
+let port;
+test.before(async () => {
+  api = await startProcess({ logs: true });
+  port = api.port;
+});
+test.after(() => api.close());
+
+// The time-out only keeps a broken build from hanging the run; nothing waits on it.
+const it = (name, fn) => test(name, { timeout: 120000 }, fn);
+let lobbyNo = 0;
+const freshLobby = () => `lobby_v3.211_onevsone_below${600 + ++lobbyNo}`;
+
+// The process still answers, over HTTP and in its rooms.
+async function stillUp(room, other) {
+  assert.equal(api.exitCode(), null, `the process ended: ${api.log().slice(-400)}`);
+  const t = await api.post('/getTime');
+  assert.ok(t.d.t > 0);
+  room.send('chat', 7);
+  assert.deepEqual(await other.next('chat'), [7]);
+}
+
+it('a message type named like an object property is dropped, the process and its rooms go on', async () => {
+  const { ma, mb } = await pairedMatch(api, freshLobby());
+  const lobby = await joinOrCreate(port, await guest(api), 'QuickLobby', freshLobby());
+  for (const type of ['__proto__', 'constructor', 'toString', 'hasOwnProperty', 'valueOf', '__defineGetter__', 'isPrototypeOf']) {
+    ma.send(type);
+    ma.room.send(type, { callback: 1 });
+    lobby.room.send(type);
+    await stillUp(ma, mb);
+  }
+  assert.match(api.log(), /dropped a bad "__proto__" message/);
+});
+
+// One POST of `size` bytes sent in 64 KiB chunks, with its length declared or chunked; answers
+// the status and body, or `closed` when the service cut the connection before answering.
+function rawPost(path, size, { declared = true, type = 'application/json' } = {}) {
+  return new Promise((resolve) => {
+    const headers = { 'content-type': type };
+    if (declared) headers['content-length'] = size;
+    const req = http.request({ host: '127.0.0.1', port, path, method: 'POST', headers }, (res) => {
+      let body = '';
+      res.setEncoding('utf8');
+      res.on('data', (c) => { body += c; });
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
+      res.on('error', () => resolve({ status: res.statusCode, closed: true }));
+    });
+    req.on('error', () => resolve({ closed: true }));
+    const chunk = Buffer.alloc(64 * 1024, 0x20);
+    let left = size;
+    const pump = () => {
+      while (left > 0) {
+        const n = Math.min(left, chunk.length);
+        left -= n;
+        if (!req.write(chunk.subarray(0, n))) return req.once('drain', pump);
+      }
+      req.end();
+    };
+    pump();
+  });
+}
+
+it('every route refuses a body over its bound before reading it, the matchmaker\'s too', async () => {
+  const routes = ['/matchmake/joinOrCreate/QuickLobby', '/matchmake/create/QuickMatch', '/api/login', '/mp/auth', '/mp/db/save'];
+  for (const path of routes) {
+    for (const declared of [true, false]) {
+      const type = path.startsWith('/api') ? 'application/x-www-form-urlencoded' : 'application/json';
+      const r = await rawPost(path, 4 * 1024 * 1024, { declared, type });
+      assert.ok(r.closed || r.status === 413, `${path} ${declared ? 'declared' : 'chunked'}: ${JSON.stringify(r).slice(0, 200)}`);
+    }
+  }
+  // A body within the bound still reaches the matchmaker, which answers it.
+  const small = await rawPost('/matchmake/joinOrCreate/QuickLobby', 100);
+  assert.equal(small.status, 200);
+  assert.equal(api.exitCode(), null);
+});
+
+it('a broken body gets a short JSON answer and one log line, never a stack or an install path', async () => {
+  const tries = [
+    ['/mp/auth', 'application/json', '{"userId": '],
+    ['/mp/db/load', 'application/json', '{'],
+    ['/mp/db/save', 'application/json', '[1,'],
+    ['/mp/auth', 'application/json; charset=klingon', '{}'],
+    ['/api/login', 'application/x-www-form-urlencoded; charset=klingon', 'u=a'],
+  ];
+  for (const [path, type, body] of tries) {
+    const before = api.log().split('\n').length;
+    const res = await fetch(`${api.base}${path.slice(1)}`, { method: 'POST', headers: { 'content-type': type }, body });
+    const text = await res.text();
+    const what = `${path} ${type}: ${res.status} ${text.slice(0, 200)}`;
+    assert.ok(res.status >= 400 && res.status < 500, what);
+    assert.match(res.headers.get('content-type'), /^application\/json/, what);
+    assert.ok(text.length < 200, what);
+    assert.doesNotMatch(text, /<|\bat \S|node_modules|\/work\/|\/src\//, what);
+    JSON.parse(text);
+    const added = api.log().split('\n').slice(before - 1, -1);
+    assert.equal(added.length, 1, `${what}: ${JSON.stringify(added)}`);
+    assert.doesNotMatch(added[0], /\bat \S|node_modules|\/src\//, what);
+  }
+});
+
+it('the debug log of room messages tells types and sizes, never a player\'s personal fields', async (t) => {
+  const debug = await startProcess({ logs: true, env: { DEBUG: 'colyseus:*' } });
+  t.after(() => debug.close());
+  const { a, ma, mb } = await pairedMatch(debug, freshLobby(), { ready: false });
+  const personal = { eml: 'secret.person@example.org', fn: 'Shirin', ln: 'Tehranian', ph: '+98 912 555 0147' };
+  const filled = await debug.post('/setUserPersonalInfo', { tkn: a.token, ...personal });
+  assert.equal(filled.d.ud.eml, personal.eml);
+  ma.send('ready');
+  mb.send('ready');
+  await ma.next('turnStart');
+  mb.send('surrender');
+  const [over] = await ma.next('matchOver');
+  assert.equal(JSON.parse(over).ud.ph, personal.ph, 'the result itself carries them');
+  await mb.next('matchOver');
+  const log = debug.log();
+  for (const v of Object.values(personal)) assert.equal(log.includes(v), false, `the log holds ${v}`);
+  assert.equal(log.includes(a.token), false, 'the log holds the login token');
+  assert.match(log, /"matchOver" \(\d+ bytes\)/);
+  assert.match(log, /"surrender" \(\d+ bytes\)/);
+});
+
+it('an honor is paid once, and only for what a match room saw the player do', async () => {
+  const gold = (honorId) => seed.honors.find((h) => h.id === honorId).g || 0;
+  const honorsOf = async (tkn) => (await api.me(tkn)).h;
+  const setAchievement = (tkn, id) => api.post('/setAchievement', { tkn, achId: String(id) });
+
+  // 100 claims with nothing seen: no gold, no honor.
+  const idle = await guest(api);
+  const idleBefore = await api.me(idle.token);
+  const ids = [1, 2, 3, 4, 5, 21, 22, 23, 99, 0];
+  for (let i = 0; i < 100; i++) await setAchievement(idle.token, ids[i % ids.length]);
+  const idleAfter = await api.me(idle.token);
+  assert.deepEqual([idleAfter.g, idleAfter.e, idleAfter.h], [idleBefore.g, idleBefore.e, []]);
+
+  const { a, b, ma, mb } = await pairedMatch(api, freshLobby());
+  const start = (await api.me(a.token)).g;
+  // Claimed before it happens: kept waiting, not paid.
+  assert.ok((await setAchievement(a.token, 21)).d);
+  // The break drops a ball, the open table gives solids, then two solids in one shot.
+  await playShot(ma, mb, { bpoc: [9], ppoc: [1], con1: 1, rail: 0 });
+  await playShot(ma, mb, { bpoc: [1], ppoc: [0], con1: 1, rail: 0 });
+  assert.deepEqual([(await api.me(a.token)).g, await honorsOf(a.token)], [start, []]);
+  await playShot(ma, mb, { bpoc: [2, 3], ppoc: [0, 2], con1: 2, rail: 1 });
+  // Seen, then claimed: paid once; the second claim is refused and pays nothing.
+  assert.ok((await setAchievement(a.token, 23)).d);
+  assert.ok((await setAchievement(a.token, 23)).err);
+  assert.deepEqual(await honorsOf(a.token), [{ id: 23, c: 1 }]);
+  assert.equal((await api.me(a.token)).g, start + gold(23));
+  // The other player's claim of the same shot waits for a sight that never comes.
+  const bBefore = await api.me(b.token);
+  assert.ok((await setAchievement(b.token, 23)).d);
+  assert.deepEqual([(await api.me(b.token)).g, (await api.me(b.token)).h], [bBefore.g, []]);
+
+  // The rest of the solids, the eight called and sunk: eight legal balls in one visit, the
+  // eight ball last, which the waiting claim now earns.
+  const rec = await playShot(ma, mb, { bpoc: [4, 5, 6, 7], ppoc: [0, 1, 2, 3], con1: 4, rail: 0 });
+  assert.deepEqual([rec.p, rec.legal], [0, [3]]);
+  ma.send('pocketSelected', 3);
+  await mb.next('pocketSelected');
+  ma.send('preShotMovie', 'aim', true);
+  await mb.next('preShotMovie');
+  const eight = report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 });
+  ma.send('shotEndReport', eight, snapshot());
+  mb.send('shotEndReport', eight, snapshot());
+  const [over] = await ma.next('matchOver');
+  await mb.next('matchOver');
+  assert.equal(JSON.parse(over).iw, true);
+  const held = (await honorsOf(a.token)).map((h) => h.id).sort((x, y) => x - y);
+  assert.deepEqual(held, [1, 21, 23], 'the first win, the clean sweep and the two in one shot');
+  assert.ok((await setAchievement(a.token, 21)).err, 'held once');
+});
+
+// A seat reservation asked of the matchmaker, never used: answers whether a seat was given.
+async function reserve(acct, type, roomKey) {
+  const res = await fetch(`${api.base}matchmake/joinOrCreate/${type}`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${acct.token}` },
+    body: JSON.stringify({ userId: acct.userId, roomKey, roomData: {}, joinData: {} }),
+  });
+  const body = await res.json();
+  return Boolean(body.sessionId);
+}
+
+it('one player holds few seats, and seats it never uses lapse', async () => {
+  const hog = await guest(api);
+  const lobby = freshLobby();
+  let given = 0;
+  for (let i = 0; i < 40; i++) given += await reserve(hog, 'QuickLobby', lobby);
+  assert.equal(given, 2, 'seats in one lobby');
+  for (let i = 0; i < 20; i++) given += await reserve(hog, 'QuickLobby', freshLobby());
+  assert.equal(given, 6, 'seats in all rooms');
+  // Others still get in, and pair.
+  const { ma } = await pairedMatch(api, lobby, { ready: false });
+  ma.send('ready');
+  // Unused, the seats lapse on the rooms' clock; then the player may ask again.
+  await api.admin('/rooms/advance', { ms: 4999 });
+  assert.equal(await reserve(hog, 'QuickLobby', lobby), false);
+  await api.admin('/rooms/advance', { ms: 1 });
+  assert.equal(await reserve(hog, 'QuickLobby', lobby), true);
+  // The player itself still gets in.
+  const room = await joinOrCreate(port, hog, 'QuickLobby', freshLobby());
+  await room.leave();
+});
+
+it('password hashing leaves the event loop free, and failed logins are limited per account and address', async () => {
+  const { scramble } = require('../src/backend/secrets');
+  const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+  const p = (text) => scramble(text, DEFAULT_PASSWORD_KEY);
+  const from = (address) => ({ 'content-type': 'application/x-www-form-urlencoded', 'x-forwarded-for': address });
+  const post = async (path, fields, address = '203.0.113.1') => (await fetch(`${api.base}api${path}`, {
+    method: 'POST', headers: from(address), body: new URLSearchParams(fields).toString(),
+  })).json();
+
+  // Forty registrations, each hashing a password, and then one request that needs no hash:
+  // it is answered while the hashes are still being made.
+  let hashed = 0;
+  const runs = [];
+  for (let i = 0; i < 40; i++) {
+    runs.push(post('/registerUser', { u: `hash${process.pid % 1000}x${i}`, p: p('secret1'), d: '0', i: `hash-dev-${i}-${Math.random()}` })
+      .then((r) => { assert.ok(r.d, JSON.stringify(r)); hashed += 1; }));
+  }
+  await new Promise((resolve) => setImmediate(resolve));
+  const time = await post('/getTime', {});
+  const answeredBefore = hashed;
+  await Promise.all(runs);
+  assert.ok(time.d.t > 0);
+  assert.ok(answeredBefore < 20, `${answeredBefore} of 40 hashes came before a request without one`);
+
+  // Per account: five wrong passwords, then even the right one is refused until the window passes.
+  const name = `lim${process.pid % 10000}`;
+  await api.register(name, 'right1');
+  for (let i = 0; i < 5; i++) assert.deepEqual((await post('/login', { u: name, p: p('wrong1'), d: '0', i: 'x' })).err, [{ id: 11 }]);
+  assert.deepEqual((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '203.0.113.2')).err, [{ id: 99 }]);
+  await api.admin('/time', { advance: 901 });
+  assert.ok((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' })).d.t);
+  // Per address: twenty failures (accounts or none), then that address is refused, others not.
+  for (let i = 0; i < 20; i++) await post('/login', { u: `nobody${i}`, p: p('wrong1'), d: '0', i: 'x' }, '198.51.100.7');
+  assert.deepEqual((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '198.51.100.7')).err, [{ id: 99 }]);
+  assert.ok((await post('/login', { u: name, p: p('right1'), d: '0', i: 'x' }, '198.51.100.8')).d.t);
+  await api.admin('/time', { now: null });
+});
+
+test('two processes on one database: no write fails for a locked database', { timeout: 300000 }, async (t) => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mp-two-db-'));
+  const db = path.join(dir, 'services.sqlite');
+  const one = await startProcess({ db, dir, logs: true });
+  const two = await startProcess({ db, dir, logs: true });
+  t.after(async () => {
+    await one.close();
+    await two.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const players = [];
+  for (let i = 0; i < 40; i++) players.push(await guest(i % 2 ? two : one));
+  // Operations that read and then write, 2,000 from each process at once.
+  const ops = ['/getAppInit', '/equipAvatar', '/getConfig'];
+  let tried = 0;
+  const failed = [];
+  await Promise.all([one, two].map(async (svc, s) => {
+    const runs = [];
+    for (let k = 0; k < 2000; k++) {
+      const op = ops[k % ops.length];
+      runs.push(svc.post(op, { tkn: players[(k + s) % players.length].token, id: '1', v: '0', l: 'frs' }).then((r) => {
+        tried += 1;
+        if (!r.d) failed.push(`${op}: ${JSON.stringify(r)}`);
+      }));
+    }
+    await Promise.all(runs);
+  }));
+  assert.equal(tried, 4000);
+  assert.deepEqual(failed.slice(0, 3), [], `${failed.length} of ${tried} failed`);
+  assert.doesNotMatch(one.log() + two.log(), /database is locked/);
+});
+
+it('login tokens lapse unless the sign-in renews them, and a password change ends the other sessions', async () => {
+  const { scramble } = require('../src/backend/secrets');
+  const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+  const { mpPost } = require('./mp');
+  const p = (text) => scramble(text, DEFAULT_PASSWORD_KEY);
+  const name = `tok${process.pid % 10000}`;
+  const login = async (password = 'first1') => (await api.post('/login', { u: name, p: p(password), d: '0', i: 'x' })).d.t;
+  const signsIn = async (tkn) => Boolean((await api.post('/getAppInit', { tkn })).d);
+  const day = 86400;
+  try {
+    const kept = await api.register(name, 'first1');
+    const idle = await login();
+    const me = await api.me(kept);
+    // Kept: signed in with every 29 days; idle: never used again.
+    await api.admin('/time', { advance: 29 * day });
+    assert.equal(await signsIn(kept), true);
+    await api.admin('/time', { advance: 29 * day });
+    assert.equal(await signsIn(kept), true, 'renewed by the sign-in');
+    assert.deepEqual((await api.post('/getAppInit', { tkn: idle })).err, [{ id: 0 }], 'lapsed after 30 days');
+    assert.equal((await mpPost(port, '/auth', idle, { userId: `u${me.id}` })).status, 401, 'in the rooms too');
+
+    // A password change: the session that made it goes on, every other one ends.
+    const other = await login();
+    const third = await login();
+    assert.ok((await api.post('/changePassword', { tkn: kept, op: p('first1'), p: p('second2') })).d);
+    assert.equal(await signsIn(kept), true);
+    for (const tkn of [other, third]) {
+      assert.deepEqual((await api.post('/getAppInit', { tkn })).err, [{ id: 0 }]);
+      assert.equal((await mpPost(port, '/auth', tkn, { userId: `u${me.id}` })).status, 401);
+    }
+    assert.ok(await signsIn(await login('second2')));
+  } finally {
+    await api.admin('/time', { now: null });
+  }
+});
