@@ -17,6 +17,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include "platform/json/JsonParse.h"
 
 extern char** environ;
 
@@ -112,12 +113,12 @@ public:
         const std::string device = "mp-client-test-" + std::to_string(getpid()) + "-" + std::to_string(++seq_);
         auto r = c.Post("/api/registerGuest", "d=0&i=" + device, "application/x-www-form-urlencoded");
         if (!r) return a;
-        auto j = nlohmann::json::parse(r->body, nullptr, false);
+        auto j = platform::parseJson(r->body).value_or(nlohmann::json());
         if (!j.is_object() || !j.contains("d")) return a;
         a.token = j["d"].value("t", "");
         auto p = c.Post("/api/getUserPrivateProfile", "tkn=" + a.token, "application/x-www-form-urlencoded");
         if (!p) return a;
-        auto me = nlohmann::json::parse(p->body, nullptr, false);
+        auto me = platform::parseJson(p->body).value_or(nlohmann::json());
         if (me.is_object() && me.contains("d") && me["d"].contains("id")) a.id = me["d"]["id"].get<std::uint32_t>();
         return a;
     }
@@ -154,7 +155,7 @@ private:
         httplib::Client c("127.0.0.1", port_);
         auto r = c.Post(path, fields);
         if (!r) return nlohmann::json::object();
-        auto j = nlohmann::json::parse(r->body, nullptr, false);
+        auto j = platform::parseJson(r->body).value_or(nlohmann::json());
         return j.is_object() ? j : nlohmann::json::object();
     }
 
