@@ -20,6 +20,7 @@ std::string benchTestsDir() {
 } // namespace
 #define TEST_SOURCE_DIR benchTestsDir()
 #include "../tests/engine/playerio/ServiceProcess.h"
+#include "platform/json/JsonParse.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ void BM_DecodeTurnStart(benchmark::State& state) {
     const std::string frame = turnStartFrame();
     for (auto _ : state) {
         auto f = platform::colyseus::decodeFrame(frame);
-        auto turn = nlohmann::json::parse(*f.message.getString(0), nullptr, false);
-        auto world = nlohmann::json::parse(*f.message.getString(1), nullptr, false);
+        auto turn = platform::parseJson(*f.message.getString(0)).value_or(nlohmann::json());
+        auto world = platform::parseJson(*f.message.getString(1)).value_or(nlohmann::json());
         benchmark::DoNotOptimize(turn);
         benchmark::DoNotOptimize(world);
     }

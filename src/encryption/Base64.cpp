@@ -1,58 +1,31 @@
 #include "encryption/Base64.h"
 
-#include <cstdint>
-
-namespace {
-constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int valueOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-} // namespace
+#include <openssl/evp.h>
 
 std::string Base64::encode(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t n = static_cast<std::uint8_t>(bytes[i]) << 16 |
-                                static_cast<std::uint8_t>(bytes[i + 1]) << 8 | static_cast<std::uint8_t>(bytes[i + 2]);
-        out += ALPHABET[n >> 18 & 63];
-        out += ALPHABET[n >> 12 & 63];
-        out += ALPHABET[n >> 6 & 63];
-        out += ALPHABET[n & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t n = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (rest == 2) n |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-        out += ALPHABET[n >> 18 & 63];
-        out += ALPHABET[n >> 12 & 63];
-        out += rest == 2 ? ALPHABET[n >> 6 & 63] : '=';
-        out += '=';
-    }
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     return out;
 }
 
 std::string Base64::decode(const std::string& text) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
+    // Only the alphabet up to the padding counts; a last lone character
+    // carries less than a byte and is dropped.
+    std::string clean;
     for (char c : text) {
         if (c == '=') break;
-        const int v = valueOf(c);
-        if (v < 0) continue;
-        bits = bits << 6 | static_cast<std::uint32_t>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>(bits >> count & 0xFF);
-        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')
+            clean += c;
     }
+    if (clean.size() % 4 == 1) clean.pop_back();
+    const std::size_t bytes = clean.size() / 4 * 3 + (clean.size() % 4 == 0 ? 0 : clean.size() % 4 - 1);
+    while (clean.size() % 4 != 0) clean += '=';
+    std::string out(clean.size() / 4 * 3, '\0');
+    if (EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size())) < 0)
+        return {};
+    out.resize(bytes);
     return out;
 }

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "platform/json/JsonParse.h"
 
 extern char** environ;
 
@@ -82,5 +83,5 @@ nlohmann::json StandIn::admin(const std::string& route, const nlohmann::json& bo
     client.set_default_headers({{"Authorization", "Bearer " + adminKey_}});
     auto res = client.Post("/admin/" + route, body.dump(), "application/json");
     if (!res || res->status != 200) return nullptr;
-    return nlohmann::json::parse(res->body, nullptr, false);
+    return platform::parseJson(res->body).value_or(nlohmann::json());
 }

@@ -11,6 +11,10 @@ TEST(Base64, StandardAlphabetAndPadding) {
         EXPECT_EQ(Base64::encode(plain), coded);
         EXPECT_EQ(Base64::decode(coded), plain);
     }
+    // Outside the alphabet is skipped, padding ends the text, a lone last character is dropped.
+    const std::pair<std::string, std::string> loose[] = {
+        {"Zm9v\nYg", "foob"}, {"Zg==Zm8=", "f"}, {"Zm9vY", "foo"}, {"Zm 8", "fo"}, {"!!", ""}};
+    for (const auto& [coded, plain] : loose) EXPECT_EQ(Base64::decode(coded), plain) << coded;
 }
 
 TEST(Crypt, AValueWorkedOutByHand) {

@@ -50,7 +50,9 @@ for name in "${names[@]}"; do
         chmod -R u+w "$dir/corpus"
     fi
     # First every seed once and whole (the known reproducers are large), then
-    # fuzzing from the copied corpus on inputs of at most 4 KiB. -timeout: one
+    # fuzzing from the copied corpus on inputs of at most 4 KiB, or longer than
+    # the target's largest seed, so that mutations of a deeply nested seed keep
+    # its depth instead of being cut below the readers' limits. -timeout: one
     # input running this long is a hang; the outer limit stops a fuzzer that
     # never ends on its own.
     (
@@ -58,10 +60,13 @@ for name in "${names[@]}"; do
         export TMPDIR="$dir/tmp"
         limits=(-timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$dir/")
         seeds=(corpus/*)
+        maxLen=4096
         if [[ -e "${seeds[0]}" ]]; then
             timeout --kill-after=10 300 "$exe" "${limits[@]}" "${seeds[@]}" >"$dir/seeds.log" 2>&1 || exit 1
+            largest=$(wc -c "${seeds[@]}" | awk '$2 != "total" && $1 > m { m = $1 } END { print m + 0 }')
+            (( largest >= maxLen )) && maxLen=$((largest + 1024))
         fi
-        timeout --kill-after=10 $((SECONDS_EACH + 120)) "$exe" "${limits[@]}" -max_len=4096 \
+        timeout --kill-after=10 $((SECONDS_EACH + 120)) "$exe" "${limits[@]}" -max_len="$maxLen" \
             -max_total_time="$SECONDS_EACH" -print_final_stats=1 corpus >"$dir/fuzz.log" 2>&1
     ) &
     pids+=($!)

@@ -1,5 +1,8 @@
 #include "data/remote/DataLoader.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "Log.h"
 #include "data/remote/AnswerJson.h"
 #include "global/URLs.h"
@@ -15,6 +18,22 @@ std::int32_t DataLoader::idOf(const platform::HttpResponse& failure) {
     }
 }
 
+std::optional<double> DataLoader::versionOf(const nlohmann::json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_string()) return std::nullopt;
+    // A version sent as text ("3.3") is the number it spells, blanks around it
+    // aside; any other text is no version.
+    std::string_view t = v.get_ref<const std::string&>();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double out = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(out)) return std::nullopt;
+    return out;
+}
+
 DataLoader::Outcome DataLoader::read(std::string_view text) {
     Outcome out;
     auto parsed = AnswerJson::parse(text);
@@ -25,9 +44,8 @@ DataLoader::Outcome DataLoader::read(std::string_view text) {
     }
     const nlohmann::json& envelope = *parsed;
     if (envelope.is_object()) {
-        // Only a number counts as a version; anything else reads as absent.
         auto v = envelope.find("v");
-        if (v != envelope.end() && v->is_number() && v->get<double>() > URLs::APP_VERSION) {
+        if (v != envelope.end() && versionOf(*v).value_or(0) > URLs::APP_VERSION) {
             out.error = ServerError(ServerError::FORCE_UPDATE);
             return out;
         }

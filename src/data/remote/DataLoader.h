@@ -30,6 +30,9 @@ public:
         std::optional<ServerError> error;
     };
     static Outcome read(std::string_view text);
+    // The envelope's `v` as a number: a number, or a text that spells one;
+    // none for anything else.
+    static std::optional<double> versionOf(const nlohmann::json& v);
     // The id a transport failure is reported with.
     static std::int32_t idOf(const platform::HttpResponse& failure);
 

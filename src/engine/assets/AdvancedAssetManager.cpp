@@ -12,6 +12,7 @@
 #include "engine/assets/AssetsProtection.h"
 #include "global/Const.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/json/JsonParse.h"
 #include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
 
@@ -204,8 +205,8 @@ void AdvancedAssetManager::loadItem(Batch& batch, const Item& item) {
 void AdvancedAssetManager::finishBatch(Batch& batch) {
     for (auto& [url, bytes] : batch.atlasDescriptions) {
         const std::string text(bytes.begin(), bytes.end());
-        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") || !doc["image"].is_string() ||
+        const nlohmann::json doc = platform::parseJson(text).value_or(nlohmann::json());
+        if (!doc.is_object() || !doc.contains("image") || !doc["image"].is_string() ||
             !doc.contains("textures")) {
             // Not an atlas: kept as a data file.
             data_[assetName(url)] = std::move(bytes);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Log.h"
+#include "platform/json/JsonParse.h"
 
 namespace {
 
@@ -21,11 +22,14 @@ std::int32_t cutToInt(double v) {
 } // namespace
 
 std::optional<MatchWelcome> MatchWelcome::readCommon(const std::string& text, bool isPlayer1, std::string& why) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    // The capped reader: the records below are copied, which recurses once
+    // per level, so a greeting nested thousands deep is refused here.
+    const std::optional<nlohmann::json> parsed = platform::parseJson(text);
+    if (!parsed || !parsed->is_object()) {
         why = "welcome text is not a JSON object";
         return std::nullopt;
     }
+    const nlohmann::json& j = *parsed;
     MatchWelcome w;
     w.isPlayer1 = isPlayer1;
     if (j.contains("ud")) {

@@ -25,7 +25,12 @@ std::string PlayerIOConnector::serviceUserId() {
 
 void PlayerIOConnector::assertConnection(Connected onConnected, Failed onFailure) {
     const std::string userId = serviceUserId();
-    if (client_ && client_->connectUserId() == userId) {
+    // Before any login ("u0") there is no token to prove anything; the
+    // service admits that connection to nothing that needs an account.
+    const std::string token = userId == "u0" ? std::string() : tokenSource_();
+    // A client is the player's only while it carries the current token: after
+    // a sign-out and a new login the service knows the old token no more.
+    if (client_ && client_->connectUserId() == userId && clientToken_ == token) {
         if (onConnected) onConnected();
         return;
     }
@@ -34,15 +39,13 @@ void PlayerIOConnector::assertConnection(Connected onConnected, Failed onFailure
         if (onFailure) onFailure({-1, "no multiplayer service"});
         return;
     }
-    // Before any login ("u0") there is no token to prove anything; the
-    // service admits that connection to nothing that needs an account.
-    const std::string token = userId == "u0" ? std::string() : tokenSource_();
     std::weak_ptr<int> life = life_;
     service_->authenticate(
         gameId_, "public", userId, token,
-        [this, life, userId, onConnected](std::shared_ptr<platform::IServiceClient> client) {
+        [this, life, userId, token, onConnected](std::shared_ptr<platform::IServiceClient> client) {
             if (life.expired()) return;
             client_ = std::move(client);
+            clientToken_ = token;
             client_->setDevelopmentServer(developmentServer_);
             Log::ii("PlayerIOConnector: connected as $$", userId);
             if (onConnected) onConnected();

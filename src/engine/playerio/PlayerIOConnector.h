@@ -49,5 +49,6 @@ private:
     std::string gameId_;
     std::string apiUrl_;
     std::shared_ptr<platform::IServiceClient> client_;
+    std::string clientToken_;  // the login token client_ was authenticated with
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

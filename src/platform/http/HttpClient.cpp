@@ -254,6 +254,13 @@ HttpClient::Handle HttpClient::start(const std::string& url, const std::string* 
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     if (formBody) {
+        // A post goes out at most once. libcurl sends a request again, unasked,
+        // when a reused connection closes before any answer; the server may
+        // have acted on the first copy (a purchase, a sign-out). On a
+        // connection of its own, closed after it, a lost answer is a failure
+        // the caller hears of.
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(formBody->size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, formBody->c_str());

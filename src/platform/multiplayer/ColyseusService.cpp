@@ -3,12 +3,17 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <openssl/ssl.h>
 #include <algorithm>
 #include <charconv>
 #include <deque>
 #include <list>
+#include <type_traits>
 
 #include "platform/events/PlatformLog.h"
 #include "platform/multiplayer/ColyseusProtocol.h"
@@ -20,6 +25,7 @@ namespace platform {
 namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 namespace asio = boost::asio;
+namespace ssl = boost::asio::ssl;
 using tcp = asio::ip::tcp;
 using json = nlohmann::json;
 
@@ -59,17 +65,53 @@ bool parseBase(const std::string& url, Address& out) {
     return true;
 }
 
+using PlainStream = websocket::stream<beast::tcp_stream>;
+using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+// Plain WebSocket goes where plain http may: to loopback, when the HTTP
+// client's options allow it there.
+bool plainAllowed(const HttpOptions& options, const std::string& host) {
+    return options.allowLoopbackHttp && HttpClient::isLoopbackHost(host);
+}
+
 } // namespace
 
-class WsRoom;
+// A room socket as the service keeps it: closed for good when the service goes.
+class RoomSocket : public IRoomConnection {
+public:
+    virtual void abandon() = 0;
+};
 
 struct ColyseusService::Shared : std::enable_shared_from_this<ColyseusService::Shared> {
     std::string baseUrl;
     Address base;
     std::shared_ptr<HttpClient> http;
     asio::io_context ioc;
-    std::list<std::weak_ptr<WsRoom>> rooms;
+    std::list<std::weak_ptr<RoomSocket>> rooms;
     bool closing = false;
+
+    // The TLS settings of every room over wss: the peer's certificate must
+    // chain to the HTTP client's authorities (the system's, or its bundle
+    // when one is set) and name the host (checked per room).
+    ssl::context* tlsContext(std::string& why) {
+        const std::string& caFile = http->options().caFile;
+        if (tls && tlsCaFile == caFile) return tls.get();
+        auto ctx = std::make_unique<ssl::context>(ssl::context::tls_client);
+        SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
+        ctx->set_verify_mode(ssl::verify_peer);
+        beast::error_code ec;
+        if (caFile.empty()) ctx->set_default_verify_paths(ec);
+        else ctx->load_verify_file(caFile, ec);
+        if (ec) {
+            why = "certificate authorities unreadable: " + ec.message();
+            return nullptr;
+        }
+        tls = std::move(ctx);
+        tlsCaFile = caFile;
+        return tls.get();
+    }
+    std::unique_ptr<ssl::context> tls;
+    std::string tlsCaFile;
 
     void post(const std::string& url, const json& body, const std::string& bearer,
               std::function<void(const HttpResponse&)> done, std::weak_ptr<const void> owner) {
@@ -80,12 +122,20 @@ struct ColyseusService::Shared : std::enable_shared_from_this<ColyseusService::S
     }
 };
 
-// One room socket: connect, WebSocket handshake, wait for the join frame,
-// acknowledge it, then deliver room data until either side ends it.
-class WsRoom : public IRoomConnection, public std::enable_shared_from_this<WsRoom> {
+// One room socket: connect, TLS handshake for wss, WebSocket handshake, wait
+// for the join frame, acknowledge it, then deliver room data until either
+// side ends it.
+template <class Stream>
+class WsRoom : public RoomSocket, public std::enable_shared_from_this<WsRoom<Stream>> {
+    static constexpr bool TLS = std::is_same_v<Stream, TlsStream>;
+    using std::enable_shared_from_this<WsRoom<Stream>>::shared_from_this;
+
 public:
-    WsRoom(std::shared_ptr<ColyseusService::Shared> shared, std::string gameRoomId)
-        : shared_(shared), ws_(shared->ioc), resolver_(shared->ioc), roomId_(std::move(gameRoomId)) {}
+    // `streamArgs`: the io_context, and for wss the TLS settings.
+    template <class... StreamArgs>
+    WsRoom(std::shared_ptr<ColyseusService::Shared> shared, std::string gameRoomId, StreamArgs&&... streamArgs)
+        : shared_(shared), ws_(std::forward<StreamArgs>(streamArgs)...), resolver_(shared->ioc),
+          roomId_(std::move(gameRoomId)) {}
 
     void open(const std::string& host, const std::string& port, const std::string& target, RoomJoined onJoined,
               ServiceFailed onError) {
@@ -102,7 +152,8 @@ public:
             beast::get_lowest_layer(self->ws_).async_connect(
                 results, [self](beast::error_code ec2, const tcp::endpoint&) {
                     if (ec2) return self->failJoin("connect: " + ec2.message());
-                    self->handshake();
+                    if constexpr (TLS) self->secure();
+                    else self->handshake();
                 });
         });
     }
@@ -138,7 +189,7 @@ public:
     void setDisconnectHandler(DisconnectHandler handler) override { onDisconnect_ = std::move(handler); }
 
     // Service shutdown: no callback runs any more.
-    void abandon() {
+    void abandon() override {
         state_ = State::Closed;
         onMessage_ = nullptr;
         onDisconnect_ = nullptr;
@@ -149,6 +200,25 @@ public:
 
 private:
     enum class State { Connecting, AwaitingJoin, Joined, Closed };
+
+    // The TLS handshake: the certificate must chain to a trusted authority
+    // and be made out to the host the room was reached by.
+    void secure() {
+        if (state_ == State::Closed) return shutdownSocket();
+        auto& tls = ws_.next_layer();
+        beast::error_code ec;
+        asio::ip::make_address(host_, ec);
+        // The server's name for the TLS name indication (never an address).
+        if (ec && !SSL_set_tlsext_host_name(tls.native_handle(), host_.c_str()))
+            return failJoin("TLS: the host name is unusable");
+        tls.set_verify_mode(ssl::verify_peer);
+        tls.set_verify_callback(ssl::host_name_verification(host_));
+        auto self = shared_from_this();
+        tls.async_handshake(ssl::stream_base::client, [self](beast::error_code ec2) {
+            if (ec2) return self->failJoin("TLS: " + ec2.message());
+            self->handshake();
+        });
+    }
 
     void handshake() {
         if (state_ == State::Closed) return shutdownSocket();
@@ -290,7 +360,7 @@ private:
     }
 
     std::weak_ptr<ColyseusService::Shared> shared_;
-    websocket::stream<beast::tcp_stream> ws_;
+    Stream ws_;
     tcp::resolver resolver_;
     beast::flat_buffer buffer_;
     std::deque<std::string> out_;
@@ -324,7 +394,10 @@ public:
         roomBase_ = shared_->base;
         if (address && !address->empty()) {
             Address a;
-            const std::string url = address->find("://") == std::string::npos ? "http://" + *address + "/" : *address;
+            // A bare "host:port" is reached like the service itself: a
+            // service over https never sends its rooms over plain sockets.
+            const std::string url =
+                address->find("://") == std::string::npos ? shared_->base.scheme + "://" + *address + "/" : *address;
             if (parseBase(url, a)) roomBase_ = a;
             else logError("multiplayer: development server address unreadable");
         }
@@ -507,18 +580,21 @@ private:
                     if (onError) onError(err);
                     return;
                 }
-                // Rooms speak plain WebSocket; this build has no TLS for them,
-                // so only loopback addresses are reached.
-                if (roomBase.scheme != "http" || !HttpClient::isLoopbackHost(roomBase.host)) {
-                    if (onError) onError({BAD_ANSWER, "rooms are reachable on loopback addresses only"});
+                // Rooms of an https service are reached over wss, with the
+                // HTTP client's certificate checks; plain WebSocket only on
+                // loopback, where plain http may go.
+                const bool tls = roomBase.scheme == "https";
+                const HttpOptions& options = shared->http->options();
+                if (!tls && !plainAllowed(options, roomBase.host)) {
+                    if (onError) onError({BAD_ANSWER, "plain WebSocket is refused off loopback"});
                     return;
                 }
                 Address where = roomBase;
                 if (seat->publicAddress) {
                     // Each process of a spread-out service names its own address.
                     Address pub;
-                    if (!parseBase("http://" + *seat->publicAddress + "/", pub) ||
-                        !HttpClient::isLoopbackHost(pub.host)) {
+                    if (!parseBase(roomBase.scheme + "://" + *seat->publicAddress + "/", pub) ||
+                        (!tls && !plainAllowed(options, pub.host))) {
                         if (onError) onError({BAD_ANSWER, "room address unusable"});
                         return;
                     }
@@ -527,9 +603,24 @@ private:
                 }
                 const std::string target = roomBase.path + seat->processId + "/" + seat->roomId +
                                            "?sessionId=" + seat->sessionId;
-                auto ws = std::make_shared<WsRoom>(shared, roomId);
-                shared->rooms.push_back(ws);
-                ws->open(where.host, where.port, target, onJoined, onError);
+                std::shared_ptr<RoomSocket> room;
+                if (tls) {
+                    std::string why;
+                    ssl::context* ctx = shared->tlsContext(why);
+                    if (!ctx) {
+                        logError("multiplayer: " + why);
+                        if (onError) onError({NO_ANSWER, why});
+                        return;
+                    }
+                    auto ws = std::make_shared<WsRoom<TlsStream>>(shared, roomId, shared->ioc, *ctx);
+                    room = ws;
+                    ws->open(where.host, where.port, target, onJoined, onError);
+                } else {
+                    auto ws = std::make_shared<WsRoom<PlainStream>>(shared, roomId, shared->ioc);
+                    room = ws;
+                    ws->open(where.host, where.port, target, onJoined, onError);
+                }
+                shared->rooms.push_back(room);
             },
             weak_from_this());
     }
@@ -596,7 +687,7 @@ void ColyseusService::poll() {
     shared_->http->poll();
     shared_->ioc.restart();
     shared_->ioc.poll();
-    shared_->rooms.remove_if([](const std::weak_ptr<WsRoom>& w) { return w.expired(); });
+    shared_->rooms.remove_if([](const std::weak_ptr<RoomSocket>& w) { return w.expired(); });
 }
 
 std::size_t ColyseusService::openRooms() const {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/json/JsonParse.h"
+
 namespace platform::service_answers {
 
 using json = nlohmann::json;
@@ -11,8 +13,8 @@ std::optional<json> readAnswer(const HttpResponse& r, ServiceError& err) {
         err = {NO_ANSWER, std::string("no answer: ") + toString(r.failure)};
         return std::nullopt;
     }
-    json j = json::parse(r.body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j = parseJson(r.body).value_or(json());
+    if (!j.is_object()) {
         err = {BAD_ANSWER, "unreadable answer (status " + std::to_string(r.status) + ")"};
         return std::nullopt;
     }

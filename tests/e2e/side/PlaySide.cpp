@@ -54,6 +54,7 @@
 #include "platform/multiplayer/ColyseusService.h"
 #include "platform/runtime/AppFolders.h"
 #include "support/Polling.h"
+#include "platform/json/JsonParse.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ public:
         return inner_->addAnyMessageHandler([this, h = std::move(h)](const MatchRoomMessage& m) {
             if (m.type == "turnStart" && m.getString(0) && m.getString(1) && *m.getString(1) != "{}") {
                 auto world = WorldSnapshot::fromJson(*m.getString(1));
-                auto turn = nlohmann::json::parse(*m.getString(0), nullptr, false);
+                auto turn = platform::parseJson(*m.getString(0)).value_or(nlohmann::json());
                 const int n = turn.is_object() && turn.contains("n") && turn["n"].is_number_integer() ? turn["n"].get<int>() : -1;
                 lines.push_back("room " + std::to_string(n) + " " + (world ? world->toString() : std::string("-")));
             }
@@ -368,7 +369,7 @@ int main(int argc, char** argv) {
             // Only once the room holds the shot (the batch that played it has arrived).
             auto roomHasShot = [&] {
                 auto r = admin.Post("/admin/rooms/turn", nlohmann::json{{"roomKey", roomId}}.dump(), "application/json");
-                auto t = r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+                auto t = r ? platform::parseJson(r->body).value_or(nlohmann::json()) : nlohmann::json();
                 return t.is_object() && t.value("n", -1) == opt.drop && t.value("shotPlayed", false);
             };
             if (rolling >= 10 && roomHasShot()) {

@@ -4,6 +4,7 @@
 
 #include "PlayerioFixture.h"
 #include "ServiceProcess.h"
+#include "encryption/Crypt.h"
 #include "engine/playerio/AutoMatchRejoiner.h"
 #include "engine/playerio/FriendlyMatchJoiner.h"
 #include "engine/playerio/QuickMatchJoiner.h"
@@ -166,6 +167,45 @@ TEST_F(Loopback, TheLoginTokenProvesTheUserAndAnotherUserGetsItsOwnClient) {
     pio.assertConnection([&] { connected = true; });
     ASSERT_TRUE(pump([&] { return connected; }));
     EXPECT_EQ(pio.client()->connectUserId(), b.userId());
+}
+
+TEST_F(Loopback, SigningInAgainInTheSameProcessConnectsWithTheNewToken) {
+    const std::string name = "relog" + std::to_string(getpid() % 1000000);
+    const std::string password = Crypt::encrypt("abcd1234", Crypt::KEY);
+    const ServiceProcess::Account me = process->newUser(name, password);
+    ASSERT_GT(me.id, 0u);
+    setUser(me.id, name, 0);
+    token = me.token;
+    auto& pio = *App::_I_().playerio;
+    const auto lo = std::min(me.id, b.id), hi = std::max(me.id, b.id);
+    const std::string chat = "ChatRoom_" + std::to_string(lo) + "_" + std::to_string(hi);
+    // Connects and enters the chat room; true once in, false when refused.
+    auto enter = [&]() -> std::optional<bool> {
+        std::optional<bool> in;
+        std::shared_ptr<platform::IRoomConnection> room;
+        pio.assertConnection(
+            [&] {
+                pio.multiplayer().createJoinRoom(
+                    chat, "Chat", true, nlohmann::json::object(), nlohmann::json::object(),
+                    [&](std::shared_ptr<platform::IRoomConnection> r) {
+                        room = r;
+                        in = true;
+                    },
+                    [&](const platform::ServiceError&) { in = false; });
+            },
+            [&](const platform::ServiceError&) { in = false; });
+        EXPECT_TRUE(pump([&] { return in.has_value(); }));
+        if (room) room->disconnect();
+        return in;
+    };
+    EXPECT_EQ(enter(), true);
+    // Signing out ends the token on the back end; the next login gets another.
+    ASSERT_TRUE(process->logout(me.token));
+    token = process->login(name, password);
+    ASSERT_FALSE(token.empty());
+    ASSERT_NE(token, me.token);
+    EXPECT_EQ(enter(), true);
+    EXPECT_EQ(pio.client()->connectUserId(), me.userId());
 }
 
 TEST_F(Loopback, TheLobbyPairsTwoClientsAndTheMatchRoomGreetsThemWithTypedArguments) {

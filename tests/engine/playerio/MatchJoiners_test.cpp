@@ -20,6 +20,14 @@ RoomMessage welcome(const nlohmann::json& common, bool isPlayer1, std::optional<
     return m;
 }
 
+// A greeting whose own user object nests `depth` objects deep.
+std::string deepWelcome(int depth) {
+    std::string ud;
+    for (int i = 0; i < depth; ++i) ud += "{\"a\":";
+    ud += "1" + std::string(static_cast<std::size_t>(depth), '}');
+    return "{\"ud\":" + ud + ",\"oppud\":{},\"common\":{\"table\":0}}";
+}
+
 } // namespace
 
 TEST_F(PlayerioFixture, GlobalNamesRoomsAndLobbies) {
@@ -192,7 +200,9 @@ TEST_F(PlayerioFixture, UnreadableWelcomesAreDroppedAndTheJoinerKeepsWaiting) {
     for (const RoomMessage& bad :
          {RoomMessage("welcome"), RoomMessage("welcome").add("{").add(true), RoomMessage("welcome").add("[1]").add(true),
           RoomMessage("welcome").add("{}").add(std::int32_t{1}),
-          welcome({{"timeRejoin1", "x"}}, true, 1.0), welcome({{"timeTurnsTotal2", true}}, true, 1.0)})
+          welcome({{"timeRejoin1", "x"}}, true, 1.0), welcome({{"timeTurnsTotal2", true}}, true, 1.0),
+          // About 120 KB nested 20,000 deep: refused by the reader, never copied.
+          RoomMessage("welcome").add(deepWelcome(20000)).add(true).add(1.0)})
         room->deliver(bad);
     EXPECT_EQ(ready, 0);
     room->deliver(welcome({{"table", 3}}, true, std::nullopt));

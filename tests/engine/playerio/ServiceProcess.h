@@ -18,6 +18,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include "platform/json/JsonParse.h"
 
 extern char** environ;
 
@@ -122,15 +123,34 @@ public:
         const std::string device = "mp-client-test-" + std::to_string(getpid()) + "-" + std::to_string(++seq_);
         auto r = c.Post("/api/registerGuest", "d=0&i=" + device, "application/x-www-form-urlencoded");
         if (!r) return a;
-        auto j = nlohmann::json::parse(r->body, nullptr, false);
+        auto j = platform::parseJson(r->body).value_or(nlohmann::json());
         if (!j.is_object() || !j.contains("d")) return a;
         a.token = j["d"].value("t", "");
         auto p = c.Post("/api/getUserPrivateProfile", "tkn=" + a.token, "application/x-www-form-urlencoded");
         if (!p) return a;
-        auto me = nlohmann::json::parse(p->body, nullptr, false);
+        auto me = platform::parseJson(p->body).value_or(nlohmann::json());
         if (me.is_object() && me.contains("d") && me["d"].contains("id")) a.id = me["d"]["id"].get<std::uint32_t>();
         return a;
     }
+
+    // An account with a user name and a password (already scrambled as the
+    // client sends it), and its login token.
+    Account newUser(const std::string& name, const std::string& scrambled) {
+        Account a;
+        const std::string device = "mp-client-test-" + std::to_string(getpid()) + "-" + std::to_string(++seq_);
+        const auto reg = post("/api/registerUser", {{"u", name}, {"p", scrambled}, {"i", device}});
+        if (!reg.contains("d")) return a;
+        a.token = reg["d"].value("t", "");
+        const auto me = post("/api/getUserPrivateProfile", {{"tkn", a.token}});
+        if (me.contains("d") && me["d"].contains("id")) a.id = me["d"]["id"].get<std::uint32_t>();
+        return a;
+    }
+    // A new login token, or empty.
+    std::string login(const std::string& name, const std::string& scrambled) {
+        const auto j = post("/api/login", {{"u", name}, {"p", scrambled}});
+        return j.contains("d") && j["d"].is_object() ? j["d"].value("t", "") : "";
+    }
+    bool logout(const std::string& token) { return post("/api/logout", {{"tkn", token}}).contains("d"); }
 
     // Moves the rooms' clock by hand.
     bool advanceRooms(int ms) {
@@ -141,6 +161,15 @@ public:
     }
 
 private:
+    // A back-end form post; its answer envelope, or an empty object.
+    nlohmann::json post(const std::string& path, const httplib::Params& fields) {
+        httplib::Client c("127.0.0.1", port_);
+        auto r = c.Post(path, fields);
+        if (!r) return nlohmann::json::object();
+        auto j = platform::parseJson(r->body).value_or(nlohmann::json());
+        return j.is_object() ? j : nlohmann::json::object();
+    }
+
     pid_t pid_ = -1;
     int stdin_ = -1, stdout_ = -1, port_ = 0, adminPort_ = 0;
     std::string adminKey_;

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +138,71 @@ public:
 
 private:
     BoundSocket socket_;
+    std::thread thread_;
+};
+
+// Reads requests one after another, on each connection in turn. "/warm" is
+// answered and the connection kept open for the next request; any other
+// request is read whole and its connection closed without an answer, as a
+// server that dies mid-request. Counts every request by its path.
+class DroppingPeer {
+public:
+    DroppingPeer() {
+        ::listen(socket_.fd(), 4);
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(socket_.fd(), nullptr, nullptr);
+                if (c < 0) return;
+                serve(c);
+                ::close(c);
+            }
+        });
+    }
+    ~DroppingPeer() {
+        ::shutdown(socket_.fd(), SHUT_RDWR);  // ends a wait in accept
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(socket_.port()) + path; }
+    int requests(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return counts_[path];
+    }
+
+private:
+    void serve(int c) {
+        std::string in;
+        for (;;) {
+            std::size_t end;
+            while ((end = in.find("\r\n\r\n")) == std::string::npos)
+                if (!more(c, in)) return;
+            std::size_t length = 0;
+            const auto at = in.find("Content-Length: ");
+            if (at != std::string::npos && at < end) length = std::stoul(in.substr(at + 16));
+            while (in.size() < end + 4 + length)
+                if (!more(c, in)) return;
+            const auto space = in.find(' ');
+            const std::string path = in.substr(space + 1, in.find(' ', space + 1) - space - 1);
+            in.erase(0, end + 4 + length);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++counts_[path];
+            }
+            if (path != "/warm") return;
+            const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            (void)::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+        }
+    }
+    static bool more(int c, std::string& in) {
+        char buf[4096];
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        in.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    BoundSocket socket_;
+    std::mutex mutex_;
+    std::map<std::string, int> counts_;
     std::thread thread_;
 };
 
@@ -299,6 +367,38 @@ TEST(HttpClient, TransportFailuresAreClassified) {
         EXPECT_EQ(r.response.failure, c.expected) << c.what << ": " << r.response.detail;
         EXPECT_FALSE(r.response.detail.empty()) << c.what;
         EXPECT_TRUE(r.response.body.empty()) << c.what;
+    }
+}
+
+// A post whose connection closes before any answer is never sent again: the
+// server may have acted on it (a purchase, a sign-out), so the caller hears
+// of an input/output failure instead. The first request leaves a connection
+// open that the post could reuse, which is where a resend would happen.
+TEST(HttpClient, APostWhoseAnswerIsLostIsSentOnceAndFails) {
+    struct Case {
+        const char* what;
+        std::function<void(HttpClient&, const std::string&, HttpClient::Callback)> post;
+    };
+    const Case cases[] = {
+        {"form", [](HttpClient& c, const std::string& url, HttpClient::Callback done) {
+             c.postForm(url, {{"tkn", "t"}}, std::move(done));
+         }},
+        {"body", [](HttpClient& c, const std::string& url, HttpClient::Callback done) {
+             c.postBody(url, "{}", "application/json", {}, std::move(done));
+         }},
+    };
+    for (const Case& c : cases) {
+        DroppingPeer peer;
+        HttpClient client(loopbackOptions());
+        Result warm, lost;
+        client.postForm(peer.url("/warm"), {{"a", "1"}}, warm.sink());
+        ASSERT_TRUE(pollUntil(client, [&] { return warm.called; })) << c.what;
+        ASSERT_EQ(warm.response.body, "ok") << c.what;
+        c.post(client, peer.url("/logout"), lost.sink());
+        ASSERT_TRUE(pollUntil(client, [&] { return lost.called; })) << c.what;
+        EXPECT_EQ(lost.calls, 1) << c.what;
+        EXPECT_EQ(lost.response.failure, HttpFailure::InputOutput) << c.what << ": " << lost.response.detail;
+        EXPECT_EQ(peer.requests("/logout"), 1) << c.what;
     }
 }
 

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFrame{"StringLongerThanFrame", bytes({13, 0xa1, 'x', 0x91, 0xdb, 0x7f, 0xff, 0xff, 0xff, 'a'})},
         BadFrame{"TrailingBytes", bytes({13, 0xa1, 'x', 0x90, 0x01})},
         BadFrame{"UnsignedBeyondInt64", bytes({13, 0xa1, 'x', 0x91, 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff})},
+        BadFrame{"ArgumentsNestedDeep", bytes({13, 0xa1, 'x'}) + std::string(20000, '\x91') + bytes({0x01})},
+        BadFrame{"StringOverTheLimit", bytes({13, 0xa1, 'x', 0x91, 0xdb, 0x00, 0x10, 0x00, 0x01}) +
+                                           std::string(MAX_STRING_BYTES + 1, 'a')},
+        BadFrame{"TypeOverTheLimit", bytes({13, 0xda, 0x01, 0x01}) + std::string(257, 't') + bytes({0x90})},
         BadFrame{"JoinTruncated", bytes({10, 5, 'a'})},
         BadFrame{"ErrorWithoutCode", bytes({11})},
         BadFrame{"ErrorTextOfWrongKind", bytes({11, 0x01, 0xc3})}),

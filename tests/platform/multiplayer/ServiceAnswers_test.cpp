@@ -26,6 +26,9 @@ TEST(ServiceAnswers, EnvelopeRefusalsCarryTheServiceCodeOrStatus) {
     EXPECT_FALSE(readAnswer(answer(500, "oops"), err));
     EXPECT_EQ(err.code, BAD_ANSWER);
     EXPECT_FALSE(readAnswer(answer(200, "[1]"), err));
+    // Nested deeper than any answer may be: unreadable, like text that is no JSON.
+    EXPECT_FALSE(readAnswer(answer(200, "{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}"), err));
+    EXPECT_EQ(err.code, BAD_ANSWER);
     HttpResponse lost;
     lost.failure = HttpFailure::InputOutput;
     EXPECT_FALSE(readAnswer(lost, err));
