@@ -97,9 +97,15 @@ std::string ClientOptions::usage() {
            "  --lang en|frs      the language of a demo (default en)\n"
            "  --step NAME        the popups demo starts at this view; the endgame demo at win or loss\n"
            "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
-           "                     (debug builds only)\n"
+           "                     (debug and release builds; not staging or production ones)\n"
            "  --drive PIPE       read test-driver commands from PIPE (debug builds only)\n"
            "  --test-profile DIR own storage folder and machine id in DIR, links recorded\n"
            "                     in DIR/links instead of opened (debug builds only)\n"
-           "  --help             show this help and quit\n";
+           "  --help             show this help and quit\n"
+           "Environment:\n"
+           "  POCKETLINE_DATA_DIR the storage folder: preferences, login token, cached\n"
+           "                      configuration, rejoin record, copies of the sounds;\n"
+           "                      default $XDG_DATA_HOME/pocketline, else\n"
+           "                      ~/.local/share/pocketline\n"
+           "  POCKETLINE_BACKEND  the back end when --backend is not given (same builds)\n";
 }

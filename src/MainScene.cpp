@@ -11,6 +11,7 @@
 #include "data/remote/ServerUtils.h"
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
+#include "engine/audio/SoundsUtils.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/display/Image.h"
@@ -225,9 +226,7 @@ void MainScene::loadAssetFolders(Done sizeMismatch, Done loaded) {
     loadQueued(std::move(loaded));
 }
 
-void MainScene::loadSounds() {
-    // The sound controller loads the packaged sounds itself once it is installed.
-}
+void MainScene::loadSounds() { App::_I_().sounds->loadSounds(SoundsUtils::all()); }
 
 void MainScene::forceUpdate() { App::_I_().forceUpdate(); }
 bool MainScene::noNativeRuntime() const { return Dev::noNativeRuntime; }

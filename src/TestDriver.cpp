@@ -22,6 +22,7 @@
 #include "billiard/world/PoolWorld.h"
 #include "billiard/world/Table.h"
 #include "billiard/world/ball/Ball.h"
+#include "platform/audio/NativeSounds.h"
 #include "platform/display/Container.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextInput.h"
@@ -225,6 +226,13 @@ void TestDriver::execute(const std::string& line) {
         }
         App::_I_().preferences->setTutorialModeOn(false);
         report("tutorial off");
+    } else if (cmd == "sounds") {
+        if (rest.empty()) {
+            report("error sounds needs a sound name");
+            return;
+        }
+        report("sounds loaded " + std::to_string(platform::NativeSounds::loadedCount()) + " started " +
+               std::to_string(platform::NativeSounds::startedCount(rest)));
     } else if (cmd == "autoplay") {
         setAutoplay(rest);
     } else if (cmd == "background") {

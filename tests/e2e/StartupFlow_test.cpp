@@ -176,6 +176,22 @@ TEST_F(StartupFlowTest, AGuestReachesTheMainMenuAndARestartGoesStraightThereWith
     }
 }
 
+TEST_F(StartupFlowTest, StartUpLoadsTheSoundsAndAButtonPressReachesTheMixer) {
+    DrivenClient client(dir, standIn->base(), profile("sounds"));
+    toSignUp(client, "englishBtn");
+    const auto sounds = [&] {
+        client.send("sounds sfx_button_click");
+        return client.expectPrefix("sounds ");
+    };
+    // The language screen comes before the sounds; nothing has sounded yet.
+    EXPECT_EQ(sounds(), "sounds loaded 23 started 0");
+    ASSERT_TRUE(client.ask("tap play-guest", "tapped play-guest"));
+    ASSERT_TRUE(client.ask("wait screen MainMenu", "found screen MainMenu"));
+    EXPECT_EQ(sounds(), "sounds loaded 23 started 1");
+    ASSERT_TRUE(client.ask("quit", "quit"));
+    EXPECT_EQ(client.waitExit(), 0);
+}
+
 TEST_F(StartupFlowTest, ARegistrationInFarsiGoesThroughThePersonalDataAndTheEnergyGiftToTheMainMenu) {
     DrivenClient client(dir, standIn->base(), profile("register"));
     toSignUp(client, "farsiBtn");

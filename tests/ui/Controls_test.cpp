@@ -258,4 +258,20 @@ TEST_F(ControlsTest, BusyDotsAndLogo) {
     EXPECT_FLOAT_EQ(logo->logo()->alpha(), 0);
 }
 
+TEST_F(ControlsTest, ALogoAskedToFadeOutWhileFadingInFirstReachesFullAlpha) {
+    auto logo = Logo::create();
+    run(0.1);
+    int done = 0;
+    logo->animate(3.4, [&] { ++done; });
+    run(0.9);
+    EXPECT_FLOAT_EQ(logo->logo()->alpha(), 1);
+    run(2.5);
+    EXPECT_FLOAT_EQ(logo->logo()->alpha(), 1) << "held until the wait is over";
+    run(0.5);
+    EXPECT_NEAR(logo->logo()->alpha(), 0.5, 0.02);
+    run(0.55);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(logo->logo()->alpha(), 0);
+}
+
 } // namespace

@@ -186,19 +186,29 @@ TEST_F(PopupControllerTest, PurgeEndsEverythingAndLeavesNothingToRunLater) {
 }
 
 TEST_F(PopupControllerTest, PopupInsideAScreenLeavesTheStackWithIt) {
-    auto screen = platform::Container::create();
-    screenLayer->addChild(screen);
-    auto p = note();
-    popups->showPopupInstanceAt(p, screen);
-    run(1);
-    EXPECT_EQ(screens->backHandlerCount(), 1u);
-    screen->removeFromParent(true);
-    EXPECT_FALSE(popups->isPopupInstanceDisplayed(p));
-    EXPECT_EQ(screens->backHandlerCount(), 0u);
-    int called = 0;
-    popups->removePopup(p, [&] { ++called; });
-    run(1);
-    EXPECT_EQ(called, 0);
+    // The screen goes while the popup is shown, or during its exit.
+    for (const bool exiting : {false, true}) {
+        SCOPED_TRACE(exiting ? "during the exit" : "while shown");
+        auto screen = platform::Container::create();
+        screenLayer->addChild(screen);
+        auto p = note();
+        popups->showPopupInstanceAt(p, screen);
+        run(1);
+        EXPECT_EQ(screens->backHandlerCount(), 1u);
+        int called = 0;
+        if (exiting) {
+            popups->removePopup(p, [&] { ++called; });
+            run(0.3);
+        }
+        screen->removeFromParent(true);
+        EXPECT_FALSE(popups->isPopupInstanceDisplayed(p));
+        EXPECT_FALSE(popups->current());
+        EXPECT_TRUE(popups->stack().empty());
+        EXPECT_EQ(screens->backHandlerCount(), 0u);
+        popups->removePopup(p, [&] { ++called; });
+        run(1);
+        EXPECT_EQ(called, 0) << "the removal ends with the screen";
+    }
 }
 
 TEST_F(PopupControllerTest, WallFadesInAndTapCallbackRunsOnce) {

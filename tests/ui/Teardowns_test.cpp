@@ -144,16 +144,18 @@ TEST_F(RetryDialogTest, OneDialogForManyFailuresAndRetriesAfterItsExit) {
     EXPECT_EQ(screens->backHandlerCount(), 0u);
 }
 
-TEST_F(RetryDialogTest, CancelAndTheBackKeyRunCancelAndLeaveItUp) {
+TEST_F(RetryDialogTest, CancelAndTheBackKeyAskOnceHoweverManyFailuresWaitAndLeaveItUp) {
     int cancels = 0, retries = 0;
-    ServerUtils::handleNetworkError(network, [&] { ++retries; }, [&] {
+    const auto cancel = [&] {
         ++cancels;
         App::_I_().exitAlert();
-    });
+    };
+    ServerUtils::handleNetworkError(network, [&] { ++retries; }, cancel);
+    ServerUtils::handleNetworkError(network, [&] { ++retries; }, cancel);
     run(1);
     tap(*dialog()->cancelButton());
     EXPECT_EQ(cancels, 1);
-    ASSERT_EQ(popups->stack().size(), 2u) << "the quit question stands above the dialog";
+    ASSERT_EQ(popups->stack().size(), 2u) << "one quit question stands above the dialog";
     run(1);
     back();  // the quit question's own handler: no
     run(1);

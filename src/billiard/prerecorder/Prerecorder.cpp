@@ -5,28 +5,25 @@
 #include "billiard/ctrl/RemotePlayerController.h"
 #include "billiard/world/ball/Ball.h"
 #include "platform/display/Quad.h"
-#include "platform/display/TouchEvent.h"
+#include "platform/display/Stage.h"
 
 Prerecorder::~Prerecorder() { dispose(); }
 
 void Prerecorder::initialize(PoolGame& game) {
     context_ = &game;
-    // The touch layer covers the whole table screen.
-    if (game.touchHandler) {
-        touchArea_ = game.touchHandler->displayObject();
-        touchHandle_ = touchArea_->addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
-            auto* te = platform::TouchEvent::from(e);
-            bool down = false;
-            if (te)
-                for (const auto& t : te->touches())
-                    if (t && t->phase != platform::TouchPhase::Hover && t->phase != platform::TouchPhase::Ended) down = true;
-            userTouching_ = down;
-        });
-    }
+    if (game.touchHandler) touchArea_ = game.touchHandler->displayObject();
+}
+
+bool Prerecorder::fingerOnScreen() const {
+    // Any finger anywhere on the stage the table is shown on, the HUD's
+    // controls included, not only on the table's own touch layer.
+    platform::Stage* stage = touchArea_ ? touchArea_->stage() : nullptr;
+    return stage && stage->touches().activeTouches() > 0;
 }
 
 void Prerecorder::advance() {
     if (!enabled || !context_ || !context_->rules || !context_->cueBall) return;
+    userTouching_ = fingerOnScreen();
     if (userTouching_ || context_->ongoingBallDrag()) return;
     const PlayerController& c = context_->currentPlayer().ctrl();
     if (const auto* remote = dynamic_cast<const RemotePlayerController*>(&c); remote && remote->hasUnplayedFrames())
@@ -52,9 +49,7 @@ bool Prerecorder::isStateContemporary(int angle, const platform::Vec2& cueBall) 
 }
 
 void Prerecorder::dispose() {
-    if (touchArea_ && touchHandle_) touchArea_->removeEventListener(touchHandle_);
     touchArea_.reset();
-    touchHandle_ = 0;
     context_ = nullptr;
     enabled = false;
 }

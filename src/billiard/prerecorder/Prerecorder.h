@@ -4,7 +4,6 @@
 
 #include "billiard/IBreakShotGate.h"
 #include "billiard/rules/TurnType.h"
-#include "platform/events/EventDispatcher.h"
 #include "platform/physics/Vec2.h"
 
 class PoolGame;
@@ -14,7 +13,8 @@ class DisplayObject;
 
 // Holds the opponent's replayed break until the aim and cue-ball position it
 // is played from have been taken note of: the note is renewed in every frame
-// without a finger on the screen, replay entries to play or a drag under way.
+// without a finger on the screen (anywhere on it), replay entries to play or
+// a drag under way.
 class Prerecorder : public IBreakShotGate {
 public:
     Prerecorder() = default;
@@ -36,13 +36,16 @@ public:
     void dispose() override;
 
     bool enabled = false;
+    // Whether a finger was on the screen in the last frame the gate was on.
     bool userTouching() const { return userTouching_; }
     double presumedAngle() const { return presumedAngle_; }
 
 private:
+    bool fingerOnScreen() const;
+
     PoolGame* context_ = nullptr;
+    // The table's touch layer: the screen is the stage it stands on.
     std::shared_ptr<platform::DisplayObject> touchArea_;
-    platform::ListenerHandle touchHandle_ = 0;
     bool userTouching_ = false;
     double presumedAngle_ = NAN;
     platform::Vec2 cueBall_;

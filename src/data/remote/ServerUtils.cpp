@@ -46,12 +46,16 @@ void dropBackHandler() {
 
 void onCancel(std::uint64_t generation) {
     if (!current(generation) || dialog()->leaving) return;
-    // A copy: a cancel may hand over a new failure or purge the popups.
+    // A copy: an action may hand over a new failure or purge the popups.
     const std::vector<Pending> pending = dialog()->pending;
-    for (const auto& p : pending) {
-        run(p.onAnyButton);
-        run(p.cancel);
-    }
+    for (const auto& p : pending) run(p.onAnyButton);
+    // One answer for the one dialog: giving up asks once (as a rule the quit
+    // question), however many failures wait behind it.
+    for (const auto& p : pending)
+        if (p.cancel) {
+            p.cancel();
+            return;
+        }
 }
 
 void onRemoved(std::uint64_t generation) {

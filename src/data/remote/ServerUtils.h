@@ -7,9 +7,10 @@
 // whole application shares for them.
 //
 // The dialog keeps every failure handed over while it is up: OK repeats all
-// of them (once the dialog has left the screen), cancel and the back key run
-// every cancel action, and the dialog stays. A failure handed over while the
-// dialog is leaving after OK is repeated with the others.
+// of them (once the dialog has left the screen); cancel and the back key run
+// every button action and then one cancel action, the first failure's that
+// has one, and the dialog stays. A failure handed over while the dialog is
+// leaving after OK is repeated with the others.
 class ServerUtils {
 public:
     using Action = std::function<void()>;

@@ -31,6 +31,7 @@ struct State {
     std::string failure;
     std::map<std::string, Chunk> chunks;
     std::map<std::string, int> loops;  // name -> channel
+    std::map<std::string, int> started;
 };
 
 State& state() {
@@ -61,11 +62,13 @@ int mixVolume(double volume) {
 
 // A free channel with its volume set before the sound starts, so the first
 // buffer already plays at the asked loudness.
-int start(Mix_Chunk* chunk, double volume, int loops) {
+int start(const std::string& name, Mix_Chunk* chunk, double volume, int loops) {
     for (int ch = 0; ch < CHANNELS; ++ch) {
         if (Mix_Playing(ch)) continue;
         Mix_Volume(ch, mixVolume(volume));
-        return Mix_PlayChannel(ch, chunk, loops);
+        const int played = Mix_PlayChannel(ch, chunk, loops);
+        if (played >= 0) ++state().started[name];
+        return played;
     }
     return -1;
 }
@@ -163,12 +166,13 @@ SoundCopy NativeSounds::loadSound(const std::string& name, const std::filesystem
     auto& s = state();
     stop(name);
     s.chunks[name] = Chunk(raw);
+    s.started.erase(name);
     return how;
 }
 
 void NativeSounds::play(const std::string& name, double volume) {
     if (!initialised()) return;
-    if (Mix_Chunk* c = chunkOf(name)) start(c, volume, 0);
+    if (Mix_Chunk* c = chunkOf(name)) start(name, c, volume, 0);
 }
 
 void NativeSounds::loop(const std::string& name, double volume) {
@@ -178,7 +182,7 @@ void NativeSounds::loop(const std::string& name, double volume) {
     auto& s = state();
     auto it = s.loops.find(name);
     if (it != s.loops.end() && Mix_Playing(it->second) && Mix_GetChunk(it->second) == c) return;
-    const int ch = start(c, volume, -1);
+    const int ch = start(name, c, volume, -1);
     if (ch >= 0) s.loops[name] = ch;
 }
 
@@ -198,6 +202,7 @@ void NativeSounds::unloadSounds() {
     auto& s = state();
     s.loops.clear();
     s.chunks.clear();
+    s.started.clear();
 }
 
 bool NativeSounds::isLoaded(const std::string& name) { return chunkOf(name) != nullptr; }
@@ -218,6 +223,12 @@ int NativeSounds::playingCount(const std::string& name) {
     for (int ch = 0; ch < CHANNELS; ++ch)
         if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) ++n;
     return n;
+}
+
+int NativeSounds::startedCount(const std::string& name) {
+    auto& s = state();
+    auto it = s.started.find(name);
+    return it == s.started.end() ? 0 : it->second;
 }
 
 std::optional<NativeSounds::Levels> NativeSounds::levelsOf(const std::string& name) {
@@ -247,6 +258,7 @@ void NativeSounds::shutdown() {
         Mix_HaltChannel(-1);
         s.loops.clear();
         s.chunks.clear();
+        s.started.clear();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

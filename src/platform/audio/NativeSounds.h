@@ -48,6 +48,8 @@ public:
     static std::size_t loadedCount();
     // Channels playing the sound now.
     static int playingCount(const std::string& name);
+    // Times the mixer started the sound (once or looping) since it was loaded.
+    static int startedCount(const std::string& name);
 
     // The decoded sound as the device plays it: length, peak and RMS level
     // (full scale 1). None when not loaded.

@@ -1,5 +1,7 @@
 #include "ui/component/Logo.h"
 
+#include <algorithm>
+
 #include "platform/anim/Transitions.h"
 #include "ui/component/UIImages.h"
 #include "ui/component/UITween.h"
@@ -21,7 +23,7 @@ Logo::Logo() {
 
 void Logo::fadeIn() {
     using platform::Transitions;
-    UITween::to(logo_, 1, Transitions::LINEAR, UITween::Prop::Alpha, 1);
+    fadeIn_ = UITween::to(logo_, 1, Transitions::LINEAR, UITween::Prop::Alpha, 1);
     UITween::to(shine1_, 0.3, Transitions::LINEAR, UITween::Prop::Alpha, 1);
     UITween::to(shine2_, 0.3, Transitions::LINEAR, UITween::Prop::Alpha, 1);
 }
@@ -29,8 +31,12 @@ void Logo::fadeIn() {
 void Logo::animate(double delay, std::function<void()> finishCallback) {
     using platform::Transitions;
     auto& clock = platform::FrameClock::main();
-    for (auto& i : {logo_, shine1_, shine2_}) clock.removeTweens(i.get());
-    UITween::to(logo_, 1, Transitions::LINEAR, UITween::Prop::Alpha, 0)->setDelay(delay).onComplete(std::move(finishCallback));
+    for (auto& i : {shine1_, shine2_}) clock.removeTweens(i.get());
+    const double fadeInLeft =
+        fadeIn_ && !fadeIn_->isComplete() ? fadeIn_->totalTime() - std::max(0.0, fadeIn_->currentTime()) : 0;
+    UITween::to(logo_, 1, Transitions::LINEAR, UITween::Prop::Alpha, 0)
+        ->setDelay(std::max(delay, fadeInLeft))
+        .onComplete(std::move(finishCallback));
     if (delay <= 0) {
         shine1_->setAlpha(0), shine1_->setY(50);
         shine2_->setAlpha(0), shine2_->setY(-36);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Container.h"
 #include "platform/display/Image.h"
 
@@ -15,7 +16,8 @@ public:
     }
     Logo();
     // After `delay` s the logo fades out over 1 s, then finishCallback runs;
-    // the shines drift and fade over 0.6 x delay s.
+    // the shines drift and fade over 0.6 x delay s. A fade-in still running
+    // reaches full alpha first: the fade-out waits for it.
     void animate(double delay, std::function<void()> finishCallback = nullptr);
     void dispose() override;
     const std::shared_ptr<platform::Image>& logo() const { return logo_; }
@@ -24,4 +26,5 @@ public:
 private:
     void fadeIn();
     std::shared_ptr<platform::Image> logo_, shine1_, shine2_;
+    std::shared_ptr<platform::Tween> fadeIn_;
 };

@@ -87,12 +87,13 @@ void PopupController::showNext() {
 
 void PopupController::onDeparted(const PopUpObject* wrapper) {
     // A popup that left the display with its screen leaves the stack too, so
-    // removing it later does nothing.
+    // removing it later does nothing; a removal under way ends there, as its
+    // exit animation stopped with the departure.
     auto it = std::find_if(stack_.begin(), stack_.end(), [wrapper](const auto& w) { return w.get() == wrapper; });
     bool fromQueue = false;
     if (it != stack_.end()) {
         fromQueue = (*it)->fromQueue;
-        if (!(*it)->removing) stack_.erase(it);
+        stack_.erase(it);
     } else {
         fromQueue = wrapper->fromQueue;
     }

@@ -730,11 +730,14 @@ void MainMenu::onResume() {
     // 1.
     setRowEnabled(true);
     if (shop_) shop_->setEnabled(true);
-    // 2. The tutorial was played (or left) meanwhile.
+    // 2. Outside tutorial mode every return checks the cue again; a menu
+    // built in tutorial mode turns its controls on the first time.
     const auto& prefs = App::_I_().preferences;
-    if (tutorialMode_ && prefs && !prefs->tutorialModeOn()) {
-        tutorialMode_ = false;
-        applyTutorialMode(false);
+    if (prefs && !prefs->tutorialModeOn()) {
+        if (tutorialMode_) {
+            tutorialMode_ = false;
+            applyTutorialMode(false);
+        }
         checkCueExp();
         if (isNewerNews_) showNews();
     }

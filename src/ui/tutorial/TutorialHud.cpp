@@ -198,7 +198,6 @@ void TutorialHud::onTutorialEnded() {
 }
 
 void TutorialHud::onBackPress() {
-    if (left_) return;
     if (readyForGamePopup_) {
         if (isInRemoving_) return;
         isInRemoving_ = true;
@@ -220,8 +219,8 @@ void TutorialHud::onBackPress() {
 }
 
 void TutorialHud::leave() {
-    if (left_) return;
-    left_ = true;
+    // Each time: on the first screen going back only asks whether to quit,
+    // and a player who declines stays here with the back key still working.
     state_ = State::Left;
     if (auto prefs = App::_I_().preferences) prefs->setTutorialModeOn(false);
     if (auto screens = std::dynamic_pointer_cast<IMatchScreens>(App::_I_().screens))

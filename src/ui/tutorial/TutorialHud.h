@@ -95,7 +95,6 @@ private:
     int orientation_ = 0;
     double cuePowerbarScale_ = 0;
     bool bobbing_ = false;
-    bool left_ = false;
     platform::ClockHandle frameHandle_ = 0;
     std::uint64_t backHandle_ = 0;
     bool hasBackHandle_ = false;

@@ -7,6 +7,7 @@
 #include "billiard/ctrl/RemotePlayerController.h"
 #include "billiard/multi/WorldSnapshot.h"
 #include "billiard/prerecorder/Prerecorder.h"
+#include "platform/display/Quad.h"
 
 namespace {
 
@@ -218,19 +219,27 @@ TEST(BreakGate, TheOwnBreakGoesAtOnceTheOpponentsWaitsForItsNote) {
     EXPECT_EQ(held, 1) << "the aim changed with the shot, so the break goes one frame later";
 }
 
-TEST(BreakGate, AFingerOnTheScreenHoldsTheOpponentsBreak) {
-    OnlineDuel d(3);
-    toBreakUnplayed(d);
-    OnlineClient& w = d.client(1);
-    w.harness->touch(platform::TouchPhase::Began, 3, 2);
-    d.client(0).act();
-    d.room.pump();
-    for (int i = 0; i < 120; ++i) w.frame();
-    EXPECT_TRUE(w.game().phase().isAiming()) << "held while the finger is down";
-    EXPECT_TRUE(w.game().hasHeldShot());
-    w.harness->touch(platform::TouchPhase::Ended, 3, 2);
-    w.frame();
-    EXPECT_TRUE(w.game().phase().isOngoingShot());
+TEST(BreakGate, AFingerAnywhereOnTheScreenHoldsTheOpponentsBreak) {
+    // On the table, or on a HUD control above it (outside the table's touch layer).
+    for (const bool onHud : {false, true}) {
+        SCOPED_TRACE(onHud ? "on a HUD control" : "on the table");
+        OnlineDuel d(3);
+        toBreakUnplayed(d);
+        OnlineClient& w = d.client(1);
+        auto control = platform::Quad::create(80, 80, 0xffffff);
+        control->setPosition(static_cast<float>(MatchHarness::CX + 3 * MatchHarness::SCALE - 40),
+                             static_cast<float>(MatchHarness::CY + 2 * MatchHarness::SCALE - 40));
+        if (onHud) w.harness->stage->addChild(control);
+        w.harness->touch(platform::TouchPhase::Began, 3, 2);
+        d.client(0).act();
+        d.room.pump();
+        for (int i = 0; i < 120; ++i) w.frame();
+        EXPECT_TRUE(w.game().phase().isAiming()) << "held while the finger is down";
+        EXPECT_TRUE(w.game().hasHeldShot());
+        w.harness->touch(platform::TouchPhase::Ended, 3, 2);
+        w.frame();
+        EXPECT_TRUE(w.game().phase().isOngoingShot());
+    }
 }
 
 } // namespace

@@ -220,6 +220,38 @@ TEST(BallAnimator, TheDropGoesFromTheRimIntoTheHoleAndHidesTheBallAfterIt) {
     EXPECT_EQ(asleepRuns, 1);
 }
 
+TEST(BallAnimator, AQualitySwitchDuringTheDropCarriesItOnWithTheOtherDrawing) {
+    DrawnWorld w;
+    Ball& b = w.ball(3);
+    const Pocket& pocket = *w.world.table().pockets()[3];
+    b.setPosition(4.6, 2.3);
+    b.advanceTime(FRAME);
+    int asleepRuns = 0;
+    b.addTempCallback_OnAsleep([&](Ball&) { ++asleepRuns; });
+    b.enterPocket(&pocket);
+    w.run(0.1);
+    IBallDrawing& high = *b.currentDrawing();
+    const double alpha = high.alpha();
+    w.world.ballsContext().useLowQuality = true;
+    b.advanceTime(FRAME);
+    IBallDrawing& low = *b.currentDrawing();
+    ASSERT_NE(&low, &high);
+    EXPECT_TRUE(b.animator()->ongoing());
+    EXPECT_EQ(asleepRuns, 0) << "the pocketed event waits for the drop";
+    EXPECT_NEAR(low.alpha(), alpha, 1e-6) << "the drop's opacity, not an opaque ball";
+    w.run(0.05 + FRAME);
+    b.advanceTime(FRAME);
+    EXPECT_LT(low.alpha(), 0.5);
+    EXPECT_EQ(asleepRuns, 0);
+    w.run(0.1);
+    EXPECT_FALSE(b.animator()->ongoing());
+    EXPECT_FALSE(low.visible());
+    EXPECT_FALSE(high.visible());
+    EXPECT_NEAR(low.x(), 0.99 * pocket.holeCenter.x * 100, 1e-3);
+    b.advanceTime(FRAME);
+    EXPECT_EQ(asleepRuns, 1);
+}
+
 TEST(BallAnimator, AFadeInStartsAfterAShortDelayAndIsNotADrop) {
     DrawnWorld w;
     IBallDrawing& g = *w.ball(4).currentDrawing();

@@ -1,6 +1,6 @@
 // The one retry dialog for network failures: every failure handed over while
 // it is up is kept, OK repeats them all once the dialog has left, cancel and
-// the back key run every cancel and leave it up, and a purge forgets it.
+// the back key give one answer and leave it up, and a purge forgets it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,22 +75,25 @@ TEST_F(RetryDialog, ARetryThatFailsAgainShowsANewDialog) {
     EXPECT_EQ(ServerUtils::pendingCount(), 1u);
 }
 
-TEST_F(RetryDialog, CancelAndTheBackKeyRunEveryCancelAndLeaveTheDialogUp) {
+TEST_F(RetryDialog, CancelAndTheBackKeyRunEveryButtonActionAndOneCancelAndLeaveTheDialogUp) {
+    ServerUtils::handleNetworkError(ServerError(ServerError::IO_ERROR), note("none.retry"), nullptr, note("none.any"));
     fail("a");
     fail("b");
     popups->top()->cancel();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.any", "a.cancel", "b.any", "b.cancel"}));
+    // The first failure that has a cancel gives the one answer.
+    const std::vector<std::string> once{"none.any", "a.any", "b.any", "a.cancel"};
+    EXPECT_EQ(log, once);
     EXPECT_TRUE(ServerUtils::isErrorHandled());
     log.clear();
     screens->backKey();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.any", "a.cancel", "b.any", "b.cancel"}));
+    EXPECT_EQ(log, once);
     EXPECT_EQ(popups->sticky.size(), 1u);
     EXPECT_EQ(screens->handlers.size(), 1u) << "its back-key handler stays";
-    // Declining the quit leaves the dialog waiting: OK still repeats both.
+    // Declining the quit leaves the dialog waiting: OK still repeats them all.
     log.clear();
     popups->top()->ok();
     popups->finishRemoval();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.any", "b.any", "a.retry", "b.retry"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"none.any", "a.any", "b.any", "none.retry", "a.retry", "b.retry"}));
 }
 
 TEST_F(RetryDialog, WithoutActionsTheButtonsDoNothingHarmful) {

@@ -239,10 +239,11 @@ TEST_F(MainMenuTest, FirstReturnAfterTheTutorialTurnsTheMenuOn) {
     EXPECT_FALSE(menu->isNewerNews());
     EXPECT_EQ(prefs().newsTS(), 500);
 
-    // A later resume shows neither again.
+    // A later resume checks the cue again (once the banner has gone); the news came once.
+    run(5.1);
     host->calls.clear();
     menu->onResume();
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"leaveRooms"}));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"expiredCue:3:banner", "leaveRooms"}));
 }
 
 TEST_F(MainMenuTest, MatchButtonsRunTheEntryChecksAndOpenMatchmaking) {
@@ -374,6 +375,9 @@ TEST_F(MainMenuTest, ExpiredCueBannerShowsForFiveSecondsUnlessTheCardIsUp) {
     run(0.2);
     EXPECT_FALSE(menu->cueBanner());
     EXPECT_FALSE(host->card->parent());
+    // Every return to a menu built outside tutorial mode shows it again.
+    menu->onResume();
+    EXPECT_TRUE(menu->cueBanner());
 }
 
 TEST_F(MainMenuTest, FreeEnergyButtonFollowsThePhases) {

@@ -7,6 +7,7 @@
 #include "billiard/PoolGameEvents.h"
 #include "billiard/PoolGamePhase.h"
 #include "lang/LanguageManager.h"
+#include "ui/popups/ConfirmationPopup.h"
 
 namespace {
 
@@ -186,7 +187,38 @@ TEST_F(TutorialStates, TheBackKeyBeforeTheBreakLeavesAtOnceAndEndsTutorialMode) 
     EXPECT_FALSE(prefs->tutorialModeOn());
     EXPECT_EQ(hud->state(), State::Left);
     back();
-    EXPECT_EQ(counting->backs, 1) << "leaving happens once";
+    EXPECT_EQ(counting->backs, 2) << "a screen still shown goes back again";
+}
+
+TEST_F(TutorialStates, OnTheFirstScreenEachBackAfterTheTutorialAsksToQuitAgain) {
+    // The tutorial opened on an empty history (the demo): leaving asks to quit.
+    auto real = std::make_shared<ScreenController>();
+    real->setParentSprite(screenLayer);
+    App::_I_().screens = real;
+    screens = real;
+    ASSERT_NO_FATAL_FAILURE(toReady());
+    run(0.8);
+    tap(*hud->readyForGamePopup()->okButton());
+    run(1);
+    const auto quitQuestion = [&] {
+        auto top = popups->current();
+        auto q = top ? std::dynamic_pointer_cast<ConfirmationPopup>(top->popup()) : nullptr;
+        return q && q->messageLabel()->text() == s().exitGameMsg;
+    };
+    ASSERT_TRUE(quitQuestion());
+    EXPECT_FALSE(prefs->tutorialModeOn());
+    // No, by the back key; then the back key and the back button ask again.
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "back button" : "back key");
+        run(1);
+        back();
+        run(1);
+        ASSERT_FALSE(quitQuestion());
+        if (button) tap(*hud->backBtn());
+        else back();
+        EXPECT_TRUE(quitQuestion());
+    }
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(TutorialStates, TheBackButtonInTheMiddleLeavesAtOnce) {

@@ -10,36 +10,29 @@ BallAnimator::BallAnimator(IBallDrawing* graphic, platform::FrameClock& clock) :
 
 BallAnimator::~BallAnimator() { cancel(); }
 
-void BallAnimator::cancel() {
-    if (graphic_) clock_.removeTweens(graphic_);
-}
+// The tweens belong to the animator and act on whichever drawing is current,
+// so a quality switch in the middle of a fade or a drop carries it on with
+// the new drawing.
+void BallAnimator::cancel() { clock_.removeTweens(this); }
 
-void BallAnimator::setGraphic(IBallDrawing* graphic) {
-    if (graphic == graphic_) return;
-    // A running tween moves on with the new drawing.
-    cancel();
-    graphic_ = graphic;
-    ongoing_ = false;
-}
+void BallAnimator::setGraphic(IBallDrawing* graphic) { graphic_ = graphic; }
 
 void BallAnimator::onEnterPlay(double, double) {
     ongoing_ = false;
     graphic_->setVisible(true);
     graphic_->setAlpha(0);
     cancel();
-    IBallDrawing* g = graphic_;
-    clock_.tween(g, FADE_TIME)
-        ->animate([g] { return g->alpha(); }, [g](double a) { g->setAlpha(a); }, 1)
+    clock_.tween(this, FADE_TIME)
+        ->animate([this] { return graphic_->alpha(); }, [this](double a) { graphic_->setAlpha(a); }, 1)
         .setDelay(MoreMath::random() * FADE_DELAY_MAX)
         .onComplete([this] { ongoing_ = false; });
 }
 
 void BallAnimator::tweenTo(double time, double x, double y, double alpha, platform::Tween::Callback done) {
-    IBallDrawing* g = graphic_;
-    clock_.tween(g, time)
-        ->animate([g] { return g->x(); }, [g](double v) { g->setXY(v, g->y()); }, x)
-        .animate([g] { return g->y(); }, [g](double v) { g->setXY(g->x(), v); }, y)
-        .animate([g] { return g->alpha(); }, [g](double a) { g->setAlpha(a); }, alpha)
+    clock_.tween(this, time)
+        ->animate([this] { return graphic_->x(); }, [this](double v) { graphic_->setXY(v, graphic_->y()); }, x)
+        .animate([this] { return graphic_->y(); }, [this](double v) { graphic_->setXY(graphic_->x(), v); }, y)
+        .animate([this] { return graphic_->alpha(); }, [this](double a) { graphic_->setAlpha(a); }, alpha)
         .onComplete(std::move(done));
 }
 
