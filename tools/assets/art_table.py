@@ -177,29 +177,41 @@ def rack():
 def ball_diffuse(i):
     """The flat colour map wrapped around the sphere by the rolling shader (64 x 64).
 
-    The shader shows this square four times around the equator, and its middle
-    rows again around both poles: the number disc sits at the centre (the
-    front of the ball at rest) and stripes run across the middle rows.
+    The shader repeats this square four times around the ball (its left and
+    right edges meet at the front, back and both sides of a ball at rest)
+    and shows its rows from latitude -45 to 45 degrees; the rows of its
+    middle come back at both poles, so the middle rows hold nothing but the
+    ball's own colour. The number disc sits on the corners, where the edges
+    meet: one disc on each side of the ball, 45 degrees above and below the
+    equator, drawn 1.41 times wider than high to stay round there.
     """
     s = 64
     color = ball_color(i)
-    body = ""
     if i == 0:
-        body += f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
-        body += circle(32, 32, 4.5, "#c8102e")
+        body = f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
+        body += _on_corners(f'<ellipse rx="{4.5 * 1.41:.2f}" ry="4.5" fill="#c8102e"/>')
         return svg(s, s, body)
     if i <= 8:
-        body += f'<rect width="{s}" height="{s}" fill="{color}"/>'
+        body = f'<rect width="{s}" height="{s}" fill="{color}"/>'
     else:
-        body += f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
-        body += f'<rect x="0" y="15" width="{s}" height="34" fill="{color}"/>'
-    body += circle(32, 32, 12.5, "#fbf8ee")
+        # White round the equator and at the poles, the colour in between.
+        body = f'<rect width="{s}" height="{s}" fill="{color}"/>'
+        body += f'<rect x="0" y="20" width="{s}" height="24" fill="{BALL_COLORS[0]}"/>'
     size = 15 if i < 10 else 13
-    body += text(32, 32 + size * 0.36, str(i), size, "#111111", "bold", extra='letter-spacing="-0.5"')
+    disc = f'<ellipse rx="{12.5 * 1.41:.2f}" ry="12.5" fill="#fbf8ee"/>'
+    number = text(0, size * 0.36, str(i), size, "#111111", "bold", extra='letter-spacing="-0.5"')
+    disc += f'<g transform="scale(1.41 1)">{number}</g>'
+    body += _on_corners(disc)
     return svg(s, s, body)
 
 
-def ball_flat(i, s=76):
+def _on_corners(shape, s=64):
+    """A shape centred on the map's corners: the four quarters meet into one
+    when the map wraps."""
+    return "".join(f'<g transform="translate({x} {y})">{shape}</g>' for x in (0, s) for y in (0, s))
+
+
+def ball_flat(i, s=76, r=None):
     """A shaded ball picture for the low-quality drawing: the ball's diameter spans 26/38 of it."""
     d = Defs()
     r = s * 13 / 38
