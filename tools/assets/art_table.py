@@ -214,7 +214,8 @@ def _on_corners(shape, s=64):
 def ball_flat(i, s=76, r=None):
     """A shaded ball picture for the low-quality drawing: the ball's diameter spans 26/38 of it."""
     d = Defs()
-    r = s * 13 / 38
+    if r is None:
+        r = s * 13 / 38
     c = s / 2
     color = ball_color(i)
     body = circle(c + 1, c + 2, r, "#000000", 'fill-opacity="0.25"')
@@ -241,9 +242,10 @@ def ball_flat(i, s=76, r=None):
     return svg(s, s, body, d)
 
 
-def ball_icon(i, s=32):
-    """The HUD's small ball icons."""
-    return ball_flat(i, s=int(s * 38 / 28))
+def ball_icon(i, s=22):
+    """The HUD's small ball icons: the ball fills the picture, which sits 2 in
+    and 1 down in its 26 x 24 slot."""
+    return ball_flat(i, s=s, r=s / 2 - 0.5)
 
 
 def ball_stroke():
