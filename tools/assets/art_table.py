@@ -137,7 +137,10 @@ def table(felt, felt_dark, wood=("#7a4a24", "#4a2a12"), mark=None):
     return svg(TABLE_W, TABLE_H, body, d)
 
 
-RACK_W = 70
+# From the table picture's edge (5.36) to just past the column's balls
+# (5.8347 + 0.147): the rack ends 6.0 units from the table centre, which on
+# a 4:3 screen leaves room for the fine-aim roller at the edge.
+RACK_W = 61
 
 
 def rack():
@@ -162,11 +165,11 @@ def rack():
     body = rrect(0, top - 24, RACK_W - 2, floor - top + 48, 14, wood, 'stroke="#2a1608" stroke-width="2"')
     body += rrect(4, top - 20, 8, floor - top + 40, 4, "#ffffff", 'fill-opacity="0.08"')
     groove = f"M -4 {top:.1f} L {turn:.1f} {top:.1f} Q {col:.1f} {top:.1f} {col:.1f} {top + (col - turn):.1f} L {col:.1f} {floor:.1f}"
-    body += path(groove, extra='stroke="#9a9a9a" stroke-width="36" stroke-linecap="round" stroke-linejoin="round"')
-    body += path(groove, extra='stroke="#1b1b1b" stroke-width="31" stroke-linecap="round" stroke-linejoin="round"')
+    body += path(groove, extra='stroke="#9a9a9a" stroke-width="32" stroke-linecap="round" stroke-linejoin="round"')
+    body += path(groove, extra='stroke="#1b1b1b" stroke-width="29" stroke-linecap="round" stroke-linejoin="round"')
     body += path(groove, extra='stroke="#000000" stroke-opacity="0.55" stroke-width="20" stroke-linecap="round" stroke-linejoin="round"')
     # Rails along the tube, catching the light.
-    for off in (-12, 12):
+    for off in (-11, 11):
         body += (f'<line x1="{col + off:.1f}" y1="{top + 20:.1f}" x2="{col + off:.1f}" y2="{floor:.1f}" '
                  f'stroke="#ffffff" stroke-opacity="0.12" stroke-width="2"/>')
     return svg(RACK_W, TABLE_H, body, d)

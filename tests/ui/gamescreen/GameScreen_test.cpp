@@ -5,6 +5,8 @@
 #include "../hud/HudFixture.h"
 #include "billiard/multi/MatchEndData.h"
 #include "billiard/world/PoolWorld.h"
+#include "billiard/world/Table.h"
+#include "billiard/world/TableGraphic.h"
 #include "data/model/UserDataModel.h"
 #include "data/user/UserDataContext.h"
 #include "engine/assets/AdvancedAssetManager.h"
@@ -13,6 +15,7 @@
 #include "ui/hud/MatchViews.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/hud/PoolHUD.h"
+#include "ui/hud/aiming/PreciseAimingArea.h"
 #include "ui/hud/aiming/AimMarker.h"
 #include "ui/hud/aiming/CueGraphic.h"
 #include "ui/hud/aiming/DraggerIndicator.h"
@@ -82,7 +85,7 @@ TEST_P(GameScreenScale, TableScaleAndCentreFromTheStage) {
     auto screen = open(params());
     ASSERT_TRUE(screen && screen->game());
     const double d = c.h / 720.0, a = c.w / static_cast<double>(c.h);
-    const double s = (80 + 22 * (a - 1.333) / 0.444) * d;
+    const double s = (71 + 24 * (a - 1.333) / 0.444) * d;
     EXPECT_NEAR(screen->tableScale(), s, 1e-9);
     EXPECT_FLOAT_EQ(screen->scaleX(), 1) << "the game screen works in stage pixels";
     const double T = std::floor(105 * d);
@@ -105,6 +108,43 @@ TEST_P(GameScreenScale, TableScaleAndCentreFromTheStage) {
 INSTANTIATE_TEST_SUITE_P(Cases, GameScreenScale,
                          ::testing::Values(ScaleCase{"Wide169", 1280, 720}, ScaleCase{"Classic43", 1024, 768},
                                            ScaleCase{"Wider2to1", 1440, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    bool farsi;
+    float w, h;
+};
+class GameScreenRack : public GameScreenTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+// The ball-return rack beside the table and the fine-aim roller at the
+// screen's edge, on their packaged pictures: apart, and both on the screen.
+TEST_P(GameScreenRack, TheRollerStandsClearOfTheRackAndBothShow) {
+    const auto& c = GetParam();
+    if (c.farsi) setFarsi();
+    loadBalls();
+    resizeStage(c.w, c.h);
+    auto screen = open(params());
+    ASSERT_TRUE(screen && screen->game());
+    auto graphic = std::dynamic_pointer_cast<TableGraphic>(screen->game()->world->table().graphic());
+    ASSERT_TRUE(graphic);
+    const auto rack = graphic->rackImage().getBounds(stage.get());
+    auto hud = std::static_pointer_cast<PoolHUD>(screen->hud());
+    const auto roller = hud->preciseAim->getBounds(stage.get());
+    EXPECT_GE(rack.x, 0) << "the rack runs past the screen's left edge";
+    EXPECT_LE(rack.right(), c.w) << "the rack runs past the screen's right edge";
+    EXPECT_GE(roller.x, 0);
+    EXPECT_LE(roller.right(), c.w);
+    const float gap = c.farsi ? rack.x - roller.right() : roller.x - rack.right();
+    EXPECT_GE(gap, 0) << "the roller covers the rack by " << -gap << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameScreenRack,
+                         ::testing::Values(ShapeCase{"English16x9", false, 1280, 720},
+                                           ShapeCase{"English4x3", false, 960, 720},
+                                           ShapeCase{"Farsi16x9", true, 1280, 720},
+                                           ShapeCase{"Farsi4x3", true, 960, 720},
+                                           ShapeCase{"English2to1", false, 1440, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The rolling shader repeats a ball's map four times around the ball and
