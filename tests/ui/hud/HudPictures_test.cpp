@@ -102,6 +102,28 @@ TEST_P(HudPictures, AvatarsSlotsAndNamesStandApart) {
     }
 }
 
+TEST_P(HudPictures, MenuRowsStandApartAndExitShows) {
+    build();
+    hud->openMenu();
+    ASSERT_TRUE(hud->inGameMenu);
+    expectRowsApartAndShown(*hud->inGameMenu, 5, "menu");
+}
+
+TEST_P(HudPictures, QuickChatRowsStandApartOnTheScreen) {
+    App& app = App::_I_();
+    for (std::uint32_t id = 1; id <= 6; ++id) {
+        auto c = std::make_shared<ChatDataModel>();
+        c->id = id;
+        c->text = "Phrase " + std::to_string(id);
+        app.config->chats[id] = c;
+    }
+    app.user->userData()->chats = {1, 2, 3, 4, 5, 6};
+    build(true);
+    hud->openQuickChat();
+    ASSERT_TRUE(hud->chatList);
+    expectRowsApartAndShown(*hud->chatList, 6, "chat");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HudPictures,
                          ::testing::Values(ShapeCase{"English16x9", false, 1280, 720},
                                            ShapeCase{"English4x3", false, 960, 720},
