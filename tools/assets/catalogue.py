@@ -784,7 +784,9 @@ def _ui():
     p[A + "close-btn.png"] = round_button(lambda cx, cy, s: U.icon_cross(cx, cy, s), U.RED, 60)
     p[A + "cup-small.png"] = simple_icon(U.icon_trophy, 32)
     # Rows 5 to 7 stretch: a pill whose round ends fit in 5 rows above and below.
-    p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#000000", 'fill-opacity="0.45" stroke="#ffffff" stroke-opacity="0.25"'))
+    # Opaque: the match notices stand on this plate over the table's rail,
+    # whose sights must not show through the text.
+    p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#0b1424", 'stroke="#5a6a80"'))
     # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
     p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
     p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")

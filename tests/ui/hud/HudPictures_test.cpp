@@ -124,6 +124,28 @@ TEST_P(HudPictures, QuickChatRowsStandApartOnTheScreen) {
     expectRowsApartAndShown(*hud->chatList, 6, "chat");
 }
 
+TEST_P(HudPictures, NoticesStandOnAnOpaquePlate) {
+    build();
+    hud->notify("Ava is breaking");
+    ASSERT_TRUE(hud->messages->bg()->visible());
+    const auto plate = bounds(*hud->messages->bg());
+    // The plate reaches down over the table's bottom rail and off the screen.
+    EXPECT_GT(plate.bottom(), GetParam().h);
+    // So nothing of the rail may show through its stretched middle.
+    const auto tex = UIImages::texture("cups_bg");
+    ASSERT_TRUE(tex);
+    const auto& base = *tex->base();
+    const auto& px = base.pendingPixels();
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(base.width() * base.height() * 4)) << "pixels kept headless";
+    // The stretched cell: 2 x 2 at half the width less 1, 5 down.
+    const auto& r = tex->regionPixels();
+    for (int y = 5; y < 7; ++y)
+        for (int x = static_cast<int>(r.width / 2) - 1; x < static_cast<int>(r.width / 2) + 1; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(r.y + y) * base.width() + static_cast<std::size_t>(r.x + x)) * 4;
+            EXPECT_GE(px[at + 3], 250) << "the notice plate lets the table show through at " << x << ", " << y;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HudPictures,
                          ::testing::Values(ShapeCase{"English16x9", false, 1280, 720},
                                            ShapeCase{"English4x3", false, 960, 720},
