@@ -69,14 +69,14 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         demoStage->addChild(platform::DisplayDemo::build());
     }
-    // --demo match [--lang en|frs]: a seeded match between two scripted
-    // players, played on the game screen with the match HUD.
+    // --demo match [--lang en|frs] [--step menu]: a seeded match between two
+    // scripted players, played on the game screen with the match HUD.
     std::shared_ptr<MatchHudDemo> matchDemo;
     if (options.demo == "match") {
         demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
                                             0x10151c);
         demoStage->attach(runtime);
-        matchDemo = MatchHudDemo::start(demoStage, options.language == 2 ? 2 : 1);
+        matchDemo = MatchHudDemo::start(demoStage, options.language == 2 ? 2 : 1, 1, options.step);
         runtime.setBackKeyHandler([&matchDemo] { matchDemo->backKey(); });
     }
     // --demo popups [--lang en|frs] [--step NAME]: the toolkit's popups, busy

@@ -137,7 +137,10 @@ def table(felt, felt_dark, wood=("#7a4a24", "#4a2a12"), mark=None):
     return svg(TABLE_W, TABLE_H, body, d)
 
 
-RACK_W = 70
+# From the table picture's edge (5.36) to just past the column's balls
+# (5.8347 + 0.147): the rack ends 6.0 units from the table centre, which on
+# a 4:3 screen leaves room for the fine-aim roller at the edge.
+RACK_W = 61
 
 
 def rack():
@@ -162,11 +165,11 @@ def rack():
     body = rrect(0, top - 24, RACK_W - 2, floor - top + 48, 14, wood, 'stroke="#2a1608" stroke-width="2"')
     body += rrect(4, top - 20, 8, floor - top + 40, 4, "#ffffff", 'fill-opacity="0.08"')
     groove = f"M -4 {top:.1f} L {turn:.1f} {top:.1f} Q {col:.1f} {top:.1f} {col:.1f} {top + (col - turn):.1f} L {col:.1f} {floor:.1f}"
-    body += path(groove, extra='stroke="#9a9a9a" stroke-width="36" stroke-linecap="round" stroke-linejoin="round"')
-    body += path(groove, extra='stroke="#1b1b1b" stroke-width="31" stroke-linecap="round" stroke-linejoin="round"')
+    body += path(groove, extra='stroke="#9a9a9a" stroke-width="32" stroke-linecap="round" stroke-linejoin="round"')
+    body += path(groove, extra='stroke="#1b1b1b" stroke-width="29" stroke-linecap="round" stroke-linejoin="round"')
     body += path(groove, extra='stroke="#000000" stroke-opacity="0.55" stroke-width="20" stroke-linecap="round" stroke-linejoin="round"')
     # Rails along the tube, catching the light.
-    for off in (-12, 12):
+    for off in (-11, 11):
         body += (f'<line x1="{col + off:.1f}" y1="{top + 20:.1f}" x2="{col + off:.1f}" y2="{floor:.1f}" '
                  f'stroke="#ffffff" stroke-opacity="0.12" stroke-width="2"/>')
     return svg(RACK_W, TABLE_H, body, d)
@@ -177,32 +180,45 @@ def rack():
 def ball_diffuse(i):
     """The flat colour map wrapped around the sphere by the rolling shader (64 x 64).
 
-    The shader shows this square four times around the equator, and its middle
-    rows again around both poles: the number disc sits at the centre (the
-    front of the ball at rest) and stripes run across the middle rows.
+    The shader repeats this square four times around the ball (its left and
+    right edges meet at the front, back and both sides of a ball at rest)
+    and shows its rows from latitude -45 to 45 degrees; the rows of its
+    middle come back at both poles, so the middle rows hold nothing but the
+    ball's own colour. The number disc sits on the corners, where the edges
+    meet: one disc on each side of the ball, 45 degrees above and below the
+    equator, drawn 1.41 times wider than high to stay round there.
     """
     s = 64
     color = ball_color(i)
-    body = ""
     if i == 0:
-        body += f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
-        body += circle(32, 32, 4.5, "#c8102e")
+        body = f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
+        body += _on_corners(f'<ellipse rx="{4.5 * 1.41:.2f}" ry="4.5" fill="#c8102e"/>')
         return svg(s, s, body)
     if i <= 8:
-        body += f'<rect width="{s}" height="{s}" fill="{color}"/>'
+        body = f'<rect width="{s}" height="{s}" fill="{color}"/>'
     else:
-        body += f'<rect width="{s}" height="{s}" fill="{BALL_COLORS[0]}"/>'
-        body += f'<rect x="0" y="15" width="{s}" height="34" fill="{color}"/>'
-    body += circle(32, 32, 12.5, "#fbf8ee")
+        # White round the equator and at the poles, the colour in between.
+        body = f'<rect width="{s}" height="{s}" fill="{color}"/>'
+        body += f'<rect x="0" y="20" width="{s}" height="24" fill="{BALL_COLORS[0]}"/>'
     size = 15 if i < 10 else 13
-    body += text(32, 32 + size * 0.36, str(i), size, "#111111", "bold", extra='letter-spacing="-0.5"')
+    disc = f'<ellipse rx="{12.5 * 1.41:.2f}" ry="12.5" fill="#fbf8ee"/>'
+    number = text(0, size * 0.36, str(i), size, "#111111", "bold", extra='letter-spacing="-0.5"')
+    disc += f'<g transform="scale(1.41 1)">{number}</g>'
+    body += _on_corners(disc)
     return svg(s, s, body)
 
 
-def ball_flat(i, s=76):
+def _on_corners(shape, s=64):
+    """A shape centred on the map's corners: the four quarters meet into one
+    when the map wraps."""
+    return "".join(f'<g transform="translate({x} {y})">{shape}</g>' for x in (0, s) for y in (0, s))
+
+
+def ball_flat(i, s=76, r=None):
     """A shaded ball picture for the low-quality drawing: the ball's diameter spans 26/38 of it."""
     d = Defs()
-    r = s * 13 / 38
+    if r is None:
+        r = s * 13 / 38
     c = s / 2
     color = ball_color(i)
     body = circle(c + 1, c + 2, r, "#000000", 'fill-opacity="0.25"')
@@ -229,9 +245,10 @@ def ball_flat(i, s=76):
     return svg(s, s, body, d)
 
 
-def ball_icon(i, s=32):
-    """The HUD's small ball icons."""
-    return ball_flat(i, s=int(s * 38 / 28))
+def ball_icon(i, s=22):
+    """The HUD's small ball icons: the ball fills the picture, which sits 2 in
+    and 1 down in its 26 x 24 slot."""
+    return ball_flat(i, s=s, r=s / 2 - 0.5)
 
 
 def ball_stroke():

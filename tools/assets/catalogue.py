@@ -152,9 +152,15 @@ BGS = [("#5fb3ff", "#1c6fd6"), ("#ff8a65", "#d84315"), ("#81c784", "#2e7d32"), (
        ("#ffd54f", "#f9a825"), ("#4dd0e1", "#00838f"), ("#f06292", "#ad1457")]
 
 
+# The match header shows avatars at 0.92 and starts its ball slots 101 in from
+# the avatar's outer edge: 108 drawn at 0.92 leaves them 1.6 apart.
+AVATAR_SIZE = 108
+
+
 def avatar(k, blurred=False):
     d = Defs()
-    return svg(128, 128, _avatar_body(k, d, blurred), d)
+    scale = AVATAR_SIZE / 128
+    return svg(AVATAR_SIZE, AVATAR_SIZE, f'<g transform="scale({scale})">{_avatar_body(k, d, blurred)}</g>', d)
 
 
 def avatar_strip(count=8):
@@ -474,7 +480,7 @@ def _ui_pictures():
         p[A + f"honors/honor-{k}.png"] = honor(k)
     for k in range(1, 16):
         p[A + f"hud/ballicon-{k}.png"] = T.ball_icon(k)
-    p[A + "hud/ball_holder.png"] = svg(44, 44, circle(22, 22, 19, "#0b1a2e", 'stroke="#3d5a80" stroke-width="2"') + circle(22, 24, 17, "#000000", 'fill-opacity="0.35"'))
+    p[A + "hud/ball_holder.png"] = _ball_holder()
     p[A + "hud/chat-btn.png"] = round_button(U.icon_chat, U.BLUE)
     p[A + "hud/ingame-chat-btn.png"] = round_button(U.icon_chat, U.BLUE, 64)
     p[A + "hud/message-notif.png"] = svg(24, 24, circle(12, 12, 10, "#e53935", 'stroke="#ffffff" stroke-width="2"'))
@@ -578,19 +584,54 @@ def _roller_shadow():
     return svg(33, 348, f'<rect width="33" height="348" rx="3" fill="{g}"/><rect width="33" height="348" rx="3" fill="{side}"/>', d)
 
 
+def _ball_holder():
+    """One slot of the header's ball rows: slots stand 35 apart from 101, and
+    the trailing row's last one ends (at 697) before the trailing avatar (at
+    700.6); its icon sits 2 in and 1 down."""
+    w, h = HOLDER_W, HOLDER_H
+    return svg(w, h, rrect(0.75, 0.75, w - 1.5, h - 1.5, 7, "#0b1a2e", 'fill-opacity="0.85" stroke="#3d5a80" stroke-width="1.5"') +
+               circle(w / 2, h / 2 + 1, 9.5, "#000000", 'fill-opacity="0.35"'))
+
+
+HOLDER_W, HOLDER_H = 26, 24
+# The dial turns about a point 80 above the header's top edge, so only its
+# lower cap shows: a ring of radius 130 to 146 around that point reaches 66
+# down, round the seconds shown at 15 below the top. The bar covers the
+# ring's lowest 120 degrees, which a full turn's 120 degrees carry off screen.
+DIAL_PIVOT_Y = 80
+DIAL_OUTER, DIAL_INNER = 146, 130
+DIAL_SIZE = 300
+
+
+def _dial_arc(r_out, r_in, half_deg):
+    """The ring's band from -half_deg to +half_deg about straight down, in the
+    picture's space (the pivot at its centre)."""
+    c = DIAL_SIZE / 2
+    a = math.radians(half_deg)
+    def pt(r, sign):
+        return (c + sign * r * math.sin(a), c + r * math.cos(a))
+    (x1, y1), (x2, y2) = pt(r_out, -1), pt(r_out, 1)
+    (x3, y3), (x4, y4) = pt(r_in, 1), pt(r_in, -1)
+    large = 1 if half_deg > 90 else 0
+    return (f"M {x1:.2f} {y1:.2f} A {r_out} {r_out} 0 {large} 0 {x2:.2f} {y2:.2f} "
+            f"L {x3:.2f} {y3:.2f} A {r_in} {r_in} 0 {large} 1 {x4:.2f} {y4:.2f} Z")
+
+
 def _timer_bg():
     d = Defs()
-    s = 150
-    body = circle(75, 75, 72, d.radial([(0, "#1f3a5f"), (1, "#0b1a2e")]), 'stroke="#5a7aa8" stroke-width="3"')
-    body += path("M 20.9 106.2 A 62 62 0 1 1 129.1 106.2", extra='stroke="#000000" stroke-opacity="0.45" stroke-width="10" stroke-linecap="round"')
-    return svg(s, s, body, d)
+    c = DIAL_SIZE / 2
+    # Only what lies below the header's top edge is ever seen.
+    top = c + DIAL_PIVOT_Y
+    clip = d.clip(f'<rect x="0" y="{top}" width="{DIAL_SIZE}" height="{DIAL_SIZE - top}"/>')
+    face = d.radial([(0.8, "#1f3a5f"), (1, "#0b1a2e")])
+    body = circle(c, c, DIAL_OUTER + 2, face, 'stroke="#5a7aa8" stroke-width="3"')
+    body += path(_dial_arc(DIAL_OUTER - 1, DIAL_INNER + 1, 90), "#000000", 'fill-opacity="0.55"')
+    return svg(DIAL_SIZE, DIAL_SIZE, f'<g clip-path="{clip}">{body}</g>', d)
 
 
 def _timer_bar():
-    s = 150
-    body = path("M75 75 L75 16", extra='stroke="#ffffff" stroke-width="6" stroke-linecap="round"')
-    body += circle(75, 75, 9, "#ffffff") + circle(75, 16, 6, "#ffffff")
-    return svg(s, s, body)
+    # White, so the dial can tint it blue or red.
+    return svg(DIAL_SIZE, DIAL_SIZE, path(_dial_arc(DIAL_OUTER - 3, DIAL_INNER + 3, 60), "#ffffff"))
 
 
 def _pocket_target(s):
@@ -743,7 +784,9 @@ def _ui():
     p[A + "close-btn.png"] = round_button(lambda cx, cy, s: U.icon_cross(cx, cy, s), U.RED, 60)
     p[A + "cup-small.png"] = simple_icon(U.icon_trophy, 32)
     # Rows 5 to 7 stretch: a pill whose round ends fit in 5 rows above and below.
-    p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#000000", 'fill-opacity="0.45" stroke="#ffffff" stroke-opacity="0.25"'))
+    # Opaque: the match notices stand on this plate over the table's rail,
+    # whose sights must not show through the text.
+    p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#0b1424", 'stroke="#5a6a80"'))
     # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
     p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
     p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")

@@ -11,8 +11,9 @@ class IngameMenuRow : public platform::Container {
 public:
     IngameMenuRow();
     static std::shared_ptr<IngameMenuRow> create() { return std::make_shared<IngameMenuRow>(); }
-    float width() override { return 350; }
-    float height() override { return 70; }
+    static constexpr float WIDTH = 350, HEIGHT = 70;
+    float width() override { return WIDTH; }
+    float height() override { return HEIGHT; }
     void updateText(const std::string& text);
     const MyLabelPtr& text() const { return text_; }
 

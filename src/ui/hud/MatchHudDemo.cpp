@@ -15,6 +15,7 @@
 #include "data/model/PublicUserDataModel.h"
 #include "lang/LanguageManager.h"
 #include "ui/UIManagers.h"
+#include "ui/hud/PoolHUD.h"
 #include "ui/screen/BaseScr.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
@@ -40,8 +41,9 @@ public:
 } // namespace
 
 std::shared_ptr<MatchHudDemo> MatchHudDemo::start(const std::shared_ptr<platform::Stage>& stage, int language,
-                                                  double seed) {
+                                                  double seed, const std::string& step) {
     auto demo = std::shared_ptr<MatchHudDemo>(new MatchHudDemo());
+    demo->step_ = step;
     demo->stage_ = stage;
     demo->seed_ = seed;
     App::onStageResized(stage->stageWidth(), stage->stageHeight());
@@ -134,6 +136,11 @@ void MatchHudDemo::frame() {
     if (waitFrames_ == 0) {
         double probe = draws_;
         MatchDemo::aimScriptedShot(*g, seed_ + matches_, probe);
+    }
+    if (step_ == "menu") {
+        if (waitFrames_++ == 1)
+            if (auto hud = std::dynamic_pointer_cast<PoolHUD>(s->hud())) hud->openMenu();
+        return;
     }
     if (++waitFrames_ < AIM_FRAMES) return;
     waitFrames_ = 0;

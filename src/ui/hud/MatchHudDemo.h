@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Container.h"
@@ -16,9 +17,10 @@ class GameScreen;
 class MatchHudDemo : public std::enable_shared_from_this<MatchHudDemo> {
 public:
     static constexpr int AIM_FRAMES = 90;
-    // `language`: 1 English, 2 Farsi.
+    // `language`: 1 English, 2 Farsi. `step` "menu": the first turn opens the
+    // in-game menu and waits with it open.
     static std::shared_ptr<MatchHudDemo> start(const std::shared_ptr<platform::Stage>& stage, int language,
-                                               double seed = 1);
+                                               double seed = 1, const std::string& step = "");
     ~MatchHudDemo();
     // Runs the application's back key.
     void backKey();
@@ -37,4 +39,5 @@ private:
     int matches_ = 0, shots_ = 0, waitFrames_ = 0;
     platform::ClockHandle frameHandle_ = 0;
     bool ready_ = false;
+    std::string step_;
 };

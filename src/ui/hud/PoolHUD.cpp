@@ -26,6 +26,7 @@
 #include "platform/display/TouchEvent.h"
 #include "ui/IClickSound.h"
 #include "ui/UITheme.h"
+#include "ui/component/IngameMenuRow.h"
 #include "ui/component/UIImages.h"
 #include "ui/hud/HudTween.h"
 #include "ui/hud/InGameChatItemRenderer.h"
@@ -410,6 +411,9 @@ void PoolHUD::openMenu() {
     auto rows = InGameMenu::content(p && p->tapToAim(), p && p->chatMuted(), p ? p->graphicsQuality() : 0);
     inGameMenu = platform::List::create();
     inGameMenu->setItemRendererFactory([] { return InGameMenuItemRenderer::create(); });
+    // Rows stand at their panel's own height; without a size the list would
+    // space them by its default row height and pile them up.
+    inGameMenu->setItemSize(IngameMenuRow::WIDTH, IngameMenuRow::HEIGHT);
     std::vector<std::any> items(rows.begin(), rows.end());
     inGameMenu->setItems(items);
     inGameMenu->setScale(static_cast<float>(_scaleFactor));
@@ -509,8 +513,11 @@ void PoolHUD::openQuickChat() {
             list->setPadding(20);
             list->setScrollsHorizontally(false);
             list->setItemRendererFactory([this] { return InGameEmojiChatItemRenderer::create(clock()); });
+            // Each emoji cell is as large as its animation.
+            list->setVariableItemSize(true);
         } else {
             list->setItemRendererFactory([] { return InGameChatItemRenderer::create(); });
+            list->setItemSize(IngameMenuRow::WIDTH, IngameMenuRow::HEIGHT);
         }
         list->setGap(10);
         list->setMaxHeight(static_cast<float>(H / s - 20));

@@ -38,6 +38,7 @@ public:
     int phase() const { return phase_; }
     bool isRunning() const { return isRunning_; }
     double ratio() const { return ratio_; }
+    const std::shared_ptr<platform::Image>& background() const { return bg_; }
     const std::shared_ptr<platform::Image>& bar() const { return bar_; }
     const MyLabelPtr& label() const { return label_; }
 

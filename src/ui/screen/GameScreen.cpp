@@ -173,13 +173,18 @@ void GameScreen::buildMatch() {
 
 void GameScreen::onStageResize(const platform::Event*) { layout(); }
 
+double GameScreen::tableScaleFor(double w, double h) {
+    const double a = w / h, d = h / App::DESIGH_H;
+    const double k = (a - 1.333) / 0.444;
+    return (TABLE_SCALE_4_3 + (TABLE_SCALE_16_9 - TABLE_SCALE_4_3) * k) * d;
+}
+
 void GameScreen::layout() {
     if (!game_) return;
     const double w = width(), h = height();
     if (curtain_) curtain_->setSize(static_cast<float>(w), static_cast<float>(h));
-    const double a = w / h, d = h / App::DESIGH_H;
-    const double k = (a - 1.333) / 0.444;
-    const double s = (80 + 22 * k) * d;
+    const double d = h / App::DESIGH_H;
+    const double s = tableScaleFor(w, h);
     tableScale_ = s;
     const double T = std::floor(105 * d);
     PoolWorld& world = *game_->world;

@@ -21,6 +21,12 @@ class PoolGameInitParams;
 class GameScreen : public BaseScr {
 public:
     static constexpr float MASK_WIDTH = 1062, MASK_HEIGHT = 580;
+    // Pixels per table unit (design height 720) at 4:3 and at 16:9, not
+    // clamped beyond them. The table, the ball-return rack beside it and the
+    // fine-aim roller at the screen's edge fit side by side: at these scales
+    // the rack ends 5 to 8 pixels before the roller.
+    static constexpr double TABLE_SCALE_4_3 = 71, TABLE_SCALE_16_9 = 95;
+    static double tableScaleFor(double stageWidth, double stageHeight);
     static constexpr double CURTAIN_TIME = 0.4;
 
     GameScreen();

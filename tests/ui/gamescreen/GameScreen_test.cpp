@@ -1,14 +1,21 @@
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "../hud/HudFixture.h"
 #include "billiard/multi/MatchEndData.h"
 #include "billiard/world/PoolWorld.h"
+#include "billiard/world/Table.h"
+#include "billiard/world/TableGraphic.h"
 #include "data/model/UserDataModel.h"
 #include "data/user/UserDataContext.h"
+#include "engine/assets/AdvancedAssetManager.h"
 #include "platform/display/DisplayEvents.h"
+#include "platform/display/TextureBase.h"
 #include "ui/hud/MatchViews.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/hud/PoolHUD.h"
+#include "ui/hud/aiming/PreciseAimingArea.h"
 #include "ui/hud/aiming/AimMarker.h"
 #include "ui/hud/aiming/CueGraphic.h"
 #include "ui/hud/aiming/DraggerIndicator.h"
@@ -78,7 +85,7 @@ TEST_P(GameScreenScale, TableScaleAndCentreFromTheStage) {
     auto screen = open(params());
     ASSERT_TRUE(screen && screen->game());
     const double d = c.h / 720.0, a = c.w / static_cast<double>(c.h);
-    const double s = (80 + 22 * (a - 1.333) / 0.444) * d;
+    const double s = (71 + 24 * (a - 1.333) / 0.444) * d;
     EXPECT_NEAR(screen->tableScale(), s, 1e-9);
     EXPECT_FLOAT_EQ(screen->scaleX(), 1) << "the game screen works in stage pixels";
     const double T = std::floor(105 * d);
@@ -102,6 +109,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameScreenScale,
                          ::testing::Values(ScaleCase{"Wide169", 1280, 720}, ScaleCase{"Classic43", 1024, 768},
                                            ScaleCase{"Wider2to1", 1440, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    bool farsi;
+    float w, h;
+};
+class GameScreenRack : public GameScreenTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+// The ball-return rack beside the table and the fine-aim roller at the
+// screen's edge, on their packaged pictures: apart, and both on the screen.
+TEST_P(GameScreenRack, TheRollerStandsClearOfTheRackAndBothShow) {
+    const auto& c = GetParam();
+    if (c.farsi) setFarsi();
+    loadBalls();
+    resizeStage(c.w, c.h);
+    auto screen = open(params());
+    ASSERT_TRUE(screen && screen->game());
+    auto graphic = std::dynamic_pointer_cast<TableGraphic>(screen->game()->world->table().graphic());
+    ASSERT_TRUE(graphic);
+    const auto rack = graphic->rackImage().getBounds(stage.get());
+    auto hud = std::static_pointer_cast<PoolHUD>(screen->hud());
+    const auto roller = hud->preciseAim->getBounds(stage.get());
+    EXPECT_GE(rack.x, 0) << "the rack runs past the screen's left edge";
+    EXPECT_LE(rack.right(), c.w) << "the rack runs past the screen's right edge";
+    EXPECT_GE(roller.x, 0);
+    EXPECT_LE(roller.right(), c.w);
+    const float gap = c.farsi ? rack.x - roller.right() : roller.x - rack.right();
+    EXPECT_GE(gap, 0) << "the roller covers the rack by " << -gap << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameScreenRack,
+                         ::testing::Values(ShapeCase{"English16x9", false, 1280, 720},
+                                           ShapeCase{"English4x3", false, 960, 720},
+                                           ShapeCase{"Farsi16x9", true, 1280, 720},
+                                           ShapeCase{"Farsi4x3", true, 960, 720},
+                                           ShapeCase{"English2to1", false, 1440, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rolling shader repeats a ball's map four times around the ball and
+// shows its rows from 45 degrees south to 45 north; the middle half of the
+// rows comes back within 22.5 degrees of both poles, where the four copies
+// meet. Those rows must each hold one colour, or the poles show star-shaped
+// copies of whatever lies there; the number disc belongs on the corners,
+// which meet into one disc on each of the eight patches of the sphere.
+TEST_F(GameScreenTest, BallMapsKeepThePolesPlainAndTheirDiscOnTheCorners) {
+    loadBalls();
+    for (int b = 0; b < 16; ++b) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ball-diffuse-%02d", b);
+        const auto tex = App::_I_().assets->getTexture(name);
+        ASSERT_TRUE(tex) << name;
+        const auto& base = *tex->base();
+        const auto& px = base.pendingPixels();
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(base.width() * base.height() * 4)) << "pixels kept headless";
+        const auto& r = tex->regionPixels();
+        const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+        auto at = [&](int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(r.y + y) * base.width() + static_cast<std::size_t>(r.x + x)) * 4;
+            return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+        };
+        auto differ = [](std::array<int, 3> a, std::array<int, 3> c) {
+            return std::abs(a[0] - c[0]) + std::abs(a[1] - c[1]) + std::abs(a[2] - c[2]) > 24;
+        };
+        int starred = 0;
+        for (int y = h / 4; y < h - h / 4; ++y)
+            for (int x = 1; x < w; ++x)
+                if (differ(at(x, y), at(0, y))) ++starred;
+        EXPECT_EQ(starred, 0) << name << ": the rows shown at the poles are not plain";
+        if (b == 0) continue;
+        // The disc's four quarters on the corners (clear of the number's
+        // strokes, 10 rows in), in the one colour that the middle lacks.
+        const auto disc = at(0, 10);
+        EXPECT_FALSE(differ(disc, at(w - 1, 10))) << name;
+        EXPECT_FALSE(differ(disc, at(0, h - 10))) << name;
+        EXPECT_FALSE(differ(disc, at(w - 1, h - 10))) << name;
+        EXPECT_TRUE(differ(disc, at(w / 2, 10))) << name;
+    }
+}
 
 TEST_F(GameScreenTest, ResizeLaysTheMatchOutAgain) {
     loadBalls();

@@ -14,6 +14,7 @@
 #include "billiard/PoolGameInitParams.h"
 #include "billiard/ctrl/PlayerController.h"
 #include "billiard/world/PoolWorld.h"
+#include "ui/screen/GameScreen.h"
 #include "data/local/FakeStorage.h"
 #include "data/local/UserPreferences.h"
 #include "data/model/PublicUserDataModel.h"
@@ -120,7 +121,7 @@ Frame aimingTurn(int W, int H, int language, const std::string& file, const std:
 
         // The game screen's layout.
         const double a = static_cast<double>(W) / H, d = H / 720.0;
-        const double s = (80 + 22 * (a - 1.333) / 0.444) * d;
+        const double s = GameScreen::tableScaleFor(W, H);
         const double T = std::floor(105 * d);
         const double cx = std::round(W / 2.0), cy = std::round(T + (H - T) / 2);
         game.world->setGraphicScaleFactor(s);
