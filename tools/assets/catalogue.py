@@ -213,9 +213,16 @@ def _avatar_body(k, d, blurred):
 # --- cues ---------------------------------------------------------------
 
 def cue(k):
-    """A cue seen from the side, 600 x 18, the tip at the right end."""
+    """A cue seen from the side, 520 x 15, the tip at the right end.
+
+    Its size fits the views that show it whole: on the shard card (893 wide)
+    it is drawn 1.66 times as large, centred; on the expired-cue banner it
+    runs from 14 to short of the charge view at 546, centred 54 down, under
+    the title's line that ends 46 down.
+    """
     d = Defs()
-    w, h = 600, 18
+    # Drawn on a 600 x 18 board, pressed to the picture's size.
+    w, h = 520, 15
     premium = k >= 1000
     j = (k - 1000) if premium else k
     hue = [("#5a2e0e", "#b8803f"), ("#111111", "#555555"), ("#7a1420", "#d04050"), ("#0e3a6b", "#3f8fd8"),
@@ -240,7 +247,7 @@ def cue(k):
     body += rrect(583, 6.5, 9, 5, 1, "#f5f5f0")
     body += rrect(591, 6.8, 8, 4.4, 2, "#2a6bd0")
     body += f'<rect x="4" y="4" width="584" height="2" fill="#ffffff" fill-opacity="0.25"/>'
-    return svg(w, h, body, d)
+    return svg(w, h, f'<g transform="scale({w / 600:.6f} {h / 18:.6f})">{body}</g>', d)
 
 
 # --- currency -----------------------------------------------------------
@@ -543,7 +550,7 @@ def _friend_slot(k):
 
 def _powerbar_bg():
     d = Defs()
-    # The cue lies in it 10 from the top edge: 18 high with 10 above and below.
+    # The cue lies in it 10 from the top edge.
     w, h = 420, 38
     body = rrect(1, 1, w - 2, h - 2, 14, d.linear([(0, "#1b2b44"), (1, "#0b1424")]), 'stroke="#5a7aa8" stroke-width="2"')
     body += rrect(6, 6, w - 12, h - 12, 8, d.linear([(0, "#3fd15a"), (0.6, "#ffd54a"), (1, "#ff3b3b")], 0, 0, 1, 0), 'fill-opacity="0.35"')

@@ -1,0 +1,132 @@
+// The cards, popups and fields laid out with the packaged pictures, in both
+// directions and on both screen shapes: their parts stay inside the view that
+// holds them and clear of the neighbours they are meant to stand apart from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../cue/CueTestSupport.h"
+#include "billiard/multi/MatchEndData.h"
+#include "data/model/HonorDataModel.h"
+#include "ui/badges/CupsComponent.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/cue/ExpiredCueComponent.h"
+#include "ui/endgame/EndGameManager.h"
+#include "ui/endgame/GoldAward.h"
+#include "ui/endgame/LevelUp.h"
+#include "ui/endgame/MatchResultsView.h"
+#include "ui/endgame/ShardsAward.h"
+#include "ui/notifications/AchievementNotification.h"
+#include "ui/popups/PopUpObject.h"
+#include "ui/popups/TextPopup.h"
+#include "ui/popups/UpdatePopup.h"
+
+namespace {
+
+using platform::Rectangle;
+
+std::string str(const Rectangle& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+
+// `inner` lies inside `outer`, `margin` in from each side.
+testing::AssertionResult inside(const Rectangle& inner, const Rectangle& outer, float margin = 0) {
+    constexpr float slack = 0.01f;
+    if (inner.x + slack >= outer.x + margin && inner.y + slack >= outer.y + margin &&
+        inner.x + inner.width <= outer.x + outer.width - margin + slack &&
+        inner.y + inner.height <= outer.y + outer.height - margin + slack)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << str(inner) << " runs outside " << str(outer) << " (margin " << margin << ")";
+}
+
+// The two boxes share no area.
+testing::AssertionResult apart(const Rectangle& a, const Rectangle& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    if (w <= 0.01f || h <= 0.01f) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << str(a) << " and " << str(b) << " overlap by " << w << " x " << h;
+}
+
+// Drawn: the object and all its parents visible and not transparent.
+bool shown(const platform::DisplayObject& o) {
+    for (const platform::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible() || p->alpha() <= 0) return false;
+    return true;
+}
+
+struct Shape {
+    int width;
+    const char* name;
+};
+const Shape SHAPES[] = {{1280, "16:9"}, {960, "4:3"}};
+
+class PicturesFit : public PicturesTest {
+protected:
+    // The language and the screen shape, with that language's pictures.
+    void use(bool farsi, const Shape& shape) {
+        App::onStageResized(shape.width, 720);
+        App::_I_().languages->language(farsi ? 2 : 1);
+        loadPictures(farsi);
+        auto& assets = *App::_I_().assets;
+        assets.enqueue(std::vector<std::string>{"assets/honors", "assets/signup", "assets/shop"});
+        bool loaded = false;
+        assets.loadQueue([&](double r) { loaded = r >= 1; });
+        for (int i = 0; i < 2000 && !loaded; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
+        ASSERT_TRUE(loaded);
+    }
+    static EndGameManager& endGameOf() { return *App::_I_().endGame; }
+    template <class F>
+    void eachLayout(F f) {
+        for (bool farsi : {false, true})
+            for (const auto& shape : SHAPES) {
+                SCOPED_TRACE(std::string(farsi ? "Farsi " : "English ") + shape.name);
+                ASSERT_NO_FATAL_FAILURE(use(farsi, shape));
+                f(farsi, shape);
+            }
+    }
+};
+
+TEST_F(PicturesFit, TheShardCardHoldsItsCueNameAndEveryStatRow) {
+    eachLayout([&](bool, const Shape&) {
+        auto card = ShardsAward::create(cueOf(7), 2, 7);
+        const Rectangle frame{0, 0, 893, 229};
+        // The plate's border is 2 thick.
+        const Rectangle plate{2, 4, 889, 223};
+        const auto cue = card->cuePicture()->getBounds(card.get());
+        const auto name = card->nameLabel()->getBounds(card.get());
+        const auto stats = card->stats()->getBounds(card.get());
+        const auto req = card->requirementsLabel()->getBounds(card.get());
+        EXPECT_TRUE(inside(cue, frame)) << "cue";
+        EXPECT_TRUE(inside(name, plate)) << "name";
+        EXPECT_TRUE(inside(stats, plate)) << "stats";
+        EXPECT_TRUE(inside(req, plate)) << "requirements";
+        EXPECT_TRUE(inside(card->stats()->rows().back()->getBounds(card.get()), plate)) << "last stat row";
+        EXPECT_TRUE(apart(cue, stats)) << "cue and stats";
+        EXPECT_TRUE(apart(cue, name)) << "cue and name";
+        EXPECT_TRUE(apart(stats, req)) << "stats and requirements";
+        EXPECT_TRUE(apart(name, stats)) << "name and stats";
+        EXPECT_TRUE(apart(card->shardsLabel()->getBounds(card.get()), cue)) << "shards won and cue";
+    });
+}
+
+TEST_F(PicturesFit, TheExpiredCueBannersCueEndsBeforeItsCharge) {
+    eachLayout([&](bool, const Shape&) {
+        me().cues[7] = 0;
+        auto banner = ExpiredCueComponent::create(7);
+        const Rectangle frame{0, 0, 800, 78};
+        const auto cue = banner->cuePicture()->getBounds(banner.get());
+        const auto charge = banner->chargeView()->getBounds(banner.get());
+        const auto title = banner->title()->getBounds(banner.get());
+        const auto button = banner->button()->getBounds(banner.get());
+        EXPECT_TRUE(inside(cue, frame, 2)) << "cue";
+        EXPECT_TRUE(apart(cue, charge)) << "cue and charge";
+        EXPECT_TRUE(apart(cue, title)) << "cue and title";
+        EXPECT_TRUE(apart(cue, button)) << "cue and button";
+        EXPECT_TRUE(apart(charge, button)) << "charge and button";
+    });
+}
+
+} // namespace
