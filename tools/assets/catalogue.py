@@ -253,6 +253,8 @@ def cue(k):
 # --- currency -----------------------------------------------------------
 
 def coin_pile(n):
+    """A pile of coins, 100 x 80: three stand side by side on the gold card
+    (431 wide, packs 135 apart from x 30) below its title."""
     d = Defs()
     w, h = 200, 160
     body = circle(100, 88, 70, d.radial([(0, ("#fff2b0", 0.8)), (1, ("#ffd54a", 0))]))
@@ -268,7 +270,7 @@ def coin_pile(n):
     body += U.icon_coin(100, 60 - n * 2, 18 + n * 2)
     if n >= 4:
         body += U.icon_star(40, 40, 8, "#ffffff", "#ffffff") + U.icon_star(160, 52, 6, "#ffffff", "#ffffff")
-    return svg(w, h, body, d)
+    return svg(w // 2, h // 2, f'<g transform="scale(0.5)">{body}</g>', d)
 
 
 def energy_pack(n):

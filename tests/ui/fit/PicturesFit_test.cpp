@@ -129,4 +129,24 @@ TEST_F(PicturesFit, TheExpiredCueBannersCueEndsBeforeItsCharge) {
     });
 }
 
+TEST_F(PicturesFit, TheGoldCardHoldsItsPacksUnderItsTitle) {
+    eachLayout([&](bool, const Shape&) {
+        for (int gold : {1, 2, 3}) {
+            SCOPED_TRACE(gold);
+            auto card = GoldAward::create(gold);
+            const Rectangle frame{0, 0, 431, 209};
+            const auto title = card->title()->getBounds(card.get());
+            ASSERT_EQ(card->packs().size(), static_cast<std::size_t>(gold));
+            for (std::size_t i = 0; i < card->packs().size(); ++i) {
+                const auto pack = card->packs()[i]->getBounds(card.get());
+                EXPECT_TRUE(inside(pack, frame, 2)) << "pack " << i;
+                EXPECT_TRUE(apart(pack, title)) << "pack " << i << " and the title";
+                if (i > 0) {
+                    EXPECT_TRUE(apart(pack, card->packs()[i - 1]->getBounds(card.get()))) << "packs " << i;
+                }
+            }
+        }
+    });
+}
+
 } // namespace
