@@ -149,4 +149,41 @@ TEST_F(PicturesFit, TheGoldCardHoldsItsPacksUnderItsTitle) {
     });
 }
 
+TEST_F(PicturesFit, TheLevelUpStandsAloneOverTheResult) {
+    eachLayout([&](bool, const Shape&) {
+        MatchEndData d;
+        d.isWin = true;
+        d.xpDelta = 25;
+        d.cupsDelta = 12;
+        d.leveledUp = true;
+        endGameOf().makeAndShowView(d);
+        run(3);
+        screens->onBackKey();
+        run(1);
+        auto wrapper = popups->current();
+        ASSERT_TRUE(wrapper);
+        auto level = std::dynamic_pointer_cast<LevelUp>(wrapper->popup());
+        ASSERT_TRUE(level);
+        auto result = std::dynamic_pointer_cast<MatchResultsView>(endGameOf().getView()->popup());
+        ASSERT_TRUE(result);
+        const auto title = level->title()->getBounds(stage.get());
+        const std::vector<platform::DisplayObject*> parts{result->statusImg().get(), result->xpLabel().get(),
+                                                          result->cupsComponent().get()};
+        for (auto* part : parts) {
+            SCOPED_TRACE(part->name());
+            if (shown(*part)) {
+                EXPECT_TRUE(apart(title, part->getBounds(stage.get()))) << "LEVEL UP over the result";
+                EXPECT_TRUE(apart(level->star()->getBounds(stage.get()), part->getBounds(stage.get())))
+                    << "the star over the result";
+            }
+        }
+        // Closed, the result comes back for the leave.
+        screens->onBackKey();
+        run(1);
+        EXPECT_TRUE(shown(*result->statusImg()));
+        screens->onBackKey();
+        run(1);
+    });
+}
+
 } // namespace
