@@ -77,6 +77,9 @@ BUTTON_STYLE = {
     "update-btn": U.GREEN, "use-btn": U.BLUE, "view-btn": U.BLUE, "ok-btn": U.GREEN, "cancel-btn": U.RED,
 }
 
+# The update and store buttons of the update popup, side by side.
+UPDATE_BUTTON_W = 140
+
 MENU_TILES = {
     "1on1-btn": (U.GREEN, U.icon_play), "1on1plus-btn": (U.PURPLE, U.icon_crown),
     "play-friends-btn": (U.BLUE, U.icon_people), "leaderboard-btn": (U.ORANGE, U.icon_podium),
@@ -110,6 +113,8 @@ def worded(name, lang, colors=None):
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
+    if name == "update-btn":
+        return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
     if name in BUTTON_STYLE:
         return U.button(180, 64, words, BUTTON_STYLE[name])
     if name in ("winner", "loser"):
@@ -832,8 +837,11 @@ def _preload():
     p[P + "debug_loader.png"] = svg(64, 64, sp, d2)
     p[P + "ok-btn.png"] = U.button(180, 64, WORDS["ok-btn"][0], U.GREEN)
     p[P + "cancel-btn.png"] = U.button(180, 64, WORDS["cancel-btn"][0], U.RED)
-    p[P + "cafebazaar-btn.png"] = U.button(220, 72, "", U.GREEN)
-    p[P + "cafebazaar-btn.png"] = p[P + "cafebazaar-btn.png"].replace("</svg>", _bag(110, 33, 26) + "</svg>")
+    # The update popup centres the update and store buttons at 0.3 and 0.7 of
+    # its width, which its texts make about 380 to 430: together they stay
+    # under 0.4 of it, with room between them.
+    p[P + "cafebazaar-btn.png"] = U.button(UPDATE_BUTTON_W, 64, "", U.GREEN)
+    p[P + "cafebazaar-btn.png"] = p[P + "cafebazaar-btn.png"].replace("</svg>", _bag(UPDATE_BUTTON_W / 2, 30, 24) + "</svg>")
     # The studio's mark: a triangle of balls inside a ring, no words.
     d3 = Defs()
     mark = circle(200, 80, 70, "none", f'stroke="{d3.linear([(0, "#9fd4ff"), (1, "#2b7bd5")])}" stroke-width="8"')

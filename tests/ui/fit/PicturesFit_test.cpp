@@ -186,4 +186,20 @@ TEST_F(PicturesFit, TheLevelUpStandsAloneOverTheResult) {
     });
 }
 
+TEST_F(PicturesFit, TheUpdatePopupsButtonsStandApartInsideIt) {
+    eachLayout([&](bool, const Shape&) {
+        UpdatePopup popup;
+        const Rectangle frame{0, 0, popup.width(), popup.height()};
+        const auto update = popup.updateButton()->getBounds(&popup);
+        const auto store = popup.storeButton()->getBounds(&popup);
+        EXPECT_TRUE(apart(update, store));
+        EXPECT_GE(std::max(update.x, store.x) - std::min(update.x + update.width, store.x + store.width), 10)
+            << "gap between " << str(update) << " and " << str(store);
+        EXPECT_TRUE(inside(update, frame, 2)) << "update";
+        EXPECT_TRUE(inside(store, frame, 2)) << "store";
+        EXPECT_TRUE(apart(update, popup.messageLabel()->getBounds(&popup)));
+        EXPECT_TRUE(apart(store, popup.messageLabel()->getBounds(&popup)));
+    });
+}
+
 } // namespace
