@@ -380,6 +380,8 @@ HONOR_EMBLEMS = [U.icon_ball, U.icon_star, U.icon_trophy, U.icon_flame, U.icon_c
 
 
 def honor(k):
+    """An honor's emblem, 80 x 80: on its card it stands 10 from the edge,
+    clear of the text column that starts at 98."""
     d = Defs()
     s = 96
     metal = HONOR_METALS[(k - 1) % len(HONOR_METALS)]
@@ -403,7 +405,8 @@ def honor(k):
     em = emblem(48, 50, 15) if emblem is not U.icon_people else U.icon_people(48, 52, 13, 2)
     body += em
     body += path("M20 30 Q48 8 76 30", extra='stroke="#ffffff" stroke-opacity="0.35" stroke-width="3" stroke-linecap="round"')
-    return svg(s, s, body, d)
+    size = 80
+    return svg(size, size, f'<g transform="scale({size / s:.6f})">{body}</g>', d)
 
 
 # --- brands -------------------------------------------------------------

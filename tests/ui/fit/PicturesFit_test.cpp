@@ -202,4 +202,26 @@ TEST_F(PicturesFit, TheUpdatePopupsButtonsStandApartInsideIt) {
     });
 }
 
+TEST_F(PicturesFit, TheHonorPictureStaysOutOfTheTextColumn) {
+    eachLayout([&](bool farsi, const Shape&) {
+        HonorDataModel h;
+        h.textureID = 5;
+        h.title = farsi ? "گام نخست" : "First steps";
+        h.description = farsi ? "اولین بازی خود را ببرید." : "Win your first match against another player.";
+        h.energy = 5;
+        h.gold = 100;
+        auto card = std::make_shared<AchievementNotification>(h);
+        const Rectangle frame{0, 0, 420, card->height()};
+        const auto icon = card->icon()->getBounds(card.get());
+        // The text column starts 98 from the leading edge.
+        const Rectangle column = farsi ? Rectangle{0, 0, 420 - 98, card->height()} : Rectangle{98, 0, 322, card->height()};
+        EXPECT_TRUE(inside(icon, Rectangle{0, 0, 420, 92}, 2)) << "icon";
+        EXPECT_TRUE(apart(icon, column)) << "icon and text column";
+        EXPECT_TRUE(inside(card->titleLabel()->getBounds(card.get()), frame)) << "title";
+        EXPECT_TRUE(apart(icon, card->titleLabel()->getBounds(card.get()))) << "icon and title";
+        EXPECT_TRUE(apart(icon, card->descriptionLabel()->getBounds(card.get()))) << "icon and description";
+        EXPECT_TRUE(apart(icon, card->rewardRow()->getBounds(card.get()))) << "icon and reward";
+    });
+}
+
 } // namespace
