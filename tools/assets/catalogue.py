@@ -679,13 +679,17 @@ def _shop():
 
 def _signup():
     A = "assets/signup/"
+    # A field's icon stands 12 inside its 51-high frame's top and leading
+    # edges and its text is centred on the icon: 27 high, both sit in the
+    # middle of the frame.
+    icon = 27
     return {
-        A + "email-icon.png": simple_icon(U.icon_envelope, 40),
+        A + "email-icon.png": simple_icon(U.icon_envelope, icon),
         A + "inputfield-frame.png": U.panel(32, 32, 12, "#0e1b2e", "#16263e", "#5a7aa8", False),
-        A + "password-icon.png": simple_icon(U.icon_lock, 40),
-        A + "phone-icon.png": simple_icon(U.icon_phone, 40),
+        A + "password-icon.png": simple_icon(U.icon_lock, icon),
+        A + "phone-icon.png": simple_icon(U.icon_phone, icon),
         A + "play-guest-frame.png": U.panel(64, 64, 16, "#24456e", "#112640", "#8fb3e0"),
-        A + "username-icon.png": simple_icon(U.icon_user, 40),
+        A + "username-icon.png": simple_icon(U.icon_user, icon),
     }
 
 

@@ -224,4 +224,19 @@ TEST_F(PicturesFit, TheHonorPictureStaysOutOfTheTextColumn) {
     });
 }
 
+TEST_F(PicturesFit, TypedAndPromptTextsSitInsideTheirFieldsFrame) {
+    eachLayout([&](bool farsi, const Shape&) {
+        const auto& s = App::_I_().languages->STRINGS();
+        auto field = TextInputComponent::create(s.username, "username-icon", s.enter4to12AlphaNumetric);
+        // The frame's border is 2 thick.
+        const auto frame = field->frame()->getBounds(field.get());
+        const Rectangle inner{frame.x + 2, frame.y + 2, frame.width - 4, frame.height - 4};
+        EXPECT_TRUE(inside(field->icon()->getBounds(field.get()), inner)) << "icon";
+        EXPECT_TRUE(inside(field->input()->promptLabel()->getBounds(field.get()), inner)) << "prompt";
+        field->setText(farsi ? "گیتی‌پژوه" : "Jupiter");
+        field->input()->validate();
+        EXPECT_TRUE(inside(field->input()->label()->getBounds(field.get()), inner)) << "typed text";
+    });
+}
+
 } // namespace
