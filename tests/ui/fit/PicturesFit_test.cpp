@@ -239,4 +239,22 @@ TEST_F(PicturesFit, TypedAndPromptTextsSitInsideTheirFieldsFrame) {
     });
 }
 
+TEST_F(PicturesFit, APopupWiderThanTheScreenIsShrunkToFitIt) {
+    eachLayout([&](bool, const Shape& shape) {
+        auto popup = std::make_shared<TextPopup>("A few\nlines");
+        popups->showPopupInstance(popup);
+        run(1);
+        const Rectangle screen{0, 0, static_cast<float>(shape.width), 720};
+        EXPECT_TRUE(inside(popup->getBounds(stage.get()), screen)) << "the popup";
+        EXPECT_TRUE(inside(popup->closeButton()->getBounds(stage.get()), screen)) << "its close button";
+        EXPECT_TRUE(inside(popup->scroller()->getBounds(stage.get()), screen)) << "its text";
+        // A popup that fits keeps its size.
+        auto wrapper = popups->current();
+        ASSERT_TRUE(wrapper);
+        if (popup->getBounds(popup.get()).width <= shape.width) EXPECT_FLOAT_EQ(wrapper->fitScale(), 1);
+        else EXPECT_LT(wrapper->fitScale(), 1);
+        popups->purge();
+    });
+}
+
 } // namespace
