@@ -843,6 +843,9 @@ def _preload():
         sp += f'<line x1="{32 + 14 * math.cos(a):.1f}" y1="{32 + 14 * math.sin(a):.1f}" x2="{32 + 26 * math.cos(a):.1f}" y2="{32 + 26 * math.sin(a):.1f}" stroke="#ffffff" stroke-opacity="{0.15 + k * 0.07:.2f}" stroke-width="5" stroke-linecap="round"/>'
     p[P + "debug_loader.png"] = svg(64, 64, sp, d2)
     p[P + "ok-btn.png"] = U.button(180, 64, WORDS["ok-btn"][0], U.GREEN)
+    # A back end that finds the client too old answers before the language's
+    # pictures are loaded: the update popup's buttons come with the first ones.
+    p[P + "update-btn.png"] = worded("update-btn", "en")
     p[P + "cancel-btn.png"] = U.button(180, 64, WORDS["cancel-btn"][0], U.RED)
     # The update popup centres the update and store buttons at 0.3 and 0.7 of
     # its width, which its texts make about 380 to 430: together they stay
@@ -880,11 +883,11 @@ def pictures():
     p = {}
     p.update(_preload())
     p.update(_ui_pictures())
-    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "tournament-btn")]
+    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "update-btn", "tournament-btn")]
     for lang in LANGS:
         for name in lang_names:
             p[f"assets-{lang}/{name}.png"] = worded(name, lang)
-    for name in ("ok-btn", "cancel-btn"):
+    for name in ("ok-btn", "cancel-btn", "update-btn"):
         p[f"assets-farsi/{name}.png"] = worded(name, "farsi")
     for b, (_, _, c1, c2, accent) in BRANDS.items():
         base = f"assets-tournaments/brand-{b}/"

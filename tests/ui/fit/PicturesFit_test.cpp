@@ -9,6 +9,8 @@
 
 #include "../cue/CueTestSupport.h"
 #include "billiard/multi/MatchEndData.h"
+#include "MainScene.h"
+#include "engine/assets/AdvancedAssetManager.h"
 #include "data/model/HonorDataModel.h"
 #include "ui/badges/CupsComponent.h"
 #include "ui/component/TextInputComponent.h"
@@ -200,6 +202,20 @@ TEST_F(PicturesFit, TheUpdatePopupsButtonsStandApartInsideIt) {
         EXPECT_TRUE(apart(update, popup.messageLabel()->getBounds(&popup)));
         EXPECT_TRUE(apart(store, popup.messageLabel()->getBounds(&popup)));
     });
+}
+
+// A back end that finds the client too old answers before the language's
+// pictures are loaded: the update popup's buttons are among the first ones.
+TEST_F(PicturesFit, TheUpdatePopupsButtonsComeWithTheFirstPictures) {
+    auto first = std::make_shared<AdvancedAssetManager>(1, false, 720);
+    platform::FrameClock clock;
+    first->setClock(clock);
+    first->enqueue(MainScene::preloadImages());
+    bool loaded = false;
+    first->loadQueue([&](double r) { loaded = r >= 1; });
+    for (int i = 0; i < 1000 && !loaded; ++i) clock.advanceTime(1.0 / 60);
+    ASSERT_TRUE(loaded);
+    for (const char* name : {"update-btn", "cafebazaar-btn", "popup_bg"}) EXPECT_TRUE(first->getTexture(name)) << name;
 }
 
 TEST_F(PicturesFit, TheHonorPictureStaysOutOfTheTextColumn) {
