@@ -15,9 +15,7 @@ PopUpObject::PopUpObject(BasePopupPtr popup) : popup_(std::move(popup)) {
         wall_->setTouchable(true);
         addChild(wall_);
     }
-    frame_ = platform::Container::create();
-    frame_->addChild(popup_);
-    addChild(frame_);
+    addChild(popup_);
     const auto b = popup_->getBounds(popup_.get());
     popup_->setPivot(b.x + b.width / 2, b.y + b.height / 2);
     fitToScreen(b.width, b.height);
@@ -26,14 +24,20 @@ PopUpObject::PopUpObject(BasePopupPtr popup) : popup_(std::move(popup)) {
 void PopUpObject::fitToScreen(float drawnWidth, float drawnHeight) {
     // Popups place themselves in design units around the screen's centre; one
     // drawn larger than the design area (a wide popup on a narrow screen) is
-    // shrunk around that centre until all of it shows.
+    // shown inside a frame that shrinks it around that centre until all of it
+    // shows. A popup that fits stays the wrapper's own child.
     const float w = static_cast<float>(App::DESIGN_W()), h = static_cast<float>(App::DESIGH_H);
     float scale = 1;
     if (drawnWidth > w) scale = w / drawnWidth;
     if (drawnHeight > h) scale = std::min(scale, h / drawnHeight);
+    if (scale >= 1) return;
+    frame_ = platform::Container::create();
     frame_->setPivot(w / 2, h / 2);
     frame_->setPosition(w / 2, h / 2);
     frame_->setScale(scale);
+    removeChild(popup_.get());
+    frame_->addChild(popup_);
+    addChild(frame_);
 }
 
 void PopUpObject::start() {

@@ -31,7 +31,7 @@ public:
     const BasePopupPtr& popup() const { return popup_; }
     const std::shared_ptr<platform::Quad>& wall() const { return wall_; }
     // The scale the popup is shown at: 1, or less for a popup larger than the design area.
-    float fitScale() const { return frame_->scaleX(); }
+    float fitScale() const { return frame_ ? frame_->scaleX() : 1; }
     // Runs once, when the wrapper leaves the display (after the popup heard it).
     void onDeparture(Callback cb) { departure_ = std::move(cb); }
     bool hasArrived() const { return arrived_; }
