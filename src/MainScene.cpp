@@ -113,10 +113,18 @@ void MainScene::fadeOutLogo(double wait, Done gone) {
     });
 }
 
+const std::vector<std::string>& MainScene::preloadImages() {
+    // The update popup's buttons are here: a back end that finds the client
+    // too old answers before the language's pictures are loaded.
+    static const std::vector<std::string> files{
+        "assets-preload/bg.png",     "assets-preload/popup_bg.png",  "assets-preload/debug_loader.png",
+        "assets-preload/ok-btn.png", "assets-preload/cancel-btn.png", "assets-preload/cafebazaar-btn.png",
+        "assets-preload/update-btn.png"};
+    return files;
+}
+
 void MainScene::loadPreloadImages(Done loaded) {
-    App::_I_().assets->enqueue(std::vector<std::string>{
-        "assets-preload/bg.png", "assets-preload/popup_bg.png", "assets-preload/debug_loader.png",
-        "assets-preload/ok-btn.png", "assets-preload/cancel-btn.png", "assets-preload/cafebazaar-btn.png"});
+    App::_I_().assets->enqueue(preloadImages());
     loadQueued(std::move(loaded));
 }
 

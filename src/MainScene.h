@@ -89,6 +89,8 @@ public:
 
     // The asset folders of the language and tournament brand, in load order.
     static std::vector<std::string> assetFolders(int language, int brandIndex);
+    // The first interface pictures, loaded before the configuration is asked for.
+    static const std::vector<std::string>& preloadImages();
 
 private:
     void setUp();

@@ -77,6 +77,9 @@ BUTTON_STYLE = {
     "update-btn": U.GREEN, "use-btn": U.BLUE, "view-btn": U.BLUE, "ok-btn": U.GREEN, "cancel-btn": U.RED,
 }
 
+# The update and store buttons of the update popup, side by side.
+UPDATE_BUTTON_W = 140
+
 MENU_TILES = {
     "1on1-btn": (U.GREEN, U.icon_play), "1on1plus-btn": (U.PURPLE, U.icon_crown),
     "play-friends-btn": (U.BLUE, U.icon_people), "leaderboard-btn": (U.ORANGE, U.icon_podium),
@@ -110,6 +113,8 @@ def worded(name, lang, colors=None):
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
+    if name == "update-btn":
+        return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
     if name in BUTTON_STYLE:
         return U.button(180, 64, words, BUTTON_STYLE[name])
     if name in ("winner", "loser"):
@@ -219,9 +224,16 @@ def _avatar_body(k, d, blurred):
 # --- cues ---------------------------------------------------------------
 
 def cue(k):
-    """A cue seen from the side, 600 x 18, the tip at the right end."""
+    """A cue seen from the side, 520 x 15, the tip at the right end.
+
+    Its size fits the views that show it whole: on the shard card (893 wide)
+    it is drawn 1.66 times as large, centred; on the expired-cue banner it
+    runs from 14 to short of the charge view at 546, centred 54 down, under
+    the title's line that ends 46 down.
+    """
     d = Defs()
-    w, h = 600, 18
+    # Drawn on a 600 x 18 board, pressed to the picture's size.
+    w, h = 520, 15
     premium = k >= 1000
     j = (k - 1000) if premium else k
     hue = [("#5a2e0e", "#b8803f"), ("#111111", "#555555"), ("#7a1420", "#d04050"), ("#0e3a6b", "#3f8fd8"),
@@ -246,12 +258,14 @@ def cue(k):
     body += rrect(583, 6.5, 9, 5, 1, "#f5f5f0")
     body += rrect(591, 6.8, 8, 4.4, 2, "#2a6bd0")
     body += f'<rect x="4" y="4" width="584" height="2" fill="#ffffff" fill-opacity="0.25"/>'
-    return svg(w, h, body, d)
+    return svg(w, h, f'<g transform="scale({w / 600:.6f} {h / 18:.6f})">{body}</g>', d)
 
 
 # --- currency -----------------------------------------------------------
 
 def coin_pile(n):
+    """A pile of coins, 100 x 80: three stand side by side on the gold card
+    (431 wide, packs 135 apart from x 30) below its title."""
     d = Defs()
     w, h = 200, 160
     body = circle(100, 88, 70, d.radial([(0, ("#fff2b0", 0.8)), (1, ("#ffd54a", 0))]))
@@ -267,7 +281,7 @@ def coin_pile(n):
     body += U.icon_coin(100, 60 - n * 2, 18 + n * 2)
     if n >= 4:
         body += U.icon_star(40, 40, 8, "#ffffff", "#ffffff") + U.icon_star(160, 52, 6, "#ffffff", "#ffffff")
-    return svg(w, h, body, d)
+    return svg(w // 2, h // 2, f'<g transform="scale(0.5)">{body}</g>', d)
 
 
 def energy_pack(n):
@@ -372,6 +386,8 @@ HONOR_EMBLEMS = [U.icon_ball, U.icon_star, U.icon_trophy, U.icon_flame, U.icon_c
 
 
 def honor(k):
+    """An honor's emblem, 80 x 80: on its card it stands 10 from the edge,
+    clear of the text column that starts at 98."""
     d = Defs()
     s = 96
     metal = HONOR_METALS[(k - 1) % len(HONOR_METALS)]
@@ -395,7 +411,8 @@ def honor(k):
     em = emblem(48, 50, 15) if emblem is not U.icon_people else U.icon_people(48, 52, 13, 2)
     body += em
     body += path("M20 30 Q48 8 76 30", extra='stroke="#ffffff" stroke-opacity="0.35" stroke-width="3" stroke-linecap="round"')
-    return svg(s, s, body, d)
+    size = 80
+    return svg(size, size, f'<g transform="scale({size / s:.6f})">{body}</g>', d)
 
 
 # --- brands -------------------------------------------------------------
@@ -549,7 +566,7 @@ def _friend_slot(k):
 
 def _powerbar_bg():
     d = Defs()
-    # The cue lies in it 10 from the top edge: 18 high with 10 above and below.
+    # The cue lies in it 10 from the top edge.
     w, h = 420, 38
     body = rrect(1, 1, w - 2, h - 2, 14, d.linear([(0, "#1b2b44"), (1, "#0b1424")]), 'stroke="#5a7aa8" stroke-width="2"')
     body += rrect(6, 6, w - 12, h - 12, 8, d.linear([(0, "#3fd15a"), (0.6, "#ffd54a"), (1, "#ff3b3b")], 0, 0, 1, 0), 'fill-opacity="0.35"')
@@ -703,13 +720,17 @@ def _shop():
 
 def _signup():
     A = "assets/signup/"
+    # A field's icon stands 12 inside its 51-high frame's top and leading
+    # edges and its text is centred on the icon: 27 high, both sit in the
+    # middle of the frame.
+    icon = 27
     return {
-        A + "email-icon.png": simple_icon(U.icon_envelope, 40),
+        A + "email-icon.png": simple_icon(U.icon_envelope, icon),
         A + "inputfield-frame.png": U.panel(32, 32, 12, "#0e1b2e", "#16263e", "#5a7aa8", False),
-        A + "password-icon.png": simple_icon(U.icon_lock, 40),
-        A + "phone-icon.png": simple_icon(U.icon_phone, 40),
+        A + "password-icon.png": simple_icon(U.icon_lock, icon),
+        A + "phone-icon.png": simple_icon(U.icon_phone, icon),
         A + "play-guest-frame.png": U.panel(64, 64, 16, "#24456e", "#112640", "#8fb3e0"),
-        A + "username-icon.png": simple_icon(U.icon_user, 40),
+        A + "username-icon.png": simple_icon(U.icon_user, icon),
     }
 
 
@@ -865,9 +886,15 @@ def _preload():
         sp += f'<line x1="{32 + 14 * math.cos(a):.1f}" y1="{32 + 14 * math.sin(a):.1f}" x2="{32 + 26 * math.cos(a):.1f}" y2="{32 + 26 * math.sin(a):.1f}" stroke="#ffffff" stroke-opacity="{0.15 + k * 0.07:.2f}" stroke-width="5" stroke-linecap="round"/>'
     p[P + "debug_loader.png"] = svg(64, 64, sp, d2)
     p[P + "ok-btn.png"] = U.button(180, 64, WORDS["ok-btn"][0], U.GREEN)
+    # A back end that finds the client too old answers before the language's
+    # pictures are loaded: the update popup's buttons come with the first ones.
+    p[P + "update-btn.png"] = worded("update-btn", "en")
     p[P + "cancel-btn.png"] = U.button(180, 64, WORDS["cancel-btn"][0], U.RED)
-    p[P + "cafebazaar-btn.png"] = U.button(220, 72, "", U.GREEN)
-    p[P + "cafebazaar-btn.png"] = p[P + "cafebazaar-btn.png"].replace("</svg>", _bag(110, 33, 26) + "</svg>")
+    # The update popup centres the update and store buttons at 0.3 and 0.7 of
+    # its width, which its texts make about 380 to 430: together they stay
+    # under 0.4 of it, with room between them.
+    p[P + "cafebazaar-btn.png"] = U.button(UPDATE_BUTTON_W, 64, "", U.GREEN)
+    p[P + "cafebazaar-btn.png"] = p[P + "cafebazaar-btn.png"].replace("</svg>", _bag(UPDATE_BUTTON_W / 2, 30, 24) + "</svg>")
     # The studio's mark: a triangle of balls inside a ring, no words.
     d3 = Defs()
     mark = circle(200, 80, 70, "none", f'stroke="{d3.linear([(0, "#9fd4ff"), (1, "#2b7bd5")])}" stroke-width="8"')
@@ -899,11 +926,11 @@ def pictures():
     p = {}
     p.update(_preload())
     p.update(_ui_pictures())
-    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "tournament-btn")]
+    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "update-btn", "tournament-btn")]
     for lang in LANGS:
         for name in lang_names:
             p[f"assets-{lang}/{name}.png"] = worded(name, lang)
-    for name in ("ok-btn", "cancel-btn"):
+    for name in ("ok-btn", "cancel-btn", "update-btn"):
         p[f"assets-farsi/{name}.png"] = worded(name, "farsi")
     for b, (_, _, c1, c2, accent) in BRANDS.items():
         base = f"assets-tournaments/brand-{b}/"

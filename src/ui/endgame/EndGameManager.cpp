@@ -133,6 +133,10 @@ void EndGameManager::showAwards(const std::shared_ptr<Sequence>& s) {
         queued(s, LevelUp::create(user ? static_cast<int>(user->level) : 0));
     }
     s->stage = s->popupsQueue.empty() ? Stage::ReadyToLeave : Stage::Awards;
+    // The box and the level-up are centred where the result's ribbon and
+    // badge stand: the result steps back behind its wall while they are up
+    // and shows again for the leave.
+    if (!s->popupsQueue.empty()) s->stats->setVisible(false);
     showExpiredCue(s);
     if (!s->popupsQueue.empty())
         if (auto popups = PopupController::instance()) {
@@ -158,7 +162,10 @@ void EndGameManager::popupTouched(const std::shared_ptr<Sequence>& s, const PopU
         auto& q = seq->popupsQueue;
         q.erase(std::remove_if(q.begin(), q.end(), [raw](const PopUpObjectPtr& p) { return p.get() == raw; }), q.end());
         seq->closing.erase(std::remove(seq->closing.begin(), seq->closing.end(), raw), seq->closing.end());
-        if (q.empty() && !seq->exited) seq->stage = Stage::ReadyToLeave;
+        if (q.empty() && !seq->exited) {
+            seq->stage = Stage::ReadyToLeave;
+            seq->stats->setVisible(true);
+        }
         me->showExpiredCue(seq);
     });
 }

@@ -51,7 +51,7 @@ ShardsAward::ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std:
     stats_ = CueStatsComponent::create();
     stats_->updateData(cue);
     stats_->setPivot(rtl ? stats_->width() : 0, 0);
-    stats_->setPosition(rtl ? 252 : 641, 145);
+    stats_->setPosition(rtl ? 252 : 641, STATS_TOP);
     addChild(stats_);
 
     // The texts last, so they draw in one batch.
@@ -73,7 +73,7 @@ ShardsAward::ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std:
     requirements_->textHorizontalAlign("center");
     requirements_->validate();
     requirements_->setPivot(half(requirements_->width()), 0);
-    requirements_->setPosition(rtl ? 78 : 815, 145);
+    requirements_->setPosition(rtl ? 78 : 815, STATS_TOP);
     addChild(requirements_);
 
     // A tap anywhere on the card belongs to the box behind it.

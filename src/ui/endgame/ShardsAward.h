@@ -14,6 +14,9 @@ class ShardsAward : public platform::Container {
 public:
     static constexpr float WIDTH = 893;
     static constexpr float HEIGHT = 229;
+    // The top of the stat rows and of the requirements beside them: four rows
+    // of 15-size titles, 3 apart, end inside the card's bottom border.
+    static constexpr float STATS_TOP = 136;
 
     // The cue comes from the catalogue; callers skip a cue it lacks.
     ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std::int32_t shards);

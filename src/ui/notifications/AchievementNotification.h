@@ -25,6 +25,9 @@ public:
     void dispose() override;
     bool hasRewardRow() const { return reward_ != nullptr; }
     const std::shared_ptr<platform::Container>& rewardRow() const { return reward_; }
+    const std::shared_ptr<platform::Image>& icon() const { return icon_; }
+    const MyLabelPtr& titleLabel() const { return title_; }
+    const MyLabelPtr& descriptionLabel() const { return description_; }
 
 private:
     void leave();

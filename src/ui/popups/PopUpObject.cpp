@@ -1,5 +1,7 @@
 #include "ui/popups/PopUpObject.h"
 
+#include <algorithm>
+
 #include "App.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
@@ -16,6 +18,26 @@ PopUpObject::PopUpObject(BasePopupPtr popup) : popup_(std::move(popup)) {
     addChild(popup_);
     const auto b = popup_->getBounds(popup_.get());
     popup_->setPivot(b.x + b.width / 2, b.y + b.height / 2);
+    fitToScreen(b.width, b.height);
+}
+
+void PopUpObject::fitToScreen(float drawnWidth, float drawnHeight) {
+    // Popups place themselves in design units around the screen's centre; one
+    // drawn larger than the design area (a wide popup on a narrow screen) is
+    // shown inside a frame that shrinks it around that centre until all of it
+    // shows. A popup that fits stays the wrapper's own child.
+    const float w = static_cast<float>(App::DESIGN_W()), h = static_cast<float>(App::DESIGH_H);
+    float scale = 1;
+    if (drawnWidth > w) scale = w / drawnWidth;
+    if (drawnHeight > h) scale = std::min(scale, h / drawnHeight);
+    if (scale >= 1) return;
+    frame_ = platform::Container::create();
+    frame_->setPivot(w / 2, h / 2);
+    frame_->setPosition(w / 2, h / 2);
+    frame_->setScale(scale);
+    removeChild(popup_.get());
+    frame_->addChild(popup_);
+    addChild(frame_);
 }
 
 void PopUpObject::start() {

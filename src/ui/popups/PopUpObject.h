@@ -6,8 +6,9 @@
 #include "platform/display/Quad.h"
 #include "ui/popups/BasePopup.h"
 
-// One shown popup: the popup over its modal wall (when modal). Tells the
-// popup when it first reaches the display and when it leaves it.
+// One shown popup: the popup over its modal wall (when modal), shrunk to the
+// design area when it is drawn larger. Tells the popup when it first reaches
+// the display and when it leaves it.
 class PopUpObject : public platform::Container {
 public:
     using Callback = std::function<void()>;
@@ -29,6 +30,8 @@ public:
     }
     const BasePopupPtr& popup() const { return popup_; }
     const std::shared_ptr<platform::Quad>& wall() const { return wall_; }
+    // The scale the popup is shown at: 1, or less for a popup larger than the design area.
+    float fitScale() const { return frame_ ? frame_->scaleX() : 1; }
     // Runs once, when the wrapper leaves the display (after the popup heard it).
     void onDeparture(Callback cb) { departure_ = std::move(cb); }
     bool hasArrived() const { return arrived_; }
@@ -43,7 +46,9 @@ private:
     void start();
     void arrive();
     void depart();
+    void fitToScreen(float drawnWidth, float drawnHeight);
     BasePopupPtr popup_;
+    std::shared_ptr<platform::Container> frame_;
     std::shared_ptr<platform::Quad> wall_;
     Callback departure_;
     platform::ListenerHandle wallTouch_ = 0;

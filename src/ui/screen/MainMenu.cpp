@@ -319,7 +319,12 @@ void MainMenu::initialize() {
                            (indicator->height() - shine->height()) / 2);
         mark->addChild(shine);
         mark->setTouchable(false);
-        mark->setPosition(direction().orientation > 0 ? tiles_[3].button->width() - indicator->width() - 4 : 4, 4);
+        // Mark and shine stay 4 inside the tile's top trailing corner: the row
+        // spaces and lines up its tiles by what they draw, so a shine past the
+        // tile's edge would push the tile and its neighbour away.
+        const auto drawn = mark->getBounds(mark.get());
+        const float tileW = tiles_[3].button->width();
+        mark->setPosition(direction().orientation > 0 ? tileW - 4 - (drawn.x + drawn.width) : 4 - drawn.x, 4 - drawn.y);
         tiles_[3].holder->addChild(mark);
         participation_ = mark;
     }

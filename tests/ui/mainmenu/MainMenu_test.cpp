@@ -632,4 +632,39 @@ TEST_F(MainMenuTest, TutorialModesOneOnOneOpensTheTutorialOnTheGameScreen) {
     EXPECT_EQ(screens->history()[0], shown);
 }
 
+// The row keeps 25 between every two tiles and lines their bottoms up, with
+// the tournament tile's participation mark on it or not, in both directions;
+// the mark stays on its tile.
+TEST_F(MainMenuTest, TilesStandTwentyFiveApartWhateverTheyCarry) {
+    for (bool farsi : {false, true})
+        for (int league : {0, 2}) {
+            SCOPED_TRACE(std::string(farsi ? "Farsi" : "English") + " league " + std::to_string(league));
+            App::_I_().languages->language(farsi ? 2 : 1);
+            build(league);
+            // A tile's box on the stage: its place and its picture's size.
+            auto box = [&](MainMenuButton& b) {
+                const auto at = b.localToGlobal({0, 0});
+                return platform::Rectangle{at.x, at.y, b.width() * menu->scaleX(), b.height() * menu->scaleY()};
+            };
+            std::vector<platform::Rectangle> tiles;
+            for (const auto& b : {menu->oneOnOneButton(), menu->plusButton(), menu->friendsButton(),
+                                  menu->tournamentButton(), menu->leaderboardButton()})
+                tiles.push_back(box(*b));
+            std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+            for (std::size_t i = 1; i < tiles.size(); ++i) {
+                EXPECT_NEAR(tiles[i].x - (tiles[i - 1].x + tiles[i - 1].width), MainMenu::ROW_GAP * menu->scaleX(), 0.01)
+                    << "between tiles " << i - 1 << " and " << i << " from the left";
+                EXPECT_NEAR(tiles[i].y + tiles[i].height, tiles[0].y + tiles[0].height, 0.01) << "tile " << i << "'s bottom";
+            }
+            if (league) {
+                ASSERT_TRUE(menu->participationMark());
+                const auto mark = menu->participationMark()->getBounds(stage.get());
+                const auto tile = box(*menu->tournamentButton());
+                EXPECT_GE(mark.x, tile.x);
+                EXPECT_GE(mark.y, tile.y);
+                EXPECT_LE(mark.x + mark.width, tile.x + tile.width);
+            }
+        }
+}
+
 } // namespace
