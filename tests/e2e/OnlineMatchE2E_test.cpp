@@ -38,6 +38,7 @@ struct Side {
     std::map<int, std::string> startExact;            // by turn: every ball's state at the turn's start
     std::map<int, nlohmann::json> startSnap;          // by turn: that table as a snapshot
     std::map<int, nlohmann::json> shooterReports;     // by turn: the snapshot reported as shooter
+    std::map<int, nlohmann::json> reports;            // by turn: the snapshot reported, shooter or not
     std::map<int, std::string> endExact;              // by turn: every ball's state as the shot was reported
     std::map<int, nlohmann::json> records, shown;     // by turn: the room's record, what the side showed
     std::map<int, std::string> chose, played;         // by turn: the spin chosen, the spin the shot went with
@@ -117,6 +118,7 @@ public:
                 l >> n >> what;
                 std::getline(l >> std::ws, rest);
                 if (what == "shooter") s.shooterReports[n] = nlohmann::json::parse(rest, nullptr, false);
+                if (what == "shooter" || what == "own") s.reports[n] = nlohmann::json::parse(rest, nullptr, false);
                 if (what == "exact") s.endExact[n] = rest;
             }
         }
@@ -313,6 +315,23 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
             EXPECT_EQ(shooter.shooterReports.at(next - 1), shot["world"]) << "turn " << next - 1;
         }
     }
+
+    // Each side holds exactly the table it reported: on the grid, nothing
+    // between the grid steps.
+    for (const Side* side : {&sa, &sb})
+        for (const auto& [n, exact] : side->endExact) {
+            if (!side->reports.count(n)) continue;
+            const nlohmann::json& snap = side->reports.at(n);
+            std::istringstream balls(exact);
+            std::string ball;
+            for (std::size_t i = 0; i < 16 && std::getline(balls, ball, ';'); ++i) {
+                double pocketed = 0, x = 0, y = 0;
+                ASSERT_EQ(std::sscanf(ball.c_str(), "%lf,%la,%la", &pocketed, &x, &y), 3) << ball;
+                EXPECT_TRUE(x * 128 == snap["bxy"][2 * i].get<double>() && y * 128 == snap["bxy"][2 * i + 1].get<double>() &&
+                            (pocketed > 0) == (snap["bip"][i].get<int>() > 0))
+                    << "seat " << side->seat << ", turn " << n << ": ball " << i << " is not where it was reported";
+            }
+        }
 
     // Each side shows every turn as the room recorded it, starting without
     // spin, and each shot goes with the spin its player chose, on both sides.
