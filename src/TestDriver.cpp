@@ -16,7 +16,9 @@
 #include "billiard/PoolGame.h"
 #include "billiard/ctrl/LocalControlTouchHandler.h"
 #include "billiard/ctrl/PlayerControlEvent.h"
+#include "billiard/ctrl/PlayerController.h"
 #include "billiard/demo/MatchDemo.h"
+#include "billiard/multi/TurnData.h"
 #include "billiard/rules/TurnType.h"
 #include "billiard/world/Pocket.h"
 #include "billiard/world/PoolWorld.h"
@@ -34,6 +36,7 @@
 #include "ui/popups/PopupController.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "utils/PseudoRandom.h"
 
 TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath)
     : runtime_(runtime), stage_(std::move(stage)), path_(std::move(pipePath)) {
@@ -293,9 +296,20 @@ void TestDriver::autoplayFrame() {
     if (a.game != g || turn < a.turn) {
         a.game = g;
         a.turn = -1;
+        a.shown = -1;
         a.draws = 0;
+        a.spinDraws = 0;
     }
     const PoolGamePhase& phase = g->phase();
+    if (turn != a.shown && (phase.isAiming() || phase.isPocketSelect())) {
+        // What this client shows of the turn that began, on either side's
+        // turn: the record's terms (who shoots, the kind of turn, the foul,
+        // each player's group balls left) and the spin its selector holds.
+        a.shown = turn;
+        const auto& spin = g->currentPlayer().ctrl().SPIN();
+        report("autoplay turn " + std::to_string(turn) + " " + TurnData::fromRules(*g->rules).toJson().dump() +
+               " spin " + nlohmann::json{spin.x, spin.y}.dump());
+    }
     if (!g->isLocalTurn() || g->isFrozen() || !(phase.isAiming() || phase.isPocketSelect()) ||
         !g->world->isWorldAsleep())
         return;
@@ -354,7 +368,21 @@ void TestDriver::autoplayFrame() {
         touchTable(*g, TouchPhase::Began, start);
         touchTable(*g, TouchPhase::Moved, end);
         touchTable(*g, TouchPhase::Ended, end);
+        // Over the whole shot space: now and then a touch or full power, and
+        // on most shots a spin, set as the spin selector sets it and closed.
+        auto next = [&a] { return PseudoRandom::makeNormal(a.seed * 104729 + ++a.spinDraws); };
         a.power = plan.power;
+        if (!g->rules->turnType().isBreaking()) {
+            const double kind = next();
+            if (kind < 0.15) a.power = 0.03 + 0.1 * next();
+            else if (kind > 0.85) a.power = 1;
+        }
+        if (next() < 0.6) {
+            const double sx = 2 * next() - 1, sy = 2 * next() - 1;
+            g->currentPlayer().ctrl().setSpin(sx, sy);
+            g->onSpinLocallySelected();
+            report("autoplay spin " + std::to_string(turn) + " " + nlohmann::json{sx, sy}.dump());
+        }
         a.step = 2;
         return;
     }

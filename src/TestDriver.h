@@ -39,10 +39,15 @@ class Container;
 //   autoplay on [SEED]     this client plays its own turns of every match on the game
 //                          screen as a scripted player (seeded, 1 without SEED):
 //                          it calls the pocket, places the cue ball in hand and
-//                          aims by touches on the match's touch layer, then
-//                          shoots through the HUD's power channel, so the room
-//                          hears what a player's shot sends; it waits while a popup
-//                          stands over the table (close it with back); "autoplay off" stops
+//                          aims by touches on the match's touch layer, sets a spin
+//                          on most shots ("autoplay spin N [X,Y]"), then shoots
+//                          through the HUD's power channel (now and then a touch
+//                          or full power), so the room hears what a player's shot
+//                          sends; it waits while a popup stands over the table
+//                          (close it with back); "autoplay off" stops. At each
+//                          turn start, either side's, it reports "autoplay turn N
+//                          RECORD spin [X,Y]": the turn as the client shows it, in
+//                          the room record's terms, and the spin its selector holds
 //   quit                   ends the client
 //
 // Unasked it reports "screenChanged" after every screen switch and
@@ -116,8 +121,8 @@ private:
         bool on = false;
         double seed = 1;
         const void* game = nullptr;
-        long turn = -1;
-        double draws = 0;
+        long turn = -1, shown = -1;
+        double draws = 0, spinDraws = 0;
         int step = 0, waited = 0, pocket = -1;
         double power = 0.5;
     } autoplay_;

@@ -281,11 +281,7 @@ void PoolGame::onTurnStart(const std::vector<int>* ballsToSpot) {
         catchup_.turnTimeLeft = NAN;
     }
     if (auto* t = currentPlayer().totalTimeout()) t->start();
-    forEachBall([&](Ball& b) {
-        b.setFriction(type.isBreaking() ? 1 : 0);
-        b.useMaxRestitution = type.isBreaking();
-        b.setDirty();
-    });
+    world->settleForTurn(type.isBreaking());
     if (services_.sounds) {
         if (type.isInHand())
             services_.sounds->playFaul();
@@ -746,6 +742,8 @@ bool PoolGame::updateFromSnapshot(const nlohmann::json& o) {
         }
         b.sleep();
     }
+    // What the record does not carry is the same on every phone from here on.
+    world->settleForTurn(rules && rules->turnType().isBreaking());
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "StandIn.h"
+#include "billiard/multi/ShownTurn.h"
 #include "support/TestDirs.h"
 
 extern char** environ;
@@ -37,7 +38,10 @@ struct Side {
     std::map<int, std::string> startExact;            // by turn: every ball's state at the turn's start
     std::map<int, nlohmann::json> startSnap;          // by turn: that table as a snapshot
     std::map<int, nlohmann::json> shooterReports;     // by turn: the snapshot reported as shooter
+    std::map<int, nlohmann::json> reports;            // by turn: the snapshot reported, shooter or not
     std::map<int, std::string> endExact;              // by turn: every ball's state as the shot was reported
+    std::map<int, nlohmann::json> records, shown;     // by turn: the room's record, what the side showed
+    std::map<int, std::string> chose, played;         // by turn: the spin chosen, the spin the shot went with
     std::vector<std::string> dropped, rejoined;
     int fuzzed = 0;
     std::string result;
@@ -91,6 +95,14 @@ public:
                 std::string rest;
                 std::getline(l >> std::ws, rest);
                 (word == "dropped" ? s.dropped : s.rejoined).push_back(rest);
+            } else if (word == "record" || word == "shown" || word == "chose" || word == "played") {
+                int n = -1;
+                std::string rest;
+                l >> n;
+                std::getline(l >> std::ws, rest);
+                // The first of each: a rejoin shows the turn again.
+                if (word == "chose" || word == "played") (word == "chose" ? s.chose : s.played).emplace(n, rest);
+                else (word == "record" ? s.records : s.shown).emplace(n, nlohmann::json::parse(rest, nullptr, false));
             } else if (word == "start") {
                 int n = -1;
                 std::string exact, snapWord, snap;
@@ -106,6 +118,7 @@ public:
                 l >> n >> what;
                 std::getline(l >> std::ws, rest);
                 if (what == "shooter") s.shooterReports[n] = nlohmann::json::parse(rest, nullptr, false);
+                if (what == "shooter" || what == "own") s.reports[n] = nlohmann::json::parse(rest, nullptr, false);
                 if (what == "exact") s.endExact[n] = rest;
             }
         }
@@ -160,13 +173,13 @@ struct MatchCase {
 };
 
 const MatchCase CASES[] = {
-    {"QuickBreakPocketsAndWinOnTheEight", Room::Quick, 3, 0, Extra::None, 0, true, true, true, false},
-    {"FriendlyEightDropsEarly", Room::Friendly, 9, 1, Extra::None, 0, true, true, false, true},
-    {"TournamentEightPocketedEarlyLoses", Room::Tournament, 2, 2, Extra::None, 0, false, true, false, true},
-    {"QuickLongerMatchWonOnTheEight", Room::Quick, 5, 3, Extra::None, 0, false, true, true, false},
-    {"QuickWatcherDropsMidShotAndRejoins", Room::Quick, 3, 0, Extra::WatcherDrops, 6, true, true, true, false},
-    {"FriendlyShooterDropsMidShotAndRejoins", Room::Friendly, 3, 0, Extra::ShooterDrops, 5, true, true, true, false},
-    {"QuickWithMalformedMessages", Room::Quick, 5, 0, Extra::BadMessages, 0, false, true, true, false},
+    {"QuickBreakPocketsAndWinOnTheEight", Room::Quick, 14, 0, Extra::None, 0, true, true, true, false},
+    {"FriendlyEightDropsEarly", Room::Friendly, 47, 1, Extra::None, 0, true, true, false, true},
+    {"TournamentEightPocketedEarlyLoses", Room::Tournament, 8, 2, Extra::None, 0, false, true, false, true},
+    {"QuickLongerMatchWonOnTheEight", Room::Quick, 1, 3, Extra::None, 0, false, true, true, false},
+    {"QuickWatcherDropsMidShotAndRejoins", Room::Quick, 14, 0, Extra::WatcherDrops, 6, true, true, true, false},
+    {"FriendlyShooterDropsMidShotAndRejoins", Room::Friendly, 14, 0, Extra::ShooterDrops, 5, true, true, true, false},
+    {"QuickWithMalformedMessages", Room::Quick, 9, 0, Extra::BadMessages, 0, false, true, true, false},
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
@@ -302,6 +315,45 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
             EXPECT_EQ(shooter.shooterReports.at(next - 1), shot["world"]) << "turn " << next - 1;
         }
     }
+
+    // Each side holds exactly the table it reported: on the grid, nothing
+    // between the grid steps.
+    for (const Side* side : {&sa, &sb})
+        for (const auto& [n, exact] : side->endExact) {
+            if (!side->reports.count(n)) continue;
+            const nlohmann::json& snap = side->reports.at(n);
+            std::istringstream balls(exact);
+            std::string ball;
+            for (std::size_t i = 0; i < 16 && std::getline(balls, ball, ';'); ++i) {
+                double pocketed = 0, x = 0, y = 0;
+                ASSERT_EQ(std::sscanf(ball.c_str(), "%lf,%la,%la", &pocketed, &x, &y), 3) << ball;
+                EXPECT_TRUE(x * 128 == snap["bxy"][2 * i].get<double>() && y * 128 == snap["bxy"][2 * i + 1].get<double>() &&
+                            (pocketed > 0) == (snap["bip"][i].get<int>() > 0))
+                    << "seat " << side->seat << ", turn " << n << ": ball " << i << " is not where it was reported";
+            }
+        }
+
+    // Each side shows every turn as the room recorded it, starting without
+    // spin, and each shot goes with the spin its player chose, on both sides.
+    for (const Side* side : {&sa, &sb}) {
+        EXPECT_EQ(side->shown.size(), side->records.size());
+        for (const auto& [n, shown] : side->shown) {
+            ASSERT_TRUE(side->records.count(n)) << "turn " << n << " shown without a record";
+            EXPECT_EQ(shownDiffers(shown, side->records.at(n)), "") << "seat " << side->seat << ", turn " << n;
+        }
+    }
+    int spun = 0;
+    for (nlohmann::json shot : shots) {
+        const int n = shot["n"].get<int>();
+        const Side& shooter = sa.seat == shot["shooter"].get<int>() ? sa : sb;
+        if (!shooter.chose.count(n)) continue;
+        spun += shooter.chose.at(n) != "[0.0,0.0]" ? 1 : 0;
+        for (const Side* side : {&sa, &sb}) {
+            if (!side->played.count(n)) continue;
+            EXPECT_EQ(side->played.at(n), shooter.chose.at(n)) << "seat " << side->seat << ", turn " << n;
+        }
+    }
+    EXPECT_GT(spun, 0) << "no shot with spin";
 
     // The match shows what its row says.
     auto pocketed = [](nlohmann::json shot) {

@@ -14,13 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "DrivenClient.h"
 #include "StandIn.h"
+#include "billiard/multi/ShownTurn.h"
 #include "support/TestDirs.h"
 
 namespace {
@@ -151,7 +154,8 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
     // The scripted players play it out, both clients read at once; each
     // reports its own shots as it takes them. The first pocket call's hint
     // stands over the table until its button is tapped, as a player would.
-    int shots[2] = {0, 0};
+    int shots[2] = {0, 0}, spun = 0;
+    std::map<int, nlohmann::json> shown[2];  // by turn: what each client showed as the turn began
     bool over[2] = {false, false};
     bool hintShown[2] = {false, false};
     auto quiet = std::chrono::steady_clock::now();
@@ -161,6 +165,17 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
                 quiet = std::chrono::steady_clock::now();
                 if (r.rfind("autoplay shot ", 0) == 0) {
                     ++shots[i];
+                } else if (r.rfind("autoplay turn ", 0) == 0) {
+                    // "autoplay turn N RECORD spin [X,Y]": kept as the record with its spin.
+                    std::istringstream l(r.substr(14));
+                    int n = -1;
+                    std::string record, word, spin;
+                    l >> n >> record >> word >> spin;
+                    nlohmann::json o = nlohmann::json::parse(record, nullptr, false);
+                    if (o.is_object()) o["spin"] = nlohmann::json::parse(spin, nullptr, false);
+                    shown[i].emplace(n, o);
+                } else if (r.rfind("autoplay spin ", 0) == 0) {
+                    ++spun;
                 } else if (r == "popup NotificationPopup" && !over[i]) {
                     EXPECT_FALSE(hintShown[i]) << "client " << i << ": the hint comes once a match";
                     hintShown[i] = true;
@@ -192,6 +207,17 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
         EXPECT_EQ(s.value("agree", nlohmann::json()), true) << "turn " << s.value("n", -1) << " " << s.dump();
     }
     EXPECT_EQ(reported, shots[0] + shots[1]) << "every shot the players took was ruled on their reports";
+    EXPECT_GT(spun, 0) << "no shot with spin";
+    // Both clients showed every turn the room started as the room recorded it.
+    for (const auto& s : record["shots"]) {
+        const auto next = s.value("next", nlohmann::json());
+        if (!next.is_object()) continue;
+        const int n = next.value("n", -1);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(shown[i].count(n)) << "client " << i << " showed no turn " << n;
+            EXPECT_EQ(shownDiffers(shown[i].at(n), next), "") << "client " << i << ", turn " << n;
+        }
+    }
     const auto& result = record["result"];
     ASSERT_TRUE(result.contains("winner") && result["winner"].is_number_integer()) << record.dump();
     const int winnerSeat = result["winner"].get<int>();

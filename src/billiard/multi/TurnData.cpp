@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Log.h"
+#include "billiard/rules/IRules.h"
 #include "platform/json/JsonParse.h"
 
 namespace {
@@ -129,6 +130,21 @@ std::optional<TurnData> TurnData::fromObject(const json& o) {
         }
         for (int i = 0; i < 16; ++i) t.ballsLegal[static_cast<std::size_t>(i)] = codes[static_cast<std::size_t>(ballTypeCode(i))];
     }
+    return t;
+}
+
+TurnData TurnData::fromRules(const IRules& rules) {
+    TurnData t;
+    t.number = rules.turnNumber();
+    t.turnPlayer = rules.currentPlayerIndex();
+    t.turnType = &rules.turnType();
+    t.turnTime = rules.turnTime();
+    t.isTableOpen = rules.isTableOpen();
+    t.requiresPocketSelection = rules.turnRequiresPocketSelection();
+    t.lastFaul = rules.lastFaul();
+    t.groupBalls1 = rules.getGroupBallsLeft(0);
+    t.groupBalls2 = rules.getGroupBallsLeft(1);
+    for (int i = 0; i < 16; ++i) t.ballsLegal[static_cast<std::size_t>(i)] = rules.isBallLegalTarget(i);
     return t;
 }
 

@@ -13,6 +13,8 @@
 
 // The room's record of one turn ("turnStart"): who shoots, what kind of turn
 // it is, how long it lasts and what the shooter may hit.
+class IRules;
+
 class TurnData {
 public:
     std::uint32_t number = 0;                    // "n"
@@ -38,6 +40,9 @@ public:
     static std::optional<TurnData> fromObject(const nlohmann::json& o);
     // The ball-type code "legal" lists for a ball: 0 cue, 1 solid, 2 stripe, 3 the eight.
     static int ballTypeCode(int ballIndex);
+    // The record as these rules hold it (the room names the balls to spot,
+    // so none here): what a phone shows of the turn, in the record's terms.
+    static TurnData fromRules(const IRules& rules);
 
     nlohmann::json toJson() const;
 };

@@ -92,6 +92,10 @@ void PoolWorld::putToSleepAll() {
     for (Ball* b = balls_.head.get(); b; b = b->next.get()) b->sleep();
 }
 
+void PoolWorld::settleForTurn(bool breaking) {
+    for (Ball* b = balls_.head.get(); b; b = b->next.get()) b->settleForTurn(breaking);
+}
+
 bool PoolWorld::isWorldAsleep() const {
     for (Ball* b = balls_.head.get(); b; b = b->next.get()) {
         if (b->isAwake()) return false;

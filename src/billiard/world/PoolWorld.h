@@ -42,6 +42,8 @@ public:
     void advanceTime(double time, bool noPhysics);
     void launchBall(Ball& ball, double fX, double fY) { ball.launch(fX, fY); }
     void putToSleepAll();
+    // Every ball's `settleForTurn`.
+    void settleForTurn(bool breaking);
     bool isWorldAsleep() const;
     void fixBallsOverlap(Ball& ballStanding, Ball& ballFloating);
     void dispose();

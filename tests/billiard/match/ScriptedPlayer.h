@@ -7,11 +7,17 @@
 #include "MatchHarness.h"
 
 // A player that takes a legal ball toward a pocket by the ghost-ball
-// method, with seeded power and cue-ball placements, through the same
-// touches and HUD posts a person makes.
+// method, through the same touches and HUD posts a person makes, over the
+// whole shot space, seeded: any pocket called, the cue ball in hand placed
+// anywhere, power from a touch to full, and on most shots a spin set on the
+// spin selector (on the others the selector is left alone, as a person who
+// wants none leaves it).
 class ScriptedPlayer {
 public:
     explicit ScriptedPlayer(double seed) : seed_(seed) {}
+
+    // The spin the player chose for its last shot (zero when it set none).
+    platform::Vec2 chosenSpin;
 
     double next() { return PseudoRandom::makeNormal(seed_ * 7919 + ++draws_); }
 
@@ -42,6 +48,19 @@ public:
         }
         // A tap exactly on the cue ball would not point anywhere.
         if (std::abs(tx - cue.x) < 1e-6 && std::abs(ty - cue.y) < 1e-6) tx += 1;
+        if (!breaking) {
+            const double kind = next();
+            if (kind < 0.15) power = 0.02 + 0.1 * next();  // a touch
+            else if (kind > 0.85) power = 1;               // full
+        }
+        chosenSpin.set(0, 0);
+        if (next() < 0.6) {
+            // As the spin selector sets it on the controller of the turn,
+            // and its overlay tells the match when it closes.
+            chosenSpin.set(2 * next() - 1, 2 * next() - 1);
+            m.game->currentPlayer().ctrl().setSpin(chosenSpin.x, chosenSpin.y);
+            m.game->onSpinLocallySelected();
+        }
         m.tapAim(tx, ty);
         m.shoot(power);
     }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "RefereeRoom.h"
+#include "ShownTurn.h"
 #include "billiard/PoolGame.h"
 #include "billiard/PoolGameInitParams.h"
 #include "billiard/match/MatchHarness.h"
 #include "billiard/match/ScriptedPlayer.h"
 #include "billiard/multi/MatchEndData.h"
 #include "billiard/multi/OnlineMatch.h"
+#include "billiard/multi/WorldSnapshot.h"
 #include "billiard/world/PoolWorld.h"
 
 // What a rejoin hands a match: the room's world, turn record, shot under way
@@ -35,6 +37,14 @@ public:
             p.unlockHonors = false;
             (seat == 0 ? p.player2 : p.player1)->controlType = PoolGameInitParams::CONTROL_TYPE_NETWORK;
             if (catchup) p.setCatchupData(catchup->world, catchup->turn, catchup->shot, catchup->timeLeft);
+        });
+        // Each turn start shows the room's record of that turn.
+        RefereeRoom* r = &room;
+        game().callbacks.onTurnStarted.add([this, r] {
+            const std::string d = shownDiffers(shownTurn(game()), r->turns.back());
+            if (!d.empty())
+                r->problems.push_back("seat " + std::to_string(this->seat) + ", turn " +
+                                      std::to_string(game().rules->turnNumber()) + ":" + d);
         });
     }
 
@@ -163,6 +173,18 @@ public:
     }
 
 private:
+    static bool holdsExactly(const PoolGame& g, const std::string& snapshot) {
+        const auto w = WorldSnapshot::fromJson(snapshot);
+        if (!w) return false;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const Ball& b = g.ball(static_cast<int>(i));
+            if (b.x() * WorldSnapshot::XY_RESOLUTION != w->bxy[2 * i] ||
+                b.y() * WorldSnapshot::XY_RESOLUTION != w->bxy[2 * i + 1] || b.isInPocket != (w->bip[i] != 0))
+                return false;
+        }
+        return true;
+    }
+
     void onReports(const std::array<std::optional<RefereeRoom::Report>, 2>& r) {
         OnlineMatchRun::Shot s;
         s.shooter = room.rules.currentPlayerIndex();
@@ -175,6 +197,17 @@ private:
         if (!s.reportsEqual)
             run.problems.push_back("shot " + std::to_string(run.shots.size() + 1) + ": the phones differ: " +
                                    (r[0] ? r[0]->snapshot : "-") + " / " + (r[1] ? r[1]->snapshot : "-"));
+        // The shot went with the spin its player chose, and no other.
+        const auto& chose = client(s.shooter).player.chosenSpin;
+        if (room.spinX != chose.x || room.spinY != chose.y)
+            run.problems.push_back("shot " + std::to_string(run.shots.size() + 1) + ": played with spin " +
+                                   std::to_string(room.spinX) + "," + std::to_string(room.spinY) + ", chosen " +
+                                   std::to_string(chose.x) + "," + std::to_string(chose.y));
+        // Each phone holds exactly the table it reported, on the record's grid.
+        for (int i = 0; i < 2; ++i)
+            if (r[static_cast<std::size_t>(i)] && !holdsExactly(client(i).game(), r[static_cast<std::size_t>(i)]->snapshot))
+                run.problems.push_back("shot " + std::to_string(run.shots.size() + 1) + ": seat " + std::to_string(i) +
+                                       " holds another table than it reported");
         run.shots.push_back(s);
     }
 };

@@ -16,10 +16,10 @@ struct SeedCase {
 };
 
 const SeedCase kSeeds[] = {
-    {"BreakPocketsAndWinOnTheEight", 3, true, true, true, false},
-    {"BreakPocketsThenEightDropsEarly", 9, true, true, false, true},
-    {"EightPocketedEarlyLoses", 2, false, true, false, true},
-    {"LongerMatchWonOnTheEight", 5, false, true, true, false},
+    {"BreakPocketsAndWinOnTheEight", 14, true, true, true, false},
+    {"BreakPocketsThenEightDropsEarly", 47, true, true, false, true},
+    {"EightPocketedEarlyLoses", 8, false, true, false, true},
+    {"LongerMatchWonOnTheEight", 1, false, true, true, false},
 };
 
 void PrintTo(const SeedCase& c, std::ostream* os) { *os << c.name; }

@@ -120,18 +120,8 @@ public:
     }
 
     nlohmann::json turnRecord() const {
-        TurnData t;
-        t.number = rules.turnNumber();
-        t.turnPlayer = rules.currentPlayerIndex();
-        t.turnType = &rules.turnType();
-        t.turnTime = rules.turnTime();
-        t.isTableOpen = rules.isTableOpen();
-        t.requiresPocketSelection = rules.turnRequiresPocketSelection();
+        TurnData t = TurnData::fromRules(rules);
         t.ballsToSpot = spot;
-        t.lastFaul = rules.lastFaul();
-        t.groupBalls1 = rules.getGroupBallsLeft(0);
-        t.groupBalls2 = rules.getGroupBallsLeft(1);
-        for (int i = 0; i < 16; ++i) t.ballsLegal[static_cast<std::size_t>(i)] = rules.isBallLegalTarget(i);
         return t.toJson();
     }
 

@@ -13,13 +13,12 @@ using tablescene::Scene;
 
 namespace {
 
-// What the room keeps of a table between shots (positions on the grid of
-// 1/128 unit, the pocketed flags), with what the balls carry besides: their
-// physics angles and the materials of their fixtures.
+// What the room keeps of a table between shots: positions on the grid of
+// 1/128 unit and the pocketed flags. Nothing else crosses.
 struct Snapshot {
     struct BallState {
-        double x, y, angle, restitution, friction;
-        bool inPocket, maxRestitution;
+        double x, y;
+        bool inPocket;
     };
     std::array<BallState, 16> balls;
 };
@@ -30,17 +29,17 @@ Snapshot take(Scene& s) {
     Snapshot snap;
     for (unsigned i = 0; i < 16; ++i) {
         Ball& b = s.ball(i);
-        snap.balls[i] = {onGrid(b.x()), onGrid(b.y()), b.physics().body->getAngle(),
-                         b.physics().fixture->getRestitution(), b.physics().fixture->getFriction(),
-                         b.isInPocket, b.useMaxRestitution};
+        snap.balls[i] = {onGrid(b.x()), onGrid(b.y()), b.isInPocket};
     }
     return snap;
 }
 
-// As the match applies a room's snapshot: a ball in play moves (or comes back
-// into play) and is put to sleep, a pocketed one leaves the table. Then one
-// frame without physics, as while the next shot is aimed.
-void apply(Scene& s, const Snapshot& snap) {
+// As the match applies a room's snapshot and starts the turn: a ball in play
+// moves (or comes back into play), a pocketed one leaves the table, and the
+// table settles for the turn. No frame runs before the shot, as when a
+// rejoining phone replays the shot under way at its turn start: a ball's
+// update at rest would hide what the turn start left undone.
+void apply(Scene& s, const Snapshot& snap, bool breaking) {
     for (unsigned i = 0; i < 16; ++i) {
         Ball& b = s.ball(i);
         const auto& st = snap.balls[i];
@@ -52,17 +51,8 @@ void apply(Scene& s, const Snapshot& snap) {
         } else {
             b.setPosition(st.x, st.y, false);
         }
-        b.sleep();
-        b.useMaxRestitution = st.maxRestitution;
     }
-    s.world.advanceTime(PoolWorld::STEP_TIME, true);
-    for (unsigned i = 0; i < 16; ++i) {
-        Ball& b = s.ball(i);
-        const auto& st = snap.balls[i];
-        b.setPhysicsAngle(st.angle);
-        b.physics().fixture->setRestitution(st.restitution);
-        b.physics().fixture->setFriction(st.friction);
-    }
+    s.world.settleForTurn(breaking);
 }
 
 struct Shot {
@@ -83,17 +73,15 @@ int play(Scene& s, const Shot& shot) {
 
 TEST(HistoryIndependence, ShotsFromSnappedPositionsPlayTheSameInAFreshWorld) {
     // The world with history plays sixty shots in a row (new racks, breaks,
-    // scratches included); before each, a fresh world is built from its
-    // snapshot and plays the same shot.
+    // scratches included); before each, a fresh world is built from nothing
+    // but its snapshot's places and plays the same shot.
     Scene played;
     tablescene::ShotRng rng(4242);
     int shotsThisRack = 0, pocketings = 0, differing = 0;
+    bool breaking = false;
     auto racked = [&] {
         played.rack();
-        for (unsigned i = 0; i < 16; ++i) {
-            played.ball(i).useMaxRestitution = true;
-            played.ball(i).setFriction(1);
-        }
+        breaking = true;
         shotsThisRack = 0;
     };
     racked();
@@ -113,9 +101,9 @@ TEST(HistoryIndependence, ShotsFromSnappedPositionsPlayTheSameInAFreshWorld) {
             }
         }
         const Snapshot snap = take(played);
-        apply(played, snap);
+        apply(played, snap, breaking);
         Scene fresh;
-        apply(fresh, snap);
+        apply(fresh, snap, breaking);
         ASSERT_EQ(tablescene::digest(fresh.world), tablescene::digest(played.world)) << "before shot " << n;
 
         Shot shot{rng.unit() * 2 * platform::DetMath::PI, 90 * (1 - rng.unit()), rng.unit() * 2 - 1,
@@ -129,10 +117,7 @@ TEST(HistoryIndependence, ShotsFromSnappedPositionsPlayTheSameInAFreshWorld) {
         EXPECT_TRUE(same) << "shot " << n << ": " << framesPlayed << " and " << framesFresh << " frames";
         differing += same ? 0 : 1;
 
-        for (unsigned i = 0; i < 16; ++i) {
-            played.ball(i).useMaxRestitution = false;
-            played.ball(i).setFriction(0);
-        }
+        breaking = false;
         ++shotsThisRack;
         int onTable = 0;
         for (unsigned i = 1; i < 16; ++i) onTable += played.ball(i).isInPocket ? 0 : 1;

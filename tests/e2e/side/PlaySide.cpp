@@ -8,6 +8,10 @@
 //   shot N own|shooter <the snapshot it reports to the room; "shooter" on
 //                      the side whose turn it was>
 //   room N <the world turn N started with, as a snapshot> (none for the first turn)
+//   record N <the room's record of turn N>
+//   shown N <what the side shows of turn N as it starts, in the record's terms, with the spin>
+//   chose N <the spin the side's player chose for its shot of turn N>
+//   played N <the spin the shot of turn N went with on this side>
 //   dropped N / rejoined N shot|noshot          (with drop=N)
 //   fuzzed N                                    (with fuzz=1: bad messages sent in turn N)
 // and at the end "result win" or "result loss". Exit code 0 when the match
@@ -38,6 +42,7 @@
 #include "App.h"
 #include "billiard/match/MatchHarness.h"
 #include "billiard/match/ScriptedPlayer.h"
+#include "billiard/multi/ShownTurn.h"
 #include "billiard/multi/JoinerRoom.h"
 #include "billiard/multi/MatchEndData.h"
 #include "billiard/multi/OnlineMatch.h"
@@ -121,6 +126,11 @@ public:
                 auto turn = platform::parseJson(*m.getString(0)).value_or(nlohmann::json());
                 const int n = turn.is_object() && turn.contains("n") && turn["n"].is_number_integer() ? turn["n"].get<int>() : -1;
                 lines.push_back("room " + std::to_string(n) + " " + (world ? world->toString() : std::string("-")));
+            }
+            if (m.type == "turnStart" && m.getString(0)) {
+                auto turn = nlohmann::json::parse(*m.getString(0), nullptr, false);
+                if (turn.is_object() && turn.contains("n") && turn["n"].is_number_integer())
+                    lines.push_back("record " + std::to_string(turn["n"].get<int>()) + " " + turn.dump());
             }
             if (m.type == "matchStart") {
                 opponentReturned_ = true;
@@ -335,6 +345,7 @@ int main(int argc, char** argv) {
         g->callbacks.onTurnStarted.add([g, w = watched.get()] {
             w->lines.push_back("start " + std::to_string(g->rules->turnNumber()) + " exact " + exactDigest(*g) +
                                " snap " + WorldSnapshot::make(*g).toString());
+            w->lines.push_back("shown " + std::to_string(g->rules->turnNumber()) + " " + shownTurn(*g).dump());
         });
     };
     build(*start);
@@ -343,7 +354,8 @@ int main(int argc, char** argv) {
     std::mt19937 rng(static_cast<unsigned>(id));
     unsigned actedTurn = ~0u, fuzzedTurn = ~0u;
     int rolling = 0;
-    bool dropped = false, roleKnown = false, dropper = false;
+    bool dropped = false, roleKnown = false, dropper = false, wasRolling = false;
+    auto spinText = [](const platform::Vec2& v) { return nlohmann::json{v.x, v.y}.dump(); };
     auto flush = [&] {
         for (const auto& l : watched->lines) std::printf("%s\n", l.c_str());
         watched->lines.clear();
@@ -356,6 +368,9 @@ int main(int argc, char** argv) {
         mp->poll();
         harness->clock.advanceTime(MatchHarness::FRAME);
         flush();
+        if (game.phase().isOngoingShot() && !wasRolling)
+            std::printf("played %u %s\n", game.rules->turnNumber(), spinText(game.currentPlayer().ctrl().SPIN()).c_str());
+        wasRolling = game.phase().isOngoingShot();
         if (!dropped && opt.drop >= 0 && static_cast<int>(game.rules->turnNumber()) == opt.drop) {
             if (!roleKnown) {
                 roleKnown = true;
@@ -416,6 +431,11 @@ int main(int argc, char** argv) {
             }
             actedTurn = game.rules->turnNumber();
             player.takeTurn(*harness);
+            std::printf("chose %u %s\n", actedTurn, spinText(player.chosenSpin).c_str());
+            if (game.phase().isOngoingShot()) {
+                std::printf("played %u %s\n", actedTurn, spinText(game.currentPlayer().ctrl().SPIN()).c_str());
+                wasRolling = true;
+            }
         }
         http->waitForActivity(0);
     }

@@ -1,7 +1,7 @@
 // The test driver's scripted player on a real match on the game screen: it
-// plays the client's own turns through the touch layer and the HUD's power
-// channel, calls the pocket and places a cue ball in hand, and leaves the
-// other side's turns alone.
+// plays the client's own turns through the touch layer, the spin selector's
+// setting and the HUD's power channel, calls the pocket and places a cue ball
+// in hand, and leaves the other side's turns alone.
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,6 +152,10 @@ TEST_F(AutoplayTest, PlaysBothLocalSidesOfAMatchToItsEndThroughTheTouchLayerAndT
     EXPECT_GT(shots, 1);
     EXPECT_EQ(count(reports, "drive: autoplay shot "), shots);
     EXPECT_EQ(posts, shots);
+    // It spins some of them; every turn, its own or not, starts without spin.
+    EXPECT_GT(count(reports, "drive: autoplay spin "), 0);
+    EXPECT_GT(count(reports, "drive: autoplay turn "), 1);
+    EXPECT_EQ(count(reports, "drive: autoplay turn "), count(reports, " spin [0.0,0.0]\n"));
     // Each pocket the match heard was one the driver called.
     EXPECT_FALSE(called.empty()) << "no pocket call in this match";
     EXPECT_EQ(hints, 1) << "the pocket hint comes once a match";
@@ -181,7 +185,9 @@ TEST_F(AutoplayTest, LeavesTheOpponentsTurnsAloneAndStopsWhenTurnedOff) {
     EXPECT_GE(count(mine, "drive: autoplay shot "), 1);
     const int before = shots;
     const unsigned turn = g.rules->turnNumber();
-    EXPECT_EQ(drive("", 600), "");
+    // It only tells what the opponent's turn shows.
+    std::istringstream waiting(drive("", 600));
+    for (std::string line; std::getline(waiting, line);) EXPECT_EQ(line.rfind("drive: autoplay turn ", 0), 0u) << line;
     EXPECT_EQ(shots, before);
     EXPECT_EQ(g.rules->turnNumber(), turn);
     EXPECT_TRUE(g.world->isWorldAsleep()) << "nobody touched the table";

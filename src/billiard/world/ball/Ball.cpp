@@ -190,6 +190,21 @@ void Ball::sleep() {
     physics_->body->setAwake(false);
 }
 
+void Ball::settleForTurn(bool breaking) {
+    sleep();
+    useMaxRestitution = breaking;
+    setFriction(breaking ? 1 : 0);
+    updateRestitution();
+    verticalSpin.set(0, 0);
+    grip = 1;
+    veloPrev.set(0, 0);
+    // The angle of a round body changes none of its contacts, but it is part
+    // of the body's state; the drawn sphere keeps its turn.
+    setPhysicsAngle(0);
+    prevAngle_ = 0;
+    dirty_ = true;
+}
+
 void Ball::enterPlay(double nx, double ny) {
     const bool fade = animator_ && position().distanceTo(Vec2(nx, ny)) > 0.1;
     setPosition(nx, ny);

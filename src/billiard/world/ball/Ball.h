@@ -49,6 +49,13 @@ public:
     void applyTorque(double power);
     void setDirty() { dirty_ = true; }
     void sleep();
+    // At rest, with everything the ball carries besides its place brought to
+    // the one value every table agrees on: its materials for the coming
+    // turn (a break grips and bounces at the most), the restitution a
+    // resting ball gets, no spin, no velocity of a last update and a body
+    // angle of 0. A table set from the room's record (places only) then
+    // plays the next shot exactly as one that played every shot before.
+    void settleForTurn(bool breaking);
     void enterPlay(double x, double y);
     // Null: hidden at once, without a drop.
     void enterPocket(const Pocket* pocket);
