@@ -91,6 +91,7 @@ std::string ClientOptions::usage() {
     return "Usage: client [options]\n"
            "  --frames N         quit after N frames, run as fast as they draw\n"
            "  --screenshot FILE  write the last frame as PNG (needs --frames; not headless)\n"
+           "  --draw-every N     draw one frame in N (the others still run); a screenshot is always drawn\n"
            "  --size WxH         window size in pixels, 16 to 8192 a side (default 960x540)\n"
            "  --headless         no window and no drawing\n"
            "  --demo NAME        show a demo scene: " + demos + "\n"

@@ -109,7 +109,7 @@ TEST(ClientOptions, ValuesReachTheRuntimeAndTheDemo) {
 
 TEST(ClientOptions, UsageNamesEveryOptionAndDemo) {
     const std::string u = ClientOptions::usage();
-    for (const char* o : {"--frames", "--screenshot", "--size", "--headless", "--demo", "--backend", "--drive",
+    for (const char* o : {"--frames", "--screenshot", "--draw-every", "--size", "--headless", "--demo", "--backend", "--drive",
                           "--test-profile", "--help"})
         EXPECT_NE(u.find(o), std::string::npos) << o;
     for (const auto& d : ClientOptions::demoNames()) EXPECT_NE(u.find(d), std::string::npos) << d;

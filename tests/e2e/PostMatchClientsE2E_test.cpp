@@ -88,10 +88,13 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
     const auto dir = testdirs::fresh(std::string("postmatch-clients-") + run.name);
     StandIn services(dir / "services", true);
     ASSERT_TRUE(services.running()) << services.error();
-    // Unpaced (a frame count far beyond the run), so the match takes no longer than the drawing.
-    const std::vector<std::string> unpaced{"--frames", "100000000"};
-    DrivenClient first(dir, services.base(), profile(dir, "first", run.languages[0]), WINDOW, unpaced);
-    DrivenClient second(dir, services.base(), profile(dir, "second", run.languages[1]), WINDOW, unpaced);
+    // Unpaced (a frame count far beyond the run): frames of 1/60 s, as fast as
+    // they run. Drawing the window in software is most of a frame's cost and
+    // grows with the machine's load, so only one frame in ten is drawn; every
+    // frame runs the match, and each screenshot's frame is drawn in full.
+    const std::vector<std::string> fast{"--frames", "100000000", "--draw-every", "10"};
+    DrivenClient first(dir, services.base(), profile(dir, "first", run.languages[0]), WINDOW, fast);
+    DrivenClient second(dir, services.base(), profile(dir, "second", run.languages[1]), WINDOW, fast);
     DrivenClient* clients[2] = {&first, &second};
     // On a failure, what each client reported and the end of its log tell how far it got.
     struct Trail {

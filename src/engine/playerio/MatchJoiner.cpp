@@ -64,8 +64,7 @@ void MatchJoiner::onMatchMessage(const platform::RoomMessage& message) {
         Log::ee("MatchJoiner: welcome dropped: $$", why);
         return;
     }
-    clearMessageHandlers();
-    welcomed_ = true;
+    markStarted();
     PseudoRandom::HACK_SEED = welcome->seed;
     if (callback_onMatchRoomJoined) {
         auto cb = std::move(callback_onMatchRoomJoined);
@@ -74,6 +73,12 @@ void MatchJoiner::onMatchMessage(const platform::RoomMessage& message) {
     } else {
         Log::ee("MatchJoiner: welcome arrived with no callback set");
     }
+}
+
+void MatchJoiner::markStarted() {
+    clearMessageHandlers();
+    holdUnheardMessages();
+    welcomed_ = true;
 }
 
 void MatchJoiner::dispose(bool removeFromBucket) {

@@ -40,8 +40,10 @@ protected:
     MatchJoiner();
     void joinMatch();
     void openGame(const MatchGameStart& start);
-    // The match began (a greeting arrived): disposal keeps the rejoin record.
-    void markStarted() { welcomed_ = true; }
+    // The match began (a greeting arrived): the joiner's own handlers go,
+    // what the room sends from now on waits for the match's, and disposal
+    // keeps the rejoin record.
+    void markStarted();
     // A rejoiner's record names a match that did begin: leaving a failed
     // attempt keeps it for the next one.
     bool keepsRecordOnBackOut_ = false;

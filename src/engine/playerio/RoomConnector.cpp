@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "data/user/UserDataContext.h"
 #include "engine/playerio/PlayerIOConnector.h"
+#include "platform/anim/FrameClock.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ RoomConnector::HandlerId RoomConnector::addAnyMessageHandler(MessageHandler call
     if (!callback) return 0;
     const HandlerId id = nextHandler_++;
     messageHandlers_.emplace_back(id, std::move(callback));
+    if (!held_.empty()) scheduleHeld();
     return id;
 }
 
@@ -101,6 +103,10 @@ void RoomConnector::sendMessage(const platform::RoomMessage& message) {
 void RoomConnector::leaveCurrentRoom() {
     clearRoomJoinHandlers();
     clearMessageHandlers();
+    held_.clear();
+    holdUnheard_ = false;
+    if (heldCall_) platform::FrameClock::main().remove(heldCall_);
+    heldCall_ = 0;
     if (connection_) {
         auto c = std::move(connection_);
         connection_.reset();
@@ -211,6 +217,39 @@ void RoomConnector::messageReceived(const platform::RoomMessage& message) {
         noFirstPing_ = false;
         return;
     }
+    // Behind held messages, or with nobody to hear it while they are held, it waits its turn.
+    if (!held_.empty() || (holdUnheard_ && messageHandlers_.empty())) {
+        held_.push_back(message);
+        scheduleHeld();
+        return;
+    }
+    deliver(message);
+}
+
+void RoomConnector::scheduleHeld() {
+    if (heldCall_ || messageHandlers_.empty()) return;
+    // On the next frame, not now: a handler is added while its owner is
+    // still being built (a match before its table is set up).
+    std::weak_ptr<RoomConnector> weak = weak_from_this();
+    heldCall_ = platform::FrameClock::main().delayCall(
+        [weak] {
+            if (auto self = weak.lock()) self->releaseHeld();
+        },
+        0, weak);
+}
+
+void RoomConnector::releaseHeld() {
+    heldCall_ = 0;
+    auto self = shared_from_this();  // a handler may dispose the connector
+    // A handler that goes (or clears the list) leaves the rest held for the next one.
+    while (!held_.empty() && !messageHandlers_.empty() && !disposed_) {
+        const platform::RoomMessage message = std::move(held_.front());
+        held_.erase(held_.begin());
+        deliver(message);
+    }
+}
+
+void RoomConnector::deliver(const platform::RoomMessage& message) {
     // The handlers in order of registration; a handler that clears the list
     // ends this delivery, one that removes another skips it.
     const auto clearsBefore = clearCount_;

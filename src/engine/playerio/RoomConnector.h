@@ -18,6 +18,9 @@ class UserDataModel;
 // The base of every room connection: joins or creates one room at a time,
 // answers the room's pings, keeps the slow-connection flag, hands every other
 // message to its handlers and reports unexpected disconnects and failed joins.
+// Once a match has begun on the connection, a message that finds no handler
+// (the match's screen is still being built) waits until one is added and
+// reaches it on the next frame, in the order the messages came.
 // Connectors are made with `RoomConnector::create<T>(...)`, which puts them in
 // the process-wide bucket.
 class RoomConnector : public std::enable_shared_from_this<RoomConnector> {
@@ -83,12 +86,18 @@ protected:
     void onDisconnected();
     void onJoinError(const platform::ServiceError& error);
     void onErrorMessage(const platform::RoomMessage& message);
+    // From now until the room is left, messages nobody hears are held for
+    // the next handler.
+    void holdUnheardMessages() { holdUnheard_ = true; }
     PlayerIOConnector& connector() const;
     const std::shared_ptr<UserDataModel>& userData() const;
 
 private:
     void joined(const std::shared_ptr<platform::IRoomConnection>& connection);
     void messageReceived(const platform::RoomMessage& message);
+    void deliver(const platform::RoomMessage& message);
+    void scheduleHeld();
+    void releaseHeld();
     void enter(const std::string& roomId, std::optional<std::string> roomType, const UserJoinData& joinData,
                std::optional<nlohmann::json> roomData);
 
@@ -102,4 +111,7 @@ private:
     std::int64_t lastPingTime_ = -1;
     std::int64_t joinTime_ = 0;
     bool slowConnection_ = false;
+    bool holdUnheard_ = false;
+    std::vector<platform::RoomMessage> held_;
+    std::uint64_t heldCall_ = 0;
 };

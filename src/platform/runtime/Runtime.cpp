@@ -1,6 +1,8 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,18 +30,30 @@ int RuntimeOptions::take(int argc, char** argv, int i, RuntimeOptions& out, std:
         }
         return argv[i + 1];
     };
-    if (a == "--frames") {
-        const char* v = value("--frames");
-        if (!v) return -1;
+    // The value as a whole number within [lo, hi], or nullopt (with `error` set).
+    auto count = [&](const char* name, long lo, long hi, const char* want) -> std::optional<long> {
+        const char* v = value(name);
+        if (!v) return std::nullopt;
         char* end = nullptr;
         errno = 0;
         const long n = std::strtol(v, &end, 10);
-        if (!end || end == v || *end != '\0' || n < 0 || errno == ERANGE) {
-            error = "--frames needs a whole number of frames";
-            return -1;
+        if (!end || end == v || *end != '\0' || n < lo || n > hi || errno == ERANGE) {
+            error = std::string(name) + " needs " + want;
+            return std::nullopt;
         }
-        out.frames = n;
+        return n;
+    };
+    if (a == "--frames") {
+        const auto n = count("--frames", 0, LONG_MAX, "a whole number of frames");
+        if (!n) return -1;
+        out.frames = *n;
         out.paced = false;
+        return 2;
+    }
+    if (a == "--draw-every") {
+        const auto n = count("--draw-every", 1, 1000, "a whole number of frames, 1 to 1000");
+        if (!n) return -1;
+        out.drawEvery = static_cast<int>(*n);
         return 2;
     }
     if (a == "--screenshot") {
@@ -309,6 +323,10 @@ void Runtime::step(double seconds) {
     frameUnchanged_ = false;
     runAll(frameHandlers_, seconds);
     FrameClock::main().advanceTime(seconds);
+    if (options_.drawEvery > 1 && frames_ % static_cast<std::uint64_t>(options_.drawEvery) != 0 && !redrawRequired()) {
+        frameUnchanged_ = true;  // not drawn: the window keeps the last picture
+        return;
+    }
     if (gl_) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClearStencil(0);

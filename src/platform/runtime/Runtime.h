@@ -17,9 +17,14 @@ struct RuntimeOptions {
     long frames = -1;        // quit after this many frames (-1: run until quit)
     std::string screenshot;  // write the last frame as PNG here
     bool paced = true;       // hold 60 frames a second; off for --frames runs
+    // Draw one frame in this many (--draw-every N): the others run input,
+    // frame handlers and the frame clock and keep the window's last picture,
+    // and a frame asked to redraw (a screenshot) is always drawn. For tests
+    // that play long stretches in a window, where drawing is most of the cost.
+    int drawEvery = 1;
     std::vector<std::string> extra;  // arguments the runtime does not know
 
-    // Reads --frames N, --screenshot FILE, --headless, --size WxH; keeps the rest in `extra`.
+    // Reads --frames N, --screenshot FILE, --headless, --size WxH, --draw-every N; keeps the rest in `extra`.
     // Returns false (with a message in `error`) on a missing or malformed value.
     static bool parse(int argc, char** argv, RuntimeOptions& out, std::string& error);
     // Reads the one option at argv[i] with its value: answers the number of

@@ -55,6 +55,7 @@
 #include "engine/playerio/RoomConnector.h"
 #include "engine/playerio/TournamentMatchJoiner.h"
 #include "global/Config.h"
+#include "platform/anim/FrameClock.h"
 #include "platform/http/HttpClient.h"
 #include "platform/multiplayer/ColyseusService.h"
 #include "platform/runtime/AppFolders.h"
@@ -366,6 +367,9 @@ int main(int argc, char** argv) {
     for (const auto since = Clock::now(); within(since) && !harness->game->phase().isGameOver();) {
         PoolGame& game = *harness->game;
         mp->poll();
+        // The application's clock, as a client's frame runs it: room
+        // messages that came before the match listened reach it on it.
+        platform::FrameClock::main().advanceTime(MatchHarness::FRAME);
         harness->clock.advanceTime(MatchHarness::FRAME);
         flush();
         if (game.phase().isOngoingShot() && !wasRolling)

@@ -287,6 +287,34 @@ TEST_F(RejoinerTest, RejoinsWithReconstructAndStartsFromTheCatchUp) {
     EXPECT_TRUE(App::_I_().rejoin->getSaved());
 }
 
+// The room goes on while the match's screen is built: what it sends between
+// the greeting and the match's first handler reaches that handler, in order,
+// on the next frame (a shot the opponent played meanwhile is not lost).
+TEST_F(RejoinerTest, WhatTheRoomSendsBeforeTheMatchListensReachesItOnTheNextFrame) {
+    RoomMessage rejoined("rejoinWelcome");
+    rejoined.add(nlohmann::json{{"ud", nlohmann::json::object()}, {"common", {{"table", 1}}}}.dump())
+        .add(false).add("{}").add("{\"n\":3}").add("{}").add(30.0);
+    for (const RoomMessage& greeting : {rejoined, welcome({{"table", 1}}, false, 3.0)}) {
+        SCOPED_TRACE(greeting.type);
+        opened.clear();
+        std::shared_ptr<AutoMatchRejoiner> r;
+        auto room = start(r);
+        room->deliver(greeting);
+        ASSERT_EQ(opened.size(), 1u);
+        room->deliver(RoomMessage("preShotMovie").add("{\"shot\":1}").add(true));
+        std::vector<std::string> heard;
+        r->addAnyMessageHandler([&](const RoomMessage& m) { heard.push_back(m.type); });
+        room->deliver(RoomMessage("turnStart").add("{\"n\":4}"));
+        EXPECT_TRUE(heard.empty()) << "delivered while the match is still being set up";
+        platform::FrameClock::main().advanceTime(1.0 / 60);
+        EXPECT_EQ(heard, (std::vector<std::string>{"preShotMovie", "turnStart"}));
+        room->deliver(RoomMessage("worldUpdate").add("{}"));
+        EXPECT_EQ(heard.back(), "worldUpdate");
+        EXPECT_EQ(heard.size(), 3u);
+        RoomConnector::bucket().removeAll();
+    }
+}
+
 TEST_F(RejoinerTest, AFreshWelcomeStartsWithoutCatchUpAndNeverTracksHonors) {
     std::shared_ptr<AutoMatchRejoiner> r;
     auto room = start(r);

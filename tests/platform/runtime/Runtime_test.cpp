@@ -70,12 +70,38 @@ TEST(Runtime, BackKeyGoesToTheOneHandlerAndHandlersRemoveByHandle) {
     EXPECT_EQ(rt.width(), 640);
 }
 
+// With --draw-every N only one frame in N draws; every frame still runs its
+// handlers and the clock, and a frame asked to redraw always draws.
+TEST(Runtime, DrawEveryNFramesRunsEveryFrameButDrawsOneInN) {
+    RuntimeOptions o = headless();
+    o.drawEvery = 3;
+    Runtime rt(o);
+    int frames = 0, ticks = 0;
+    std::vector<std::uint64_t> drawn, unchanged;
+    rt.addFrameHandler([&](double) { ++frames; });
+    auto clockMember = platform::FrameClock::main().addFunction([&](double) { ++ticks; });
+    rt.addRenderHandler([&] { drawn.push_back(rt.frameCount()); });
+    for (int i = 0; i < 7; ++i) {
+        if (i == 4) rt.requestRedraw();  // frame 5, as a screenshot asks
+        rt.step(1.0 / 60);
+        if (rt.frameWasUnchanged()) unchanged.push_back(rt.frameCount());
+    }
+    platform::FrameClock::main().remove(clockMember);
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(ticks, 7);
+    // The first frame draws too: the window has no picture yet.
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{1, 3, 5, 6}));
+    EXPECT_EQ(unchanged, (std::vector<std::uint64_t>{2, 4, 7}));
+    EXPECT_NEAR(rt.millis(), 7000.0 / 60, 1e-9);
+}
+
 TEST(RuntimeOptions, ParsesKnownOptionsAndKeepsTheRest) {
     struct Case {
         std::vector<std::string> args;
         bool ok;
         long frames;
         std::string shot;
+        int drawEvery = 1;
     };
     const Case cases[] = {
         {{"--frames", "120", "--screenshot", "f.png"}, true, 120, "f.png"},
@@ -88,6 +114,11 @@ TEST(RuntimeOptions, ParsesKnownOptionsAndKeepsTheRest) {
         {{"--frames", ""}, false, -1, ""},
         {{"--frames", "99999999999999999999999"}, false, -1, ""},
         {{"--screenshot", ""}, false, -1, ""},
+        {{"--draw-every", "0"}, false, -1, ""},
+        {{"--draw-every", "1001"}, false, -1, ""},
+        {{"--draw-every", "4x"}, false, -1, ""},
+        {{"--draw-every"}, false, -1, ""},
+        {{"--draw-every", "4"}, true, -1, "", 4},
     };
     for (const auto& c : cases) {
         std::vector<std::string> storage = {"client"};
@@ -104,6 +135,7 @@ TEST(RuntimeOptions, ParsesKnownOptionsAndKeepsTheRest) {
         EXPECT_EQ(o.frames, c.frames);
         EXPECT_EQ(o.screenshot, c.shot);
         EXPECT_EQ(o.paced, c.frames < 0);
+        EXPECT_EQ(o.drawEvery, c.drawEvery);
     }
 }
 

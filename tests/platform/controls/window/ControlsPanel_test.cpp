@@ -275,8 +275,11 @@ void shoot(bool rtl) {
     auto picture = ImageLoader::create(http);
     stage->addChild(buildPanel(rtl ? FARSI : ENGLISH, rtl, picture));
     picture->setSource(server.url());
-    // Frames run until the picture arrives (answers come in frames).
-    ASSERT_TRUE(polling::framesUntil(runtime, *http, [&] { return !picture->isLoading(); }));
+    // The client is polled as a frame polls it, but without drawing: a
+    // drawn frame of this window may take seconds on a loaded machine, and
+    // the request's time limit is wall time, so a transfer that had to wait
+    // for frames could run out before its answer was read.
+    ASSERT_TRUE(polling::pollUntil(*http, [&] { return !picture->isLoading(); }));
     ASSERT_NE(picture->texture(), nullptr);
     runtime.step(1.0 / 60);
     runtime.step(1.0 / 60);
