@@ -41,6 +41,8 @@ void MainScene::setUp() {
     popups_ = platform::Container::create();
     overlay_ = platform::Container::create();
     for (const auto& layer : {scaled_, screens_, popups_, overlay_}) addChild(layer);
+    // The logo and the start-up background lie behind the screens.
+    scaled_->setLayoutRole(platform::LayoutRole::Backdrop);
 
     App& app = App::_I_();
     UIManagers::install(app);

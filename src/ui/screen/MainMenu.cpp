@@ -253,6 +253,7 @@ void MainMenu::buildProfilePanel() {
     bg->setWidth(PROFILE_WIDTH);
     bg->setHeight(PROFILE_HEIGHT);
     bg->setAlpha(0.85f);
+    bg->setLayoutRole(platform::LayoutRole::Backdrop);
     profile_->addChild(bg);
     auto avatar = image("avatar-" + std::to_string(user && user->avatarID > 0 ? user->avatarID : 1));
     avatar->setName("avatar");
@@ -319,6 +320,8 @@ void MainMenu::initialize() {
                            (indicator->height() - shine->height()) / 2);
         mark->addChild(shine);
         mark->setTouchable(false);
+        // A badge on the tournament tile.
+        mark->setLayoutRole(platform::LayoutRole::Over);
         mark->setPosition(direction().orientation > 0 ? tiles_[3].button->width() - indicator->width() - 4 : 4, 4);
         tiles_[3].holder->addChild(mark);
         participation_ = mark;
@@ -330,6 +333,8 @@ void MainMenu::initialize() {
         guestMark_ = image("exclamation-mark");
         guestMark_->setName("exclamation-mark");
         guestMark_->setTouchable(false);
+        // A badge on the panel's corner.
+        guestMark_->setLayoutRole(platform::LayoutRole::Over);
         guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() / 2 : -guestMark_->width() / 2,
                                 -guestMark_->height() / 3);
         profile_->addChild(guestMark_);
