@@ -195,6 +195,11 @@ void MainScene::removeLanguageScreen() {
     if (!languageScreen_) return;
     languageScreen_->removeFromParent(true);
     languageScreen_ = nullptr;
+    // The background came up before the language was chosen: it now faces the chosen one.
+    if (background_) {
+        const int orientation = App::_I_().languages->componentsDirection().orientation;
+        background_->setScaleX(std::fabs(background_->scaleX()) * static_cast<float>(orientation));
+    }
 }
 
 double MainScene::configVersion() const { return App::_I_().config->configVersion; }
