@@ -69,7 +69,8 @@ std::string outBy(const Rectangle& inner, const Rectangle& outer) {
 
 class Walker {
 public:
-    explicit Walker(platform::Stage& stage) : stage_(stage), screen_{0, 0, stage.stageWidth(), stage.stageHeight()} {}
+    Walker(platform::Stage& stage, const PictureNamer& pictures)
+        : stage_(stage), pictures_(pictures), screen_{0, 0, stage.stageWidth(), stage.stageHeight()} {}
 
     std::vector<Finding> run() {
         // Only masks clip; the screen's edges are checked, not cut.
@@ -228,18 +229,23 @@ private:
         findings_.push_back({kind, message});
     }
 
+    std::string describe(const DisplayObject& o, int depth = 3) const { return layoutcheck::describe(o, depth, pictures_); }
+
     platform::Stage& stage_;
+    const PictureNamer& pictures_;
     Rectangle screen_;
     std::vector<Finding> findings_;
 };
 
 } // namespace
 
-std::string describe(const DisplayObject& object, int depth) {
+std::string describe(const DisplayObject& object, int depth, const PictureNamer& pictures) {
     std::string out;
     const DisplayObject* o = &object;
     for (int d = 0; o && d < depth; ++d, o = o->parent()) {
         std::string part = o->name().empty() ? className(*o) : o->name();
+        if (o->name().empty() && pictures)
+            if (const std::string picture = pictures(*o); !picture.empty()) part += "'" + picture + "'";
         if (auto* p = o->parent(); p && o->name().empty()) {
             // Unnamed objects get their place among the parent's children.
             part += "#" + std::to_string(p->getChildIndex(o));
@@ -249,8 +255,8 @@ std::string describe(const DisplayObject& object, int depth) {
     return out;
 }
 
-std::vector<Finding> check(platform::Stage& stage) {
-    return Walker(stage).run();
+std::vector<Finding> check(platform::Stage& stage, const PictureNamer& pictures) {
+    return Walker(stage, pictures).run();
 }
 
 } // namespace layoutcheck

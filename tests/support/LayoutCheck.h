@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ struct Finding {
     std::string message;  // names the objects, their boxes and the amount
 };
 
-std::vector<Finding> check(platform::Stage& stage);
+// The name of the picture an object draws ("ball_holder"), or "".
+using PictureNamer = std::function<std::string(const platform::DisplayObject&)>;
 
-// A readable name for an object: its name, else its class, with its place
-// under its parent ("PoolHUD/header/Image#3").
-std::string describe(const platform::DisplayObject& object, int depth = 3);
+std::vector<Finding> check(platform::Stage& stage, const PictureNamer& pictures = {});
+
+// A readable name for an object: its name, else its class (and the picture
+// it draws) with its place under its parent ("PoolHUD/header/Image'slot'#3").
+std::string describe(const platform::DisplayObject& object, int depth = 3, const PictureNamer& pictures = {});
 
 } // namespace layoutcheck

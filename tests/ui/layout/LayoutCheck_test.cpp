@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "support/LayoutCheck.h"
@@ -21,7 +24,10 @@
 #include "lang/LanguageManager.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Theme.h"
+#include "engine/assets/AdvancedAssetManager.h"
+#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
 #include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
 #include "Dev.h"
@@ -181,7 +187,18 @@ protected:
     // Checks what the stage shows now as the view `view`.
     void look(const std::string& view) {
         ++views;
-        for (auto& f : layoutcheck::check(*stage)) seen.push_back({view, f.kind + ": " + f.message});
+        // Unnamed pictures are named by their texture's name in the packaged atlases.
+        std::unordered_map<const platform::Texture*, std::string> names;
+        if (App::hasInstance() && App::_I_().assets)
+            for (const auto& n : App::_I_().assets->getTextureNames())
+                if (auto t = App::_I_().assets->getTexture(n)) names.emplace(t.get(), n);
+        auto picture = [&names](const platform::DisplayObject& o) -> std::string {
+            const auto* image = dynamic_cast<const platform::Image*>(&o);
+            if (!image || !image->texture()) return {};
+            const auto it = names.find(image->texture().get());
+            return it == names.end() ? std::string() : it->second;
+        };
+        for (auto& f : layoutcheck::check(*stage, picture)) seen.push_back({view, f.kind + ": " + f.message});
     }
     // Prints every finding of the case and fails on those not known.
     void verdict(const char* group) {
@@ -207,6 +224,11 @@ protected:
         }
         std::printf("layout check %s %s: %d collisions, %d of them known faults\n", group, shape.c_str(),
                     static_cast<int>(seen.size()), static_cast<int>(seen.size()) - unknown);
+        // Every finding, for people to read, in the build's test artefacts.
+        std::filesystem::create_directories(std::filesystem::path(TEST_OUTPUT_DIR) / "layout-check");
+        std::ofstream out(std::filesystem::path(TEST_OUTPUT_DIR) / "layout-check" / (std::string(group) + "-" + shape + ".txt"));
+        out << views << " views, " << seen.size() << " collisions\n";
+        for (const auto& [view, finding] : seen) out << view << " | " << finding << "\n";
         for (std::size_t i = 0; i < known.size(); ++i)
             EXPECT_TRUE(used[i]) << "the known fault \"" << known[i]->fault << "\" (" << known[i]->view << ": " << known[i]->finding
                                  << ") is no longer found: take it off the list";
