@@ -98,6 +98,8 @@ void GameScreen::initialize() {
     const float w = width(), h = height();
     curtain_ = platform::Quad::create(w, h, 0x000000);
     curtain_->setTouchable(false);
+    // The curtain fades the screen in over everything on it.
+    curtain_->setLayoutRole(platform::LayoutRole::Over);
     addChild(curtain_);
     hudtween::to(platform::FrameClock::main(), curtain_, CURTAIN_TIME, &platform::DisplayObject::alpha,
                  &platform::DisplayObject::setAlpha, 0);

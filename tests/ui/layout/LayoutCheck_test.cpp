@@ -58,6 +58,7 @@
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/hud/MatchHudDemo.h"
 #include "ui/hud/PoolHUD.h"
+#include "ui/hud/aiming/DraggerIndicator.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
@@ -291,6 +292,16 @@ TEST_P(LayoutCheck, MatchHud) {
     frames(20);
     // The quick chat belongs to online matches; the demo's players sit on one device.
     EXPECT_FALSE(hud->chatBtn);
+    tap(*hud->menuBtn);
+    frames(20);
+    // The cue ball in hand, which the seeded players soon come to.
+    auto inHand = [&] {
+        auto d = matchDemo->screen() ? matchDemo->screen()->draggerIndicator() : nullptr;
+        return d && d->visible() && aiming();
+    };
+    ASSERT_TRUE(framesUntil(inHand, 12000)) << "no foul in " << matchDemo->shots() << " shots";
+    frames(10);
+    look("match ball in hand");
     verdict("MatchHud");
 }
 
