@@ -42,6 +42,8 @@ void MainScene::setUp() {
     popups_ = platform::Container::create();
     overlay_ = platform::Container::create();
     for (const auto& layer : {scaled_, screens_, popups_, overlay_}) addChild(layer);
+    // The logo and the start-up background lie behind the screens.
+    scaled_->setLayoutRole(platform::LayoutRole::Backdrop);
 
     App& app = App::_I_();
     UIManagers::install(app);
@@ -202,6 +204,11 @@ void MainScene::removeLanguageScreen() {
     if (!languageScreen_) return;
     languageScreen_->removeFromParent(true);
     languageScreen_ = nullptr;
+    // The background came up before the language was chosen: it now faces the chosen one.
+    if (background_) {
+        const int orientation = App::_I_().languages->componentsDirection().orientation;
+        background_->setScaleX(std::fabs(background_->scaleX()) * static_cast<float>(orientation));
+    }
 }
 
 double MainScene::configVersion() const { return App::_I_().config->configVersion; }

@@ -23,6 +23,9 @@ void UIManagers::install(App& app) {
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
                            std::shared_ptr<platform::Container> popups, std::shared_ptr<platform::Container> overlay) {
+    // Popups stand over the screens and the overlay over both.
+    if (popups) popups->setLayoutRole(platform::LayoutRole::Over);
+    if (overlay) overlay->setLayoutRole(platform::LayoutRole::Over);
     if (auto s = std::dynamic_pointer_cast<ScreenController>(app.screens)) s->setParentSprite(std::move(screens));
     if (auto p = std::dynamic_pointer_cast<PopupController>(app.popups)) p->setParentSprite(std::move(popups));
     if (auto o = std::dynamic_pointer_cast<OverlayManager>(app.overlay)) o->setParentSprite(std::move(overlay));

@@ -152,3 +152,22 @@ void Container::collectBroadcastTargets(const std::string& type, std::vector<std
 }
 
 } // namespace platform
+
+namespace platform {
+
+void Container::declareOverlap(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
+    if (!a || !b || a == b) return;
+    std::erase_if(declaredOverlaps_, [](const auto& p) { return p.first.expired() || p.second.expired(); });
+    declaredOverlaps_.emplace_back(a, b);
+}
+
+bool Container::overlapDeclared(const DisplayObject* a, const DisplayObject* b) const {
+    for (const auto& [wa, wb] : declaredOverlaps_) {
+        const auto pa = wa.lock(), pb = wb.lock();
+        if (!pa || !pb || pa->parent() != this || pb->parent() != this) continue;
+        if ((pa.get() == a && pb.get() == b) || (pa.get() == b && pb.get() == a)) return true;
+    }
+    return false;
+}
+
+} // namespace platform

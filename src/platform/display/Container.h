@@ -37,6 +37,13 @@ public:
     // Stable sort of the drawing order.
     void sortChildren(const std::function<bool(const DisplayObjectPtr&, const DisplayObjectPtr&)>& less);
 
+    // Two children that overlap by design (a label on its button's skin when
+    // both are children here, a close button over the plate's corner); the
+    // layout check lets the pair overlap and lets `a` reach out of `b`.
+    // Children that leave the container drop out of the list.
+    void declareOverlap(const DisplayObjectPtr& a, const DisplayObjectPtr& b);
+    bool overlapDeclared(const DisplayObject* a, const DisplayObject* b) const;
+
     DisplayObject* hitTest(Point local) override;
     void render(Painter& painter) override;
     void dispose() override;
@@ -47,6 +54,7 @@ protected:
 
 private:
     std::vector<DisplayObjectPtr> children_;
+    std::vector<std::pair<std::weak_ptr<DisplayObject>, std::weak_ptr<DisplayObject>>> declaredOverlaps_;
 };
 
 } // namespace platform

@@ -16,6 +16,22 @@ class FragmentFilter;
 class Painter;
 class Stage;
 
+// What the layout check (tests/support/LayoutCheck) expects of an object
+// among its siblings. Views say so where they build the object, once.
+enum class LayoutRole : std::uint8_t {
+    // Drawn apart: it must not overlap its siblings (the default).
+    Apart,
+    // Behind the siblings drawn after it (a plate, a button's skin, a
+    // screen's background): they may stand on it, but whatever stands on it
+    // must lie inside it.
+    Backdrop,
+    // Drawn over its siblings by design (a badge on a tile, a glow, a marker).
+    Over,
+    // Its children make one picture together (a table and its balls, an
+    // icon of layers): they are not checked against each other.
+    Picture,
+};
+
 // The base of everything on the display list: a transform (position, pivot,
 // scale, rotation), alpha, visibility, touchability, a name, a blend mode, an
 // optional fragment filter and an optional mask. Always held by shared_ptr;
@@ -79,6 +95,14 @@ public:
     void setMask(std::shared_ptr<DisplayObject> m);
     // True while this object is some object's mask.
     bool isMask() const { return maskUsers_ > 0; }
+
+    // --- layout intent (drawing ignores it; the layout check reads it)
+    LayoutRole layoutRole() const { return layoutRole_; }
+    void setLayoutRole(LayoutRole role) { layoutRole_ = role; }
+    // Meant to reach past the screen's edges (a background that covers any
+    // screen shape, a picture sliding in).
+    bool mayLeaveScreen() const { return mayLeaveScreen_; }
+    void setMayLeaveScreen(bool v) { mayLeaveScreen_ = v; }
 
     // --- hierarchy
     Container* parent() const { return parent_; }
@@ -159,6 +183,8 @@ private:
     Container* parent_ = nullptr;
     std::uint64_t revision_ = 0;
     int maskUsers_ = 0;
+    LayoutRole layoutRole_ = LayoutRole::Apart;
+    bool mayLeaveScreen_ = false;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -8,6 +8,8 @@
 CupsComponent::CupsComponent(const std::string& cupsText) : valueText_(cupsText) {
     setTouchable(false);
     cup_ = UIImages::image("cup");
+    // The count is written on the cup.
+    cup_->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(cup_);
     value_ = MyLabel::create(valueText_);
     value_->style(UITheme::TEXT_FORMAT_30_YELLOW);

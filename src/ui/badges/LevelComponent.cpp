@@ -10,6 +10,8 @@ LevelComponent::LevelComponent(unsigned level) : level_(level) {
     setTouchable(false);
     star_ = UIImages::image("star");
     addChild(star_);
+    // The level is written on the star.
+    star_->setLayoutRole(platform::LayoutRole::Backdrop);
     label_ = MyLabel::create(std::to_string(level));
     label_->style(UITheme::TEXT_FORMAT_LEVEL);
     label_->textHorizontalAlign("center");

@@ -17,6 +17,9 @@ SmallCupsComponent::SmallCupsComponent(bool isIngame) : isIngame_(isIngame) {
     bg_ = UIImages::rowPlate("cups_bg", isIngame_ ? w - half(cup_->width()) : w, isIngame_ ? HEIGHT - 13 : HEIGHT);
     addChild(bg_);
     addChild(cup_);
+    // The count is written on the bar; the cup hangs over its end.
+    bg_->setLayoutRole(platform::LayoutRole::Backdrop);
+    declareOverlap(cup_, bg_);
     value_ = MyLabel::create("0");
     value_->style(UITheme::TEXT_FORMAT_CUPS_SMALL);
     value_->textHorizontalAlign("center");

@@ -15,6 +15,7 @@ void BaseCurrencyUI::build() {
     bg_ = UIImages::image("currency-bg");
     bg_->setTouchable(true);
     bg_->setPivotX(bg_->width() / 2);
+    bg_->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(bg_);
     txt_ = MyLabel::create(valueText_);
     txt_->textHorizontalAlign("center");
@@ -31,6 +32,9 @@ void BaseCurrencyUI::build() {
     icon_ = UIImages::image(iconName_);
     icon_->setTouchable(true);
     addChild(icon_);
+    // The icon hangs over the bar's end and the title sits on its top edge.
+    declareOverlap(icon_, bg_);
+    declareOverlap(title_, bg_);
     updateOrientation();
     built();
 }

@@ -13,6 +13,7 @@ LoadingIndicator::LoadingIndicator(bool modal, const std::string& text) : modal_
         wall_ = platform::Quad::create(std::floor(static_cast<float>(App::DESIGN_W())), App::DESIGH_H, WALL_COLOR);
         wall_->setAlpha(0);
         wall_->setTouchable(true);
+        wall_->setLayoutRole(platform::LayoutRole::Backdrop);
         addChild(wall_);
     }
     spinner_ = UIImages::image("debug_loader");

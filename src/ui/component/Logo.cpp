@@ -15,6 +15,8 @@ Logo::Logo() {
         i->setAlpha(0);
         addChild(i);
     }
+    // The shines play over the logo's letters.
+    setLayoutRole(platform::LayoutRole::Picture);
     shine1_->setPosition(-80, -75);
     shine2_->setPosition(39, -70);
     shine1_->setBlendMode(platform::BlendMode::Add);

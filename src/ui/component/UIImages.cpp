@@ -20,6 +20,8 @@ std::shared_ptr<platform::Image> UIImages::plate(const std::string& name, float 
     img->setScale9Grid(platform::Rectangle{std::floor(tw / 2) - 1, std::floor(th / 2) - 1, 2, 2});
     img->setWidth(width);
     img->setHeight(height);
+    // A plate is the frame of what stands on it.
+    img->setLayoutRole(platform::LayoutRole::Backdrop);
     return img;
 }
 
@@ -29,6 +31,7 @@ std::shared_ptr<platform::Image> UIImages::rowPlate(const std::string& name, flo
     img->setScale9Grid(platform::Rectangle{std::floor(tw / 2) - 1, 5, 2, 2});
     img->setWidth(width);
     img->setHeight(height);
+    img->setLayoutRole(platform::LayoutRole::Backdrop);
     return img;
 }
 

@@ -45,6 +45,8 @@ ExpiredCueComponent::ExpiredCueComponent(std::int32_t id, bool modal_, Callback 
     background_ = UIImages::plate("popup_bg", WIDTH, HEIGHT);
     background_->setPosition(0, 0);
     addChild(background_);
+    // The banner slides in from below the screen's bottom edge and back out.
+    setMayLeaveScreen(true);
     const std::string text =
         App::hasInstance() ? App::_I_().languages->STRINGS().expiredCue : "Your cue has expired and needs recharging";
     title_ = MyLabel::create(text);

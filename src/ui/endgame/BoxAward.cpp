@@ -63,6 +63,9 @@ void BoxAward::build() {
     rays_ = VersusView_Rays::create();
     rays_->setAlpha(0);
     rays_->setY(20);
+    // The rays and the shadow light and ground the box and the cards.
+    rays_->setLayoutRole(platform::LayoutRole::Over);
+    rays_->setMayLeaveScreen(true);
     addChild(rays_);
     box_ = BoxComponent::create();
     const auto content = box_->getBounds(box_.get());
@@ -75,6 +78,7 @@ void BoxAward::build() {
     // 25 below where the box's bottom edge comes to rest.
     const float boxBottom = box_->box()->getBounds(box_.get()).bottom() - box_->pivotY();
     shadow_->setY(boxBottom + 25);
+    shadow_->setLayoutRole(platform::LayoutRole::Over);
     addChild(shadow_);
     addChild(box_);
     std::weak_ptr<BoxAward> w = std::static_pointer_cast<BoxAward>(shared_from_this());
@@ -194,6 +198,8 @@ void BoxAward::showAwards() {
         card->setScale(0);
         card->setPosition(0, top + CARD_START_TOP);
         addChild(card);
+        // The cards rise out of the open box and stand over it.
+        declareOverlap(card, box_);
         shardAwards_.push_back(card);
         std::weak_ptr<BoxAward> w = std::static_pointer_cast<BoxAward>(shared_from_this());
         riseInto(card, top + static_cast<float>(slot) * SHARD_SLOT)->onComplete([w] {
@@ -227,6 +233,7 @@ void BoxAward::showGoldAward() {
     gold_->setScale(0);
     gold_->setPosition(0, top + CARD_START_TOP);
     addChild(gold_);
+    declareOverlap(gold_, box_);
     std::weak_ptr<BoxAward> w = std::static_pointer_cast<BoxAward>(shared_from_this());
     riseInto(gold_, top + GOLD_TOP)->onComplete([w] {
         if (auto self = w.lock(); self && !self->gone_) self->anythingIsShowed();

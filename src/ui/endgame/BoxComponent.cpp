@@ -35,8 +35,12 @@ BoxComponent::BoxComponent() {
     lid_ = UIImages::image("box_top");
     lid_->setPivot(half(lid_->width()), lid_->height());
     lid_->setTouchable(false);
+    // The lid flies off past the screen's edge when the box opens.
+    lid_->setMayLeaveScreen(true);
     addChild(box_);
     addChild(lid_);
+    // The lid sits on the box.
+    setLayoutRole(platform::LayoutRole::Picture);
     const float boxBottom = half(H) + half(box_->height());
     box_->setPosition(half(W), boxBottom);
     lid_->setPosition(half(W), boxBottom - box_->height() + LID_OVERLAP);

@@ -30,6 +30,8 @@ void LevelUp::build() {
     star_->alignPivotToCenter();
     star_->setScale(4);
     star_->setSmoothing(true);
+    // The new level is written on the star.
+    star_->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(star_);
     title_ = MyLabel::create(App::_I_().languages->STRINGS().levelUp);
     title_->style(UITheme::TEXT_FORMAT_LEVELUP_TITLE);

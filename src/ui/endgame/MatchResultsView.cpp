@@ -29,6 +29,8 @@ MatchResultsView::MatchResultsView(bool isWinner, int xp, int cups) : isWinner_(
     if (isWinner) statusGlow_->setTint(0x00FF00);
     statusGlow_->setPosition(291, 120);
     statusGlow_->setTouchable(false);
+    // The glow lights whatever stands around the result.
+    statusGlow_->setLayoutRole(platform::LayoutRole::Over);
     addChild(statusGlow_);
     statusGlow2_ = UIImages::image("endgame-glow");
     statusGlow2_->alignPivotToCenter();

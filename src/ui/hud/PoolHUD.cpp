@@ -397,6 +397,8 @@ void PoolHUD::addModalWall() {
     modalWall = platform::Quad::create(static_cast<float>(_width), static_cast<float>(_height), 0x000000);
     modalWall->setAlpha(0.5f);
     modalWall->setTouchable(true);
+    // The wall dims the HUD under an open menu or chat.
+    modalWall->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(modalWall);
 }
 
@@ -417,6 +419,8 @@ void PoolHUD::openMenu() {
     std::vector<std::any> items(rows.begin(), rows.end());
     inGameMenu->setItems(items);
     inGameMenu->setScale(static_cast<float>(_scaleFactor));
+    // The menu drops over the dimmed HUD.
+    inGameMenu->setLayoutRole(platform::LayoutRole::Over);
     addChild(inGameMenu);
     inGameMenu->validate();
     const auto& d = dir();
@@ -523,6 +527,8 @@ void PoolHUD::openQuickChat() {
         list->setMaxHeight(static_cast<float>(H / s - 20));
         list->setItems(std::move(items));
         list->setScale(static_cast<float>(s));
+        // The chat lists rise over the dimmed HUD.
+        list->setLayoutRole(platform::LayoutRole::Over);
         addChild(list);
         list->validate();
         const float lw = list->width() / static_cast<float>(s);

@@ -20,6 +20,8 @@ TurnTimer::TurnTimer() {
     bar_->setPosition(0, -80);
     bar_->setColor(COLOR_NORMAL);
     addChild(bar_);
+    // The ring, its bar and the seconds make one dial.
+    setLayoutRole(platform::LayoutRole::Picture);
     label_ = MyLabel::create();
     label_->style(UITheme::TEXT_FORMAT_30);
     label_->textHorizontalAlign("center");

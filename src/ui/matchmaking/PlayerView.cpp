@@ -62,6 +62,10 @@ void PlayerView::build(bool opponent, const std::string& name) {
     name_->setName("name");
     name_->style(UITheme::TEXT_FORMAT_30);
     addChild(name_);
+    // The avatar stands out over the panel's top, framed by the leaves.
+    declareOverlap(holder_, plate_);
+    declareOverlap(leaves_, plate_);
+    declareOverlap(leaves_, holder_);
     layoutName();
 }
 

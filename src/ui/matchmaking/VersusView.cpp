@@ -32,6 +32,9 @@ void VersusView::build() {
     rays_->setScaleX(0.5f);
     rays_->setRotation(0.2f);
     addChild(rays_);
+    // The rays turn behind everything on the screen.
+    rays_->setLayoutRole(platform::LayoutRole::Over);
+    rays_->setMayLeaveScreen(true);
     ray1_ = centred("glow");
     ray1_->setAlpha(0.7f);
     ray1_->setScale(6);
@@ -48,6 +51,8 @@ void VersusView::build() {
     addChild(star_);
     vs_ = centred("vs");
     vs_->setScale(1.2f);
+    // "vs" is written across the star.
+    declareOverlap(vs_, star_);
     addChild(vs_);
 }
 

@@ -20,6 +20,8 @@ float placeX(float x, float w, float boxW) {
 AchievementNotification::AchievementNotification(const HonorDataModel& honor) {
     const auto& d = uiDirection();
     const std::string align(d.alignment);
+    // The card slides in from past the trailing edge and back out.
+    setMayLeaveScreen(true);
     bg_ = UIImages::plate("popup_bg", WIDTH, 92);
     bg_->setTouchable(false);
     addChild(bg_);

@@ -32,6 +32,8 @@ ChangeLanguagePopup::ChangeLanguagePopup() {
     close_ = MyTextureButton::fromName("close-btn");
     close_->setName("close-btn");
     for (const auto& b : {farsi_, english_, close_}) addChild(b);
+    // The close button hangs over the plate's corner.
+    declareOverlap(close_, bg_);
     setActive(english_, target_ == LanguageManager::ENGLISH);
     setActive(farsi_, target_ == LanguageManager::FARSI);
     english_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { choose(); });

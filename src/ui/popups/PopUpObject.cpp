@@ -13,9 +13,12 @@ PopUpObject::PopUpObject(BasePopupPtr popup) : popup_(std::move(popup)) {
                                        popup_->modalStlye.color & 0xFFFFFF);
         wall_->setAlpha(0);
         wall_->setTouchable(true);
+        wall_->setLayoutRole(platform::LayoutRole::Backdrop);
         addChild(wall_);
     }
     addChild(popup_);
+    // A popup stands over the screen and over the popups opened before it.
+    setLayoutRole(platform::LayoutRole::Over);
     const auto b = popup_->getBounds(popup_.get());
     popup_->setPivot(b.x + b.width / 2, b.y + b.height / 2);
     fitToScreen(b.width, b.height);

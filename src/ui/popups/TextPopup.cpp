@@ -22,6 +22,8 @@ TextPopup::TextPopup(const std::string& text) {
     scroller_->viewPort()->addChild(text_);
     close_ = MyTextureButton::fromName("close-btn");
     addChild(close_);
+    // The close button hangs over the plate's corner.
+    declareOverlap(close_, plate_);
     closeListener_ = close_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { remove(); });
     updateOrientation();
 }

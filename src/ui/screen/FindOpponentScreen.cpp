@@ -36,6 +36,9 @@ void FindOpponentScreen::initialize() {
     opponent_ = PlayerView::createOpponent(strings.searchingOpponent);
     opponent_->setName("opponentCard");
     addChild(opponent_);
+    // The versus rays turn behind both cards.
+    declareOverlap(versus_, local_);
+    declareOverlap(versus_, opponent_);
     back_ = MyTextureButton::fromName("back-btn");
     back_->setName("backBtn");
     back_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) {

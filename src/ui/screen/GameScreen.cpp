@@ -98,6 +98,8 @@ void GameScreen::initialize() {
     const float w = width(), h = height();
     curtain_ = platform::Quad::create(w, h, 0x000000);
     curtain_->setTouchable(false);
+    // The curtain fades the screen in over everything on it.
+    curtain_->setLayoutRole(platform::LayoutRole::Over);
     addChild(curtain_);
     hudtween::to(platform::FrameClock::main(), curtain_, CURTAIN_TIME, &platform::DisplayObject::alpha,
                  &platform::DisplayObject::setAlpha, 0);
@@ -163,6 +165,20 @@ void GameScreen::buildMatch() {
         if (auto s = std::static_pointer_cast<GameScreen>(self.lock())) s->removeOwnBackHandler();
     });
     addChild(hud_);
+    // The table is one picture; the guide, the cue, the ball-in-hand marker and
+    // the pocket marks play over it and may pass under the HUD. The HUD itself
+    // stands beside the table.
+    auto world = game_->world->display();
+    world->setLayoutRole(platform::LayoutRole::Picture);
+    const std::vector<platform::DisplayObjectPtr> overTable = {aimMarker_, cue_, dragger_, pocketSelector_};
+    for (std::size_t i = 0; i < overTable.size(); ++i) {
+        overTable[i]->setLayoutRole(platform::LayoutRole::Picture);
+        declareOverlap(overTable[i], world);
+        declareOverlap(overTable[i], hud_);
+        for (std::size_t j = i + 1; j < overTable.size(); ++j) declareOverlap(overTable[i], overTable[j]);
+    }
+    // The cue turns round the cue ball and may reach past the screen's edge.
+    cue_->setMayLeaveScreen(true);
     game_->startGame();
     hud_->onGameStarted();
     if (opponentTimeout > 0) {

@@ -253,6 +253,7 @@ void MainMenu::buildProfilePanel() {
     bg->setWidth(PROFILE_WIDTH);
     bg->setHeight(PROFILE_HEIGHT);
     bg->setAlpha(0.85f);
+    bg->setLayoutRole(platform::LayoutRole::Backdrop);
     profile_->addChild(bg);
     auto avatar = image("avatar-" + std::to_string(user && user->avatarID > 0 ? user->avatarID : 1));
     avatar->setName("avatar");
@@ -319,9 +320,10 @@ void MainMenu::initialize() {
                            (indicator->height() - shine->height()) / 2);
         mark->addChild(shine);
         mark->setTouchable(false);
-        // Mark and shine stay 4 inside the tile's top trailing corner: the row
-        // spaces and lines up its tiles by what they draw, so a shine past the
-        // tile's edge would push the tile and its neighbour away.
+        // A badge on the tournament tile. Mark and shine stay 4 inside the tile's top
+        // trailing corner: the row spaces and lines up its tiles by what they draw, so a
+        // shine past the tile's edge would push the tile and its neighbour away.
+        mark->setLayoutRole(platform::LayoutRole::Over);
         const auto drawn = mark->getBounds(mark.get());
         const float tileW = tiles_[3].button->width();
         mark->setPosition(direction().orientation > 0 ? tileW - 4 - (drawn.x + drawn.width) : 4 - drawn.x, 4 - drawn.y);
@@ -335,6 +337,8 @@ void MainMenu::initialize() {
         guestMark_ = image("exclamation-mark");
         guestMark_->setName("exclamation-mark");
         guestMark_->setTouchable(false);
+        // A badge on the panel's corner.
+        guestMark_->setLayoutRole(platform::LayoutRole::Over);
         guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() / 2 : -guestMark_->width() / 2,
                                 -guestMark_->height() / 3);
         profile_->addChild(guestMark_);

@@ -7,11 +7,17 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <stb_image.h>
 
 #include "e2e/DrivenClient.h"
 #include "e2e/StandIn.h"
@@ -19,6 +25,37 @@
 namespace {
 
 using e2e::DrivenClient;
+
+// A decoded screenshot, RGBA.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+};
+Picture decode(const std::filesystem::path& p) {
+    Picture out;
+    int n = 0;
+    if (unsigned char* px = stbi_load(p.string().c_str(), &out.width, &out.height, &n, 4)) {
+        out.rgba.assign(px, px + static_cast<std::size_t>(out.width) * out.height * 4);
+        stbi_image_free(px);
+    }
+    return out;
+}
+// The mean difference per colour channel between the side strips
+// (`strip` pixels wide) of `a` and those of `b` flipped left to right.
+double flippedDifference(const Picture& a, const Picture& b, int strip) {
+    double sum = 0;
+    long n = 0;
+    for (int y = 0; y < a.height; y += 3)
+        for (int x = 0; x < a.width; x += 3) {
+            if (x >= strip && x < a.width - strip) continue;
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(b.width - 1 - x, y);
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+            n += 3;
+        }
+    return n ? sum / n : 0;
+}
 
 std::string bytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -152,6 +189,48 @@ TEST_P(StartupScreens, TheMainMenuOutOfTutorialModeIsDrawn) {
     }
 }
 
+
+// The start-up background is drawn mirrored in Farsi: beside the sign-up
+// form (whose panel is centred) the Farsi frame shows the English frame
+// flipped left to right. The English frame is not symmetric by itself, so an
+// unmirrored background fails.
+TEST_P(StartupScreens, TheStartUpBackgroundIsMirroredInFarsi) {
+    if (language != "frs") GTEST_SKIP() << "compared in the Farsi run";
+    auto signUp = [&](const std::string& lang, const std::string& profileDir) {
+        DrivenClient client(dir, standIn->base(), profileDir, false);
+        EXPECT_TRUE(client.ask("wait screen ChooseLanguageScreen", "found screen ChooseLanguageScreen"));
+        const std::string b = lang == "en" ? "englishBtn" : "farsiBtn";
+        EXPECT_TRUE(client.ask("tap " + b, "tapped " + b));
+        EXPECT_TRUE(client.ask("wait screen SignUpScreen", "found screen SignUpScreen"));
+        const auto shot = dir / ("background-" + lang + ".png");
+        // Two equal frames in a row: the background's fade has ended.
+        std::string last, now;
+        for (int tries = 0; tries < 20 && (now.empty() || now != last); ++tries) {
+            last = now;
+            EXPECT_TRUE(client.ask("screenshot " + shot.string(), "screenshot " + shot.string()));
+            now = bytes(shot);
+        }
+        EXPECT_TRUE(client.ask("quit", "quit"));
+        EXPECT_EQ(client.waitExit(), 0);
+        std::filesystem::copy_file(shot, shots / ("background-" + lang + ".png"), std::filesystem::copy_options::overwrite_existing);
+        return decode(shot);
+    };
+    const Picture en = signUp("en", (dir / "profile-en").string());
+    const Picture fa = signUp("frs", (dir / "profile-frs").string());
+    ASSERT_GT(en.width, 0);
+    ASSERT_EQ(en.width, fa.width);
+    ASSERT_EQ(en.height, fa.height);
+    // Left and right of the 757-wide sign-up panel only the background shows.
+    const int strip = (en.width - 757) / 2 - 20;
+    ASSERT_GT(strip, 40);
+    const double asymmetry = flippedDifference(en, en, strip);
+    const double mirrored = flippedDifference(fa, en, strip);
+    std::printf("background strips: English against itself flipped %.2f, Farsi against English flipped %.2f\n", asymmetry,
+                mirrored);
+    // The background's faint circles differ by about 1.5 a channel either way round.
+    ASSERT_GT(asymmetry, 0.75) << "the background looks the same either way round; the test could not tell";
+    EXPECT_LT(mirrored, asymmetry / 3) << "the Farsi background is not the English one mirrored";
+}
 
 INSTANTIATE_TEST_SUITE_P(Languages, StartupScreens, testing::Values("en", "frs"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });

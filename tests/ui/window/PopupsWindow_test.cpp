@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/TestWindow.h"
 
@@ -13,10 +15,12 @@
 #include "data/remote/ServerUtils.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Theme.h"
+#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
 #include "ui/component/TextInputComponent.h"
+#include "ui/notifications/AchievementNotification.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/PopupController.h"
@@ -195,6 +199,83 @@ TEST_P(PopupsWindow, BusyViewsToastAndHonorsAreDrawn) {
         }
         if (std::string(step) == "toast") {
             EXPECT_NE(s.at(W / 2, H - 40 - 10).b, static_cast<int>(BACKGROUND & 0xFF)) << "the toast's box";
+        }
+    }
+}
+
+// The honor cards on the stage, in the order they were added.
+void honorCards(platform::DisplayObject& o, std::vector<AchievementNotification*>& out) {
+    if (auto* card = dynamic_cast<AchievementNotification*>(&o)) out.push_back(card);
+    if (auto* c = dynamic_cast<platform::Container*>(&o))
+        for (const auto& child : c->children()) honorCards(*child, out);
+}
+
+// The mean colour of a box of the last frame, per channel.
+Rgb meanColour(const Scene& s, const platform::Rectangle& b) {
+    long r = 0, g = 0, bl = 0, n = 0;
+    for (int y = static_cast<int>(b.y); y < static_cast<int>(b.bottom()); ++y)
+        for (int x = static_cast<int>(b.x); x < static_cast<int>(b.right()); ++x) {
+            if (x < 0 || y < 0 || x >= W || y >= H) continue;
+            const Rgb c = s.at(x, y);
+            r += c.r, g += c.g, bl += c.b, ++n;
+        }
+    return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(bl / n)} : Rgb{0, 0, 0};
+}
+int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// In Farsi the honor cards' reward rows read from the trailing edge: each
+// picture of a row (the energy bolt, the coin) shows in the Farsi frame
+// where the English card, flipped left to right, shows it. A row left
+// unmirrored puts the pictures some 20 px off and fails. (The cards differ
+// in height between the languages, so places are taken within each card.)
+TEST(PopupsMirroring, TheHonorCardsRewardRowIsTheEnglishOneMirrored) {
+    SKIP_WITHOUT_DISPLAY();
+    struct Picture {
+        float fromLeft, fromRowTop, width, height;  // within its card
+        Rgb colour;
+    };
+    struct Card {
+        platform::Rectangle plate, row;
+        std::vector<Picture> pictures;
+    };
+    auto cardsOf = [](Scene& s) {
+        std::vector<Card> out;
+        std::vector<AchievementNotification*> cards;
+        honorCards(*s.stage, cards);
+        for (auto* card : cards) {
+            if (!card->hasRewardRow()) continue;
+            Card c{card->getBounds(s.stage.get()), card->rewardRow()->getBounds(s.stage.get()), {}};
+            for (const auto& part : card->rewardRow()->children()) {
+                if (!dynamic_cast<platform::Image*>(part.get())) continue;
+                const auto b = part->getBounds(s.stage.get());
+                c.pictures.push_back({b.x - c.plate.x, b.y - c.row.y, b.width, b.height, meanColour(s, b)});
+            }
+            out.push_back(c);
+        }
+        return out;
+    };
+    std::vector<Card> en;
+    {
+        Scene s(1, "honors");
+        ASSERT_TRUE(s.runtime.ok()) << s.runtime.error();
+        s.frames(90);
+        s.snapshot("honors-reward-rows-english");
+        en = cardsOf(s);
+    }
+    Scene s(2, "honors");
+    ASSERT_TRUE(s.runtime.ok()) << s.runtime.error();
+    s.frames(90);
+    s.snapshot("honors-reward-rows-farsi");
+    const auto fa = cardsOf(s);
+    ASSERT_EQ(en.size(), 2u) << "two cards with energy, one with gold too";
+    ASSERT_EQ(fa.size(), en.size());
+    for (std::size_t k = 0; k < en.size(); ++k) {
+        SCOPED_TRACE("card " + std::to_string(k));
+        for (const auto& p : en[k].pictures) {
+            const platform::Rectangle mirrored{fa[k].plate.right() - p.fromLeft - p.width, fa[k].row.y + p.fromRowTop, p.width,
+                                               p.height};
+            EXPECT_LT(distance(meanColour(s, mirrored), p.colour), 24)
+                << "no reward picture at the mirror of " << p.fromLeft << " from the card's left edge";
         }
     }
 }

@@ -16,6 +16,8 @@ BallSpinSelector::BallSpinSelector(bool isSelector, double x, double y, platform
     selector_->alignPivotToCenter();
     selector_->setTouchable(false);
     addChild(selector_);
+    // The spin mark lies on the ball.
+    setLayoutRole(platform::LayoutRole::Picture);
     maxSelectorRadius_ = static_cast<int>((bg_->quadWidth() - selector_->quadWidth()) / 2);
     bg_->addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) { onTouch(e); });
 }

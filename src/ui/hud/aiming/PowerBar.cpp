@@ -22,6 +22,7 @@ PowerBar::PowerBar() {
     background_->setPivot(std::floor(bgW_ / 2), std::floor(bgH_ / 2));
     background_->setPosition(std::floor(bgW_ / 2), std::floor(bgH_ / 2));
     background_->setTouchable(false);
+    background_->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(background_);
 
     touchArea_ = platform::Quad::create(bgW_, bgH_, 0xffffff);

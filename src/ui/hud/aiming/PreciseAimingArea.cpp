@@ -21,6 +21,7 @@ PreciseAimingArea::PreciseAimingArea(PoolGame& game) : context_(game) {
     background_ = UIImages::image("precise-roller-bg");
     background_->setPosition(5, 0);
     background_->setTouchable(false);
+    background_->setLayoutRole(platform::LayoutRole::Backdrop);
     addChild(background_);
 
     roller_ = UIImages::image("precise-roller-item");
@@ -34,6 +35,8 @@ PreciseAimingArea::PreciseAimingArea(PoolGame& game) : context_(game) {
     shadow_->setPosition(9, 4);
     shadow_->setTouchable(false);
     addChild(shadow_);
+    // The shadow shades the roller's ends.
+    declareOverlap(shadow_, roller_);
 
     // Wider on wider screens, where there is room beside the table.
     const double f = 1.7 - 1.2 * (1.66667 - App::STAGE_ASPECT_RATIO());

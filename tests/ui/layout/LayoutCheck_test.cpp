@@ -1,0 +1,472 @@
+// Every view the project can show, laid out with the packaged pictures in
+// English and Farsi at 16:9 (1280 x 720) and 4:3 (960 x 720), walked by the
+// layout check (tests/support/LayoutCheck): overlapping siblings, pictures and
+// texts running out of their frames, and things off the screen fail the case
+// that shows them, naming the view and both objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "support/LayoutCheck.h"
+
+#include "App.h"
+#include "Log.h"
+#include "billiard/PoolGame.h"
+#include "data/remote/ServerUtils.h"
+#include "lang/LanguageManager.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/controls/Theme.h"
+#include "engine/assets/AdvancedAssetManager.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/runtime/AppFolders.h"
+#include "platform/runtime/Runtime.h"
+#include "Dev.h"
+#include "data/local/UserPreferences.h"
+#include "data/remote/BackendDoubles.h"
+#include "data/remote/ServerDataController.h"
+#include "data/user/UserDataContext.h"
+#include "engine/TokenMaster.h"
+#include "engine/playerio/FakeService.h"
+#include "engine/playerio/PlayerIOConnector.h"
+#include "engine/rejoin/AutoRejoinFileManager.h"
+#include "global/Config.h"
+#include "ui/PopupsDemo.h"
+#include "ui/UIManagers.h"
+#include "ui/component/TextInputComponent.h"
+#include "ui/matchmaking/MatchScreenHooks.h"
+#include "ui/popups/BanPopup.h"
+#include "ui/popups/ChangeLanguagePopup.h"
+#include "ui/popups/NotificationPopup.h"
+#include "ui/popups/UpdatePopup.h"
+#include "ui/screen/ChooseLanguageScreen.h"
+#include "ui/screen/DisconnectedScreen.h"
+#include "ui/screen/FindOpponentScreen.h"
+#include "ui/screen/MainMenu.h"
+#include "ui/signup/PersonalInfoForSignUp.h"
+#include "ui/signup/SignUpScreen.h"
+#include "ui/signup/SignupComponent.h"
+#include "ui/endgame/EndGameDemo.h"
+#include "ui/hud/MatchHudDemo.h"
+#include "ui/hud/PoolHUD.h"
+#include "ui/hud/aiming/DraggerIndicator.h"
+#include "ui/popups/PopupController.h"
+#include "ui/screen/GameScreen.h"
+#include "ui/screen/ScreenController.h"
+#include "ui/tutorial/TutorialDemo.h"
+#include "ui/tutorial/TutorialHud.h"
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+constexpr int HEIGHT = 720;
+
+struct Shape {
+    const char* name;
+    int language;  // 1 English, 2 Farsi
+    int width;
+};
+
+// Faults the check finds on views that are being fixed: each entry is a
+// finding that may stand (and is printed) until its fix lands. An entry that
+// no longer matches anything fails its case, so the list only ever shrinks.
+// `shape`, `view` and `finding` match as substrings of the shape's name
+// ("" every shape, "farsi_" both Farsi shapes, "_4x3" both 4:3 ones), of
+// the view's name and of the finding's text.
+struct KnownFault {
+    const char* group;
+    const char* shape;
+    const char* view;
+    const char* finding;
+    const char* fault;
+};
+const std::vector<KnownFault>& knownFaults() {
+    static const std::vector<KnownFault> faults = {
+        // The match HUD.
+        {"MatchHud", "", "match", "TurnTimer", "the turn timer's dial is centred above the header and ends off screen"},
+        {"MatchHud", "", "match", "HUDHeader",
+         "match header: the avatars run under the ball slots, the last slot sits on the opponent's avatar, names and "
+         "cups start inside the avatars (at 4:3 the avatar reaches the spin selector)"},
+        {"MatchHud", "", "match", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
+        {"MatchHud", "_4x3", "match", "off screen: Container#0/Container#", "at 4:3 the balls in the ball-return rack lie past the screen's edge"},
+        {"MatchHud", "", "match menu open", "InGameMenuItemRenderer", "the in-game menu's 70-high rows are spaced 40 apart"},
+        {"MatchHud", "", "match", "MessageLog", "match notices sit on the table rail and reach past the bottom edge"},
+        {"Tutorial", "", "tutorial", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
+        {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
+         "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
+        // Cards, popups and text fields.
+        {"EndGame", "", "endgame", "ExpiredCueComponent#0/",
+         "the expired-cue banner's 600 px cue runs under its charge view (and, in Farsi, under its title)"},
+        {"EndGame", "", "endgame", "AchievementNotification", "the 96 px honor pictures run into the text column and out of the card"},
+        {"EndGame", "", "endgame", "ShardsAward", "the shard card's cue and name hang outside the card, its last stat row is cut"},
+        {"EndGame", "", "endgame", "GoldAward", "the gold card's coin packs stand outside it and under its title"},
+        {"EndGame", "farsi_", "endgame loss after tap 3", "MatchResultsView#1/MyLabel#3 overlaps",
+         "(not in the issue's list) in Farsi the XP line reaches 2 px into the cup"},
+        {"Popups", "", "popups honors", "AchievementNotification",
+         "the 96 px honor pictures run into the text column and out of the card (Farsi: the title's descent touches the description)"},
+        {"Popups", "_4x3", "popups text", "TextPopup", "TextPopup is 1100 wide, wider than a 4:3 screen"},
+        {"Popups", "_4x3", "popups text", "off screen:", "TextPopup is 1100 wide, wider than a 4:3 screen: its text and close button are cut"},
+        {"Popups", "farsi_", "popups counters", "TextInputComponent",
+         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
+        {"Screens", "", "main menu with the update popup", "UpdatePopup", "the update popup's two buttons overlap by 29 units"},
+        {"Screens", "farsi_", "sign-up", "Field/CustomTextInput",
+         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
+        {"Screens", "farsi_", "personal data", "Field/CustomTextInput",
+         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it)"},
+    };
+    return faults;
+}
+
+class LayoutCheck : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
+        Log::setSink([](const std::string&) {});
+        platform::RuntimeOptions o;
+        o.width = GetParam().width;
+        o.height = HEIGHT;
+        o.paced = false;
+        o.headless = true;
+        runtime = std::make_unique<platform::Runtime>(o);
+        ASSERT_TRUE(runtime->ok()) << runtime->error();
+        stage = platform::Stage::create(static_cast<float>(GetParam().width), HEIGHT, 0x10151c);
+        stage->attach(*runtime);
+    }
+    void TearDown() override {
+        fresh();
+        stage->detach();
+        stage.reset();
+        runtime.reset();
+        platform::AppFolders::reset();
+        Log::setSink(nullptr);
+    }
+    int language() const { return GetParam().language; }
+    // Lets go of the last view and of the application under it.
+    void fresh() {
+        popupsDemo.reset();
+        matchDemo.reset();
+        tutorialDemo.reset();
+        endGameDemo.reset();
+        if (auto s = ScreenController::instance()) s->purge();
+        if (auto p = PopupController::instance()) p->purge();
+        if (stage) stage->removeChildren(true);
+        ServerUtils::reset();
+        App::destroyInstance();
+        platform::FrameClock::main().purge();
+        platform::Theme::reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->step(FRAME);
+    }
+    bool framesUntil(const std::function<bool()>& done, int limit = 3000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            runtime->step(FRAME);
+        }
+        return done();
+    }
+    void tap(platform::DisplayObject& o) {
+        const auto b = o.getBounds(stage.get());
+        const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+        stage->injectTouch(platform::TouchPhase::Began, 0, x, y);
+        stage->injectTouch(platform::TouchPhase::Ended, 0, x, y);
+    }
+    void tapAt(float x, float y) {
+        stage->injectTouch(platform::TouchPhase::Began, 0, x, y);
+        stage->injectTouch(platform::TouchPhase::Ended, 0, x, y);
+    }
+
+    // Checks what the stage shows now as the view `view`.
+    void look(const std::string& view) {
+        ++views;
+        // Unnamed pictures are named by their texture's name in the packaged atlases.
+        std::unordered_map<const platform::Texture*, std::string> names;
+        if (App::hasInstance() && App::_I_().assets)
+            for (const auto& n : App::_I_().assets->getTextureNames())
+                if (auto t = App::_I_().assets->getTexture(n)) names.emplace(t.get(), n);
+        auto picture = [&names](const platform::DisplayObject& o) -> std::string {
+            const auto* image = dynamic_cast<const platform::Image*>(&o);
+            if (!image || !image->texture()) return {};
+            const auto it = names.find(image->texture().get());
+            return it == names.end() ? std::string() : it->second;
+        };
+        for (auto& f : layoutcheck::check(*stage, picture)) seen.push_back({view, f.kind + ": " + f.message});
+    }
+    // Prints every finding of the case and fails on those not known.
+    void verdict(const char* group) {
+        const std::string shape = GetParam().name;
+        std::vector<const KnownFault*> known;
+        for (const auto& k : knownFaults())
+            if (group == std::string(k.group) && shape.find(k.shape) != std::string::npos) known.push_back(&k);
+        std::vector<bool> used(known.size());
+        int unknown = 0;
+        std::printf("layout check %s %s: %d views\n", group, shape.c_str(), views);
+        for (const auto& [view, finding] : seen) {
+            const KnownFault* match = nullptr;
+            for (std::size_t i = 0; i < known.size() && !match; ++i)
+                if (view.find(known[i]->view) != std::string::npos && finding.find(known[i]->finding) != std::string::npos) {
+                    match = known[i];
+                    used[i] = true;
+                }
+            if (match) std::printf("  known %s | %s [%s]\n", view.c_str(), finding.c_str(), match->fault);
+            if (!match) {
+                ++unknown;
+                ADD_FAILURE() << shape << " " << view << ": " << finding;
+            }
+        }
+        std::printf("layout check %s %s: %d collisions, %d of them known faults\n", group, shape.c_str(),
+                    static_cast<int>(seen.size()), static_cast<int>(seen.size()) - unknown);
+        // Every finding, for people to read, in the build's test artefacts.
+        std::filesystem::create_directories(std::filesystem::path(TEST_OUTPUT_DIR) / "layout-check");
+        std::ofstream out(std::filesystem::path(TEST_OUTPUT_DIR) / "layout-check" / (std::string(group) + "-" + shape + ".txt"));
+        out << views << " views, " << seen.size() << " collisions\n";
+        for (const auto& [view, finding] : seen) out << view << " | " << finding << "\n";
+        for (std::size_t i = 0; i < known.size(); ++i)
+            EXPECT_TRUE(used[i]) << "the known fault \"" << known[i]->fault << "\" (" << known[i]->view << ": " << known[i]->finding
+                                 << ") is no longer found: take it off the list";
+        EXPECT_GT(views, 0);
+    }
+
+    std::unique_ptr<platform::Runtime> runtime;
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<PopupsDemo> popupsDemo;
+    std::shared_ptr<MatchHudDemo> matchDemo;
+    std::shared_ptr<TutorialDemo> tutorialDemo;
+    std::shared_ptr<EndGameDemo> endGameDemo;
+    std::vector<std::pair<std::string, std::string>> seen;
+    int views = 0;
+};
+
+TEST_P(LayoutCheck, Popups) {
+    for (const auto& step : PopupsDemo::stepNames()) {
+        fresh();
+        popupsDemo = PopupsDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return popupsDemo->ready(); }, 900)) << step;
+        frames(step == "toast" ? 30 : 60);
+        look("popups " + step);
+        if (step == "honors") {
+            // The cards come one after another.
+            frames(240);
+            look("popups honors (later card)");
+        }
+    }
+    verdict("Popups");
+}
+
+TEST_P(LayoutCheck, MatchHud) {
+    matchDemo = MatchHudDemo::start(stage, language());
+    auto game = [&]() -> PoolGame* {
+        auto s = matchDemo->screen();
+        return s ? s->game() : nullptr;
+    };
+    auto rolling = [&] { return game() && game()->phase().isOngoingShot(); };
+    auto aiming = [&] { return game() && !game()->phase().isOngoingShot() && game()->phase().isAiming(); };
+    ASSERT_TRUE(framesUntil(rolling));
+    frames(10);
+    look("match rolling");
+    ASSERT_TRUE(framesUntil(aiming));
+    frames(30);
+    ASSERT_TRUE(aiming());
+    look("match aiming");
+    auto hud = std::dynamic_pointer_cast<PoolHUD>(matchDemo->screen()->hud());
+    ASSERT_TRUE(hud);
+    const auto& s = App::_I_().languages->STRINGS();
+    hud->notify(s.hasCueBallInHand + (language() == 2 ? std::string("آنا") : std::string("Ann")));
+    frames(20);
+    look("match notice");
+    ASSERT_TRUE(hud->menuBtn);
+    tap(*hud->menuBtn);
+    frames(20);
+    ASSERT_TRUE(hud->inGameMenu) << "the menu opens";
+    look("match menu open");
+    tap(*hud->menuBtn);
+    frames(20);
+    // The quick chat belongs to online matches; the demo's players sit on one device.
+    EXPECT_FALSE(hud->chatBtn);
+    tap(*hud->menuBtn);
+    frames(20);
+    // The cue ball in hand, which the seeded players soon come to.
+    auto inHand = [&] {
+        auto d = matchDemo->screen() ? matchDemo->screen()->draggerIndicator() : nullptr;
+        return d && d->visible() && aiming();
+    };
+    ASSERT_TRUE(framesUntil(inHand, 12000)) << "no foul in " << matchDemo->shots() << " shots";
+    frames(10);
+    look("match ball in hand");
+    verdict("MatchHud");
+}
+
+TEST_P(LayoutCheck, Tutorial) {
+    tutorialDemo = TutorialDemo::start(stage, language());
+    ASSERT_TRUE(framesUntil([&] { return tutorialDemo->ready(); }, 900));
+    auto& hud = *tutorialDemo->hud();
+    frames(60);
+    look("tutorial welcome");
+    ASSERT_TRUE(hud.welcomePopup());
+    tap(*hud.welcomePopup()->okButton());
+    frames(150);
+    look("tutorial aim hint");
+    const float w = static_cast<float>(GetParam().width), h = HEIGHT;
+    stage->injectTouch(platform::TouchPhase::Began, 0, w * 0.8f, h * 0.55f);
+    frames(1);
+    stage->injectTouch(platform::TouchPhase::Moved, 0, w * 0.8f, h * 0.55f + 6);
+    frames(1);
+    stage->injectTouch(platform::TouchPhase::Ended, 0, w * 0.8f, h * 0.55f + 6);
+    frames(70);
+    EXPECT_EQ(hud.state(), TutorialHud::State::PowerBarHint);
+    look("tutorial power bar hint");
+    verdict("Tutorial");
+}
+
+TEST_P(LayoutCheck, EndGame) {
+    const float cx = static_cast<float>(GetParam().width) / 2, cy = HEIGHT / 2.f;
+    for (const std::string step : {"win", "loss"}) {
+        fresh();
+        endGameDemo = EndGameDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return endGameDemo->ready(); }, 900));
+        frames(150);
+        look("endgame " + step + " result");
+        endGameDemo->backKey();
+        frames(60);
+        look("endgame " + step + " box");
+        // Each tap brings the next card: shards one by one, gold, the level, the banner.
+        for (int i = 1; i <= 6; ++i) {
+            tapAt(cx, cy);
+            frames(160);
+            look("endgame " + step + " after tap " + std::to_string(i));
+        }
+    }
+    verdict("EndGame");
+}
+
+// The application's own screens as the start-up and the menus open them,
+// with the back end and the multiplayer service played by doubles.
+TEST_P(LayoutCheck, Screens) {
+    const bool farsi = language() == LanguageManager::FARSI;
+    App::onStageResized(GetParam().width, HEIGHT);
+    App& app = App::_I_();
+    app.languages->language(language());
+    UIManagers::install(app);
+    UIManagers::addLayers(app, *stage);
+    app.assets->enqueue(std::vector<std::string>{
+        "assets-preload", "assets/ui", "assets/hud", "assets/pprofile", "assets/shop", "assets/tournaments",
+        "assets/avatars", "assets/currency", "assets/signup", farsi ? "assets-farsi" : "assets-en",
+        farsi ? "assets-tournaments/brand-1/assets-farsi" : "assets-tournaments/brand-1/assets-en"});
+    bool loaded = false;
+    app.assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
+    ASSERT_TRUE(framesUntil([&] { return loaded; }, 900));
+    auto transport = std::make_shared<ScriptedTransport>();
+    app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport);
+    auto answer = [&](const std::string& d) { transport->answerBody(R"({"v":3.211,"d":)" + d + "}"); };
+    TokenMaster::deleteToken();
+    Dev::noNativeRuntime = false;
+    app.preferences->deleteGuestFile();
+    auto service = std::make_shared<fake::Service>();
+    app.playerio = std::make_shared<PlayerIOConnector>(service, std::nullopt, [] { return std::string("t"); });
+    app.rejoin = std::make_shared<AutoRejoinFileManager>(std::make_shared<fake::MemoryStorage>());
+    MatchScreenHooks::openGameScreen() = [](std::shared_ptr<PoolGameInitParams>) {};
+    auto screens = ScreenController::instance();
+    auto popups = PopupController::instance();
+
+    {
+        auto choose = ChooseLanguageScreen::create([] {});
+        stage->addChild(choose);
+        frames(60);
+        look("language choice");
+        choose->removeFromParent(true);
+    }
+
+    screens->openSignUp([](double) {});
+    frames(60);
+    auto signUp = std::dynamic_pointer_cast<SignUpScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(signUp && signUp->form());
+    look("sign-up register");
+    signUp->form()->switchMode();
+    frames(30);
+    look("sign-up login");
+    signUp->form()->switchMode();
+    auto type = [](const std::shared_ptr<TextInputComponent>& f, const std::string& text) {
+        f->setText("");
+        f->input()->input()->typeText(text);
+    };
+    type(signUp->form()->usernameField(), farsi ? "player2027" : "player1");
+    type(signUp->form()->passwordField(), "pass1234");
+    type(signUp->form()->confirmField(), "pass12");
+    signUp->form()->submit();
+    frames(30);
+    look("sign-up register with errors");
+    type(signUp->form()->confirmField(), "pass1234");
+    signUp->form()->submit();
+    answer(R"({"t":"tok"})");
+    frames(60);
+    ASSERT_TRUE(signUp->personalStep());
+    look("personal data");
+    screens->purge();
+    popups->purge();
+
+    app.config->priceOnevsOne = 1;
+    app.config->priceAdeptGame = 3;
+    app.user->updateFromVO({{"u", farsi ? "مهمان۷" : "Guest7"}, {"a", 4}, {"g", 300}, {"e", 10}, {"cp", 120}, {"l", 3}, {"fet", 0}});
+    app.preferences->setIsUserGuest(true);
+    for (bool tutorial : {true, false}) {
+        app.preferences->setTutorialModeOn(tutorial);
+        screens->purge();
+        screens->open(ScreenKind::of<MainMenu>("MainMenu"), 2, -1.0);
+        frames(90);
+        look(tutorial ? "main menu in tutorial mode" : "main menu");
+    }
+
+    // The popups the start-up and the menu open.
+    struct PopupCase {
+        const char* name;
+        std::function<BasePopupPtr()> make;
+    };
+    const std::vector<PopupCase> popupCases = {
+        {"change language", [] { return BasePopupPtr(std::make_shared<ChangeLanguagePopup>()); }},
+        {"update", [] { return BasePopupPtr(UpdatePopup::create()); }},
+        {"ban", [farsi] { return BasePopupPtr(BanPopup::create(3600, farsi ? "بازی ناعادلانه" : "Unfair play")); }},
+    };
+    for (const auto& c : popupCases) {
+        popups->purge();
+        popups->showPopupInstance(c.make());
+        frames(60);
+        look(std::string("main menu with the ") + c.name + " popup");
+    }
+    popups->purge();
+
+    auto& u = app.user->userData();
+    u->id = 12;
+    u->username = farsi ? "آنا" : "Ann";
+    u->cups = 1250;
+    u->avatarID = 4;
+    screens->open<FindOpponentScreen>(false);
+    frames(40);
+    look("matchmaking searching");
+    screens->purge();
+
+    app.rejoin->save("Quick_r", 1);
+    screens->openDisconnected();
+    frames(60);
+    look("disconnect screen");
+    screens->purge();
+    MatchScreenHooks::openGameScreen() = nullptr;
+    TokenMaster::deleteToken();
+    app.preferences->deleteGuestFile();
+    verdict("Screens");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LayoutCheck,
+                         ::testing::Values(Shape{"english_16x9", 1, 1280}, Shape{"english_4x3", 1, 960},
+                                           Shape{"farsi_16x9", 2, 1280}, Shape{"farsi_4x3", 2, 960}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+} // namespace
