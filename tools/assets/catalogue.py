@@ -926,11 +926,11 @@ def pictures():
     p = {}
     p.update(_preload())
     p.update(_ui_pictures())
-    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "update-btn", "tournament-btn")]
+    lang_names = [n for n in WORDS if n not in ("ok-btn", "cancel-btn", "tournament-btn")]
     for lang in LANGS:
         for name in lang_names:
             p[f"assets-{lang}/{name}.png"] = worded(name, lang)
-    for name in ("ok-btn", "cancel-btn", "update-btn"):
+    for name in ("ok-btn", "cancel-btn"):
         p[f"assets-farsi/{name}.png"] = worded(name, "farsi")
     for b, (_, _, c1, c2, accent) in BRANDS.items():
         base = f"assets-tournaments/brand-{b}/"
