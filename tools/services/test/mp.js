@@ -193,7 +193,9 @@ class Mailbox {
 let seq = 0;
 
 async function account(api, prefix = 'p') {
-  const name = `${prefix}${process.pid % 10000}${++seq}`;
+  // Four digits of the process id keep names apart across test processes and long enough
+  // (at least four characters) whatever the id.
+  const name = `${prefix}${String(process.pid % 10000).padStart(4, '0')}${++seq}`;
   const token = await api.register(name);
   const me = await api.me(token);
   return { name, token, id: me.id, userId: `u${me.id}` };
