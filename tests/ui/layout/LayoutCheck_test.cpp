@@ -91,18 +91,6 @@ struct KnownFault {
 };
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        // The match HUD.
-        {"MatchHud", "", "match", "TurnTimer", "the turn timer's dial is centred above the header and ends off screen"},
-        {"MatchHud", "", "match", "HUDHeader",
-         "match header: the avatars run under the ball slots, the last slot sits on the opponent's avatar, names and "
-         "cups start inside the avatars (at 4:3 the avatar reaches the spin selector)"},
-        {"MatchHud", "", "match", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
-        {"MatchHud", "_4x3", "match", "off screen: Container#0/Container#", "at 4:3 the balls in the ball-return rack lie past the screen's edge"},
-        {"MatchHud", "", "match menu open", "InGameMenuItemRenderer", "the in-game menu's 70-high rows are spaced 40 apart"},
-        {"MatchHud", "", "match", "MessageLog", "match notices sit on the table rail and reach past the bottom edge"},
-        {"Tutorial", "", "tutorial", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
-        {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
-         "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
         // Cards, popups and text fields.
         {"EndGame", "", "endgame", "ExpiredCueComponent#0/",
          "the expired-cue banner's 600 px cue runs under its charge view (and, in Farsi, under its title)"},
