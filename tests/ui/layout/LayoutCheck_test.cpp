@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/LayoutCheck.h"
+#include "support/MessengerDouble.h"
 
 #include "App.h"
 #include "Log.h"
@@ -58,6 +59,7 @@
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/hud/MatchHudDemo.h"
 #include "ui/hud/PoolHUD.h"
+#include "data/model/ChatDataModel.h"
 #include "ui/hud/aiming/DraggerIndicator.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/GameScreen.h"
@@ -227,6 +229,55 @@ protected:
     std::unique_ptr<platform::Runtime> runtime;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PopupsDemo> popupsDemo;
+    // The quick chat of an online match: the same match's HUD built anew
+    // with a messenger that only records, in the demo HUD's place, with the
+    // player's phrases listed and the chat open.
+    void lookAtQuickChat(PoolHUD& demoHud) {
+        auto screen = matchDemo->screen();
+        ASSERT_TRUE(screen && screen->game());
+        PoolGame& game = *screen->game();
+        App& app = App::_I_();
+        const bool farsi = language() == 2;
+        const std::vector<std::string> phrases =
+            farsi ? std::vector<std::string>{"موفق باشی!", "ضربه‌ی خوبی بود!", "خوب بازی کردی", "ممنون!", "اوه!", "لطفاً عجله کن"}
+                  : std::vector<std::string>{"Good luck!", "Nice shot!", "Well played", "Thanks!", "Oops!", "Hurry up, please"};
+        std::vector<std::int32_t> ids;
+        for (std::size_t i = 0; i < phrases.size(); ++i) {
+            auto c = std::make_shared<ChatDataModel>();
+            c->id = static_cast<std::uint32_t>(101 + i);
+            c->text = phrases[i];
+            app.config->chats[c->id] = c;
+            ids.push_back(static_cast<std::int32_t>(c->id));
+        }
+        ASSERT_TRUE(app.user && app.user->userData());
+        const auto chatsBefore = app.user->userData()->chats;
+        app.user->userData()->chats = ids;
+        auto messenger = std::make_shared<MessengerDouble>();
+        game.msgr = messenger;
+        auto chatHud = PoolHUD::create();
+        chatHud->initialize(game, 1, 1);
+        const float w = static_cast<float>(GetParam().width), h = HEIGHT;
+        chatHud->updateSize(w, h, h / 720);
+        // What the screen lets pass over its HUD passes over this one too.
+        for (const auto& child : std::vector<platform::DisplayObjectPtr>(screen->children()))
+            if (screen->overlapDeclared(child.get(), &demoHud)) screen->declareOverlap(child, chatHud);
+        screen->addChildAt(chatHud, screen->getChildIndex(&demoHud) + 1);
+        demoHud.setVisible(false);
+        ASSERT_TRUE(chatHud->chatBtn);
+        tap(*chatHud->chatBtn);
+        frames(20);
+        EXPECT_TRUE(chatHud->chatList) << "the quick chat opens";
+        look("match quick chat");
+        tap(*chatHud->chatBtn);
+        chatHud->removeDropDowns();
+        frames(5);
+        chatHud->removeFromParent();
+        chatHud->dispose();
+        demoHud.setVisible(true);
+        game.msgr.reset();
+        app.user->userData()->chats = chatsBefore;
+    }
+
     std::shared_ptr<MatchHudDemo> matchDemo;
     std::shared_ptr<TutorialDemo> tutorialDemo;
     std::shared_ptr<EndGameDemo> endGameDemo;
@@ -280,6 +331,7 @@ TEST_P(LayoutCheck, MatchHud) {
     frames(20);
     // The quick chat belongs to online matches; the demo's players sit on one device.
     EXPECT_FALSE(hud->chatBtn);
+    lookAtQuickChat(*hud);
     tap(*hud->menuBtn);
     frames(20);
     // The cue ball in hand, which the seeded players soon come to.
