@@ -27,6 +27,7 @@
 #include "platform/controls/Theme.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/runtime/AppFolders.h"
@@ -284,6 +285,36 @@ protected:
     std::vector<std::pair<std::string, std::string>> seen;
     int views = 0;
 };
+
+// An object drawn over by design (LayoutRole::Over) deep in one view may
+// cover what an earlier sibling of that view draws (an arrow in the HUD over
+// the table), but not hide under what is drawn after it, and nothing else in
+// its view gains that leave.
+TEST(LayoutCheckRules, WhatIsDrawnOverMayCoverOnlyWhatLiesUnderIt) {
+    auto stage = platform::Stage::create(400, 300, 0);
+    auto table = platform::Quad::create(200, 200, 0xffffff);
+    auto hud = platform::Container::create();
+    auto arrow = platform::Quad::create(40, 40, 0xffffff);
+    arrow->setPosition(180, 50);
+    arrow->setLayoutRole(platform::LayoutRole::Over);
+    hud->addChild(arrow);
+    stage->addChild(table);
+    stage->addChild(hud);
+    EXPECT_TRUE(layoutcheck::check(*stage).empty());
+
+    auto button = platform::Quad::create(40, 40, 0xffffff);
+    button->setPosition(180, 150);
+    hud->addChild(button);
+    auto found = layoutcheck::check(*stage);
+    ASSERT_EQ(found.size(), 1u) << "the plain button on the table still counts";
+    EXPECT_EQ(found[0].kind, "overlap");
+    button->removeFromParent();
+
+    stage->addChildAt(hud, 0);  // the table now drawn over the arrow
+    found = layoutcheck::check(*stage);
+    ASSERT_EQ(found.size(), 1u) << "an arrow under the table is hidden";
+    EXPECT_EQ(found[0].kind, "overlap");
+}
 
 TEST_P(LayoutCheck, Popups) {
     for (const auto& step : PopupsDemo::stepNames()) {
