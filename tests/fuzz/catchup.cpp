@@ -19,21 +19,9 @@
 #include "data/local/UserPreferences.h"
 #include "data/model/PublicUserDataModel.h"
 #include "platform/anim/FrameClock.h"
+#include "../support/MessengerDouble.h"
 
 namespace {
-
-struct QuietMessenger : IRemoteMessenger {
-    void sendWorldUpdate() override {}
-    void sendOutOfTime() override {}
-    void sendChat(int) override {}
-    void sendSurrender() override {}
-    void send_SetSpin(double, double) override {}
-    void stopReportingControls() override {}
-    bool isConnected() const override { return true; }
-    bool timeSinceLastPingMoreThan(double) const override { return false; }
-    void leaveCurrentRoom() override {}
-    void dispose() override {}
-};
 
 // The match only checks that a room is there; it never calls it here.
 std::shared_ptr<MatchJoiner> someRoom() {
@@ -63,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double timeLeft = std::strtod(parts[3].c_str(), nullptr);
 
     OnlineMatchHooks::makeParts = [](PoolGame& g, const std::shared_ptr<MatchJoiner>&) {
-        return OnlineMatchHooks::Parts{std::make_shared<QuietMessenger>(),
+        return OnlineMatchHooks::Parts{std::make_shared<MessengerDouble>(),
                                        std::make_shared<PoolRulesLocal>(std::array<double, 2>{0, 0}, *g.frameClock),
                                        nullptr, [](const nlohmann::json&) {}};
     };

@@ -44,6 +44,7 @@ struct Leaf {
     const DisplayObject* object;
     Rectangle rect;  // on the stage, clipped by the masks above it
     bool mayLeave;   // it or an ancestor may reach past the screen's edges
+    bool over;       // it or an ancestor below the siblings compared is drawn over what lies under it
 };
 
 bool overlaps(const Rectangle& a, const Rectangle& b) {
@@ -96,6 +97,8 @@ private:
             }
             if (!inPicture && o.layoutRole() != LayoutRole::Picture) checkSiblings(*c, kids);
             for (auto& [child, l] : kids) leaves.insert(leaves.end(), l.begin(), l.end());
+            if (o.layoutRole() == LayoutRole::Over)
+                for (auto& l : leaves) l.over = true;
             return leaves;
         }
         Rectangle r;
@@ -116,7 +119,7 @@ private:
             if (!by.empty())
                 report("off screen", describe(o) + " " + box(r) + " lies outside the screen " + box(screen_) + " (" + by + ")");
         }
-        leaves.push_back({&o, r, mayLeave});
+        leaves.push_back({&o, r, mayLeave, o.layoutRole() == LayoutRole::Over});
         return leaves;
     }
 
@@ -192,11 +195,14 @@ private:
     }
 
 
+    // `a` is drawn before `b`. What `b` holds that is drawn over whatever
+    // lies under it by design (a marker, a dimming wall) may cover `a`; what
+    // `a` holds is covered by `b` all the same, so it still counts.
     void apart(DisplayObject& a, const std::vector<Leaf>& la, DisplayObject& b, const std::vector<Leaf>& lb) {
         if (!overlaps(united(la), united(lb))) return;
         for (const auto& x : la)
             for (const auto& y : lb)
-                if (overlaps(x.rect, y.rect)) {
+                if (!y.over && overlaps(x.rect, y.rect)) {
                     const Rectangle i = x.rect.intersection(y.rect);
                     std::string m = describe(a) + " overlaps " + describe(b) + " by " + std::to_string(static_cast<int>(std::lround(i.width))) + "x" +
                                     std::to_string(static_cast<int>(std::lround(i.height)));

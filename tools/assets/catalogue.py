@@ -749,7 +749,9 @@ def _spin():
     A = "assets/spin/"
     return {
         A + "spin-bg.png": _spin_face(220),
-        A + "spin-bg-small.png": _spin_face(72),
+        # As wide as the in-game menu button opposite it: centred 47 in from
+        # the edge it ends at 79, clear of the header, which at 4:3 starts 80 in.
+        A + "spin-bg-small.png": _spin_face(64),
         A + "spin-dot.png": svg(28, 28, circle(14, 14, 11, "#e53935", 'stroke="#ffffff" stroke-width="3"')),
         A + "spin-dot-small.png": svg(14, 14, circle(7, 7, 5.5, "#e53935", 'stroke="#ffffff" stroke-width="1.5"')),
     }

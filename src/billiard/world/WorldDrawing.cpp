@@ -5,6 +5,7 @@
 #include "billiard/world/ball/BallDrawings.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "platform/display/Container.h"
+#include "platform/display/Quad.h"
 
 namespace {
 std::shared_ptr<platform::Container> attachTo(const WorldDrawing& d, PoolWorld& world,
@@ -23,6 +24,17 @@ std::shared_ptr<platform::Container> attachTo(const WorldDrawing& d, PoolWorld& 
     for (const auto& layer : {c.containerShadows, c.containerRollers, c.containerEffects}) {
         layer->setTouchable(false);
         display->addChild(layer);
+    }
+    // Shadows and rings are drawn on the table and its ball-return rack
+    // only. Both pictures are 4 radii wide round a ball; a rack ball's
+    // shadow fringe and its ring's clear margin would otherwise reach past
+    // the rack's edge onto what stands beside the table (the fine-aim roller
+    // at the screen's edge).
+    const auto bed = table->getBounds(display.get());
+    for (const auto& layer : {c.containerShadows, c.containerEffects}) {
+        auto mask = platform::Quad::create(bed.width, bed.height, 0xffffff);
+        mask->setPosition(bed.x, bed.y);
+        layer->setMask(mask);
     }
     c.texturesDiffuse = assets->getTextures("ball-diffuse-");
     c.texturesLowQuality = assets->getTextures("balls-lowq-");

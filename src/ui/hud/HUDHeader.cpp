@@ -97,6 +97,8 @@ void HUDHeader::buildSide(int side) {
     cups->setPivot(SmallCupsComponent::INGAME_WIDTH / 2, SmallCupsComponent::HEIGHT);
     cups->setPosition(leading ? col(h) : col(DESIGN_WIDTH - h), 5 + avatarH);
     addChild(cups);
+    // The badge sits on the avatar's lower edge, centred under it, by design.
+    declareOverlap(sd.avatar, cups);
 
     sd.name = MyLabel::create(user && user->username ? *user->username : std::string());
     sd.name->style(UITheme::TEXT_FORMAT_25);

@@ -76,6 +76,10 @@ void PoolHUD::initialize(PoolGame& game, double width, double height) {
     };
 
     messages = MessageLog::create(clock());
+    // Notices are shown over the table's bottom rail, their plate's lower
+    // edge hanging 10 px past the screen's bottom by design.
+    messages->setLayoutRole(platform::LayoutRole::Over);
+    messages->setMayLeaveScreen(true);
     addChild(messages);
 
     header = HUDHeader::create();
@@ -397,8 +401,9 @@ void PoolHUD::addModalWall() {
     modalWall = platform::Quad::create(static_cast<float>(_width), static_cast<float>(_height), 0x000000);
     modalWall->setAlpha(0.5f);
     modalWall->setTouchable(true);
-    // The wall dims the HUD under an open menu or chat.
-    modalWall->setLayoutRole(platform::LayoutRole::Backdrop);
+    // The wall dims the whole screen, the table and the HUD, under an open
+    // menu or chat: it is drawn over them by design.
+    modalWall->setLayoutRole(platform::LayoutRole::Over);
     addChild(modalWall);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "billiard/sound/GameSoundsController.h"
+#include "platform/display/Quad.h"
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
 
@@ -22,6 +23,13 @@ TurnTimer::TurnTimer() {
     addChild(bar_);
     // The ring, its bar and the seconds make one dial.
     setLayoutRole(platform::LayoutRole::Picture);
+    // Only the dial's lower cap, between the header's top edge and its slot
+    // rows (70 down), is ever drawn: the ring turns about a point above the
+    // edge, and the bar's turned square would otherwise reach over the slots.
+    auto window = platform::Quad::create(300, 70, 0xffffff);
+    window->setPosition(-150, 0);
+    window->setTouchable(false);
+    setMask(window);
     label_ = MyLabel::create();
     label_->style(UITheme::TEXT_FORMAT_30);
     label_->textHorizontalAlign("center");

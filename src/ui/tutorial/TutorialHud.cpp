@@ -110,6 +110,8 @@ void TutorialHud::showIngameTutorial() {
     powerbarArrow_->setTouchable(false);
     powerbarArrow_->setAlpha(0);
     powerbarArrow_->setName("tutorialArrow");
+    // The arrow points at the power bar from beside it, over the table's edge.
+    powerbarArrow_->setLayoutRole(platform::LayoutRole::Over);
     addChild(powerbarArrow_);
 }
 
@@ -289,6 +291,13 @@ void TutorialHud::placeHeader() {
     if (!header_) return;
     header_->setScale(static_cast<float>(scale_));
     header_->validate();
+    // The line stays clear of the back button's corner (94 s square) on
+    // either side; a translation too long for that is drawn smaller.
+    const double room = width_ - 2 * 94 * scale_;
+    if (header_->width() > room && room > 0) {
+        header_->setScale(static_cast<float>(scale_ * room / header_->width()));
+        header_->validate();
+    }
     const float w = header_->width();
     header_->setPosition(half(width_ - w), static_cast<float>(30 * scale_));
 }

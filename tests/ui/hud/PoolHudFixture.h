@@ -2,6 +2,7 @@
 #include "HudFixture.h"
 #include "billiard/multi/IMatchRoom.h"
 #include "billiard/multi/IRemoteMessenger.h"
+#include "support/MessengerDouble.h"
 #include "ui/hud/PoolHUD.h"
 #include "ui/hud/aiming/BallSpinSelector.h"
 #include "ui/hud/aiming/PowerBar.h"
@@ -18,21 +19,6 @@ struct SlowRoomDouble : IMatchRoom {
     void removeMessageHandler(HandlerId) override {}
     void leaveCurrentRoom() override {}
     bool isConnectionSlow() const override { return slow; }
-};
-
-// A messenger that records what the match hands it.
-struct MessengerDouble : IRemoteMessenger {
-    std::vector<int> chats;
-    void sendWorldUpdate() override {}
-    void sendOutOfTime() override {}
-    void sendChat(int id) override { chats.push_back(id); }
-    void sendSurrender() override {}
-    void send_SetSpin(double, double) override {}
-    void stopReportingControls() override {}
-    bool isConnected() const override { return true; }
-    bool timeSinceLastPingMoreThan(double) const override { return false; }
-    void leaveCurrentRoom() override {}
-    void dispose() override {}
 };
 
 class PoolHudTest : public HudTest {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/LayoutCheck.h"
+#include "support/MessengerDouble.h"
 
 #include "App.h"
 #include "Log.h"
@@ -26,6 +27,7 @@
 #include "platform/controls/Theme.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/runtime/AppFolders.h"
@@ -58,6 +60,7 @@
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/hud/MatchHudDemo.h"
 #include "ui/hud/PoolHUD.h"
+#include "data/model/ChatDataModel.h"
 #include "ui/hud/aiming/DraggerIndicator.h"
 #include "ui/popups/PopupController.h"
 #include "ui/screen/GameScreen.h"
@@ -91,18 +94,6 @@ struct KnownFault {
 };
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        // The match HUD.
-        {"MatchHud", "", "match", "TurnTimer", "the turn timer's dial is centred above the header and ends off screen"},
-        {"MatchHud", "", "match", "HUDHeader",
-         "match header: the avatars run under the ball slots, the last slot sits on the opponent's avatar, names and "
-         "cups start inside the avatars (at 4:3 the avatar reaches the spin selector)"},
-        {"MatchHud", "", "match", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
-        {"MatchHud", "_4x3", "match", "off screen: Container#0/Container#", "at 4:3 the balls in the ball-return rack lie past the screen's edge"},
-        {"MatchHud", "", "match menu open", "InGameMenuItemRenderer", "the in-game menu's 70-high rows are spaced 40 apart"},
-        {"MatchHud", "", "match", "MessageLog", "match notices sit on the table rail and reach past the bottom edge"},
-        {"Tutorial", "", "tutorial", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
-        {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
-         "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
         // Cards, popups and text fields.
         {"EndGame", "", "endgame", "ExpiredCueComponent#0/",
          "the expired-cue banner's 600 px cue runs under its charge view (and, in Farsi, under its title)"},
@@ -239,12 +230,91 @@ protected:
     std::unique_ptr<platform::Runtime> runtime;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PopupsDemo> popupsDemo;
+    // The quick chat of an online match: the same match's HUD built anew
+    // with a messenger that only records, in the demo HUD's place, with the
+    // player's phrases listed and the chat open.
+    void lookAtQuickChat(PoolHUD& demoHud) {
+        auto screen = matchDemo->screen();
+        ASSERT_TRUE(screen && screen->game());
+        PoolGame& game = *screen->game();
+        App& app = App::_I_();
+        const bool farsi = language() == 2;
+        const std::vector<std::string> phrases =
+            farsi ? std::vector<std::string>{"موفق باشی!", "ضربه‌ی خوبی بود!", "خوب بازی کردی", "ممنون!", "اوه!", "لطفاً عجله کن"}
+                  : std::vector<std::string>{"Good luck!", "Nice shot!", "Well played", "Thanks!", "Oops!", "Hurry up, please"};
+        std::vector<std::int32_t> ids;
+        for (std::size_t i = 0; i < phrases.size(); ++i) {
+            auto c = std::make_shared<ChatDataModel>();
+            c->id = static_cast<std::uint32_t>(101 + i);
+            c->text = phrases[i];
+            app.config->chats[c->id] = c;
+            ids.push_back(static_cast<std::int32_t>(c->id));
+        }
+        ASSERT_TRUE(app.user && app.user->userData());
+        const auto chatsBefore = app.user->userData()->chats;
+        app.user->userData()->chats = ids;
+        auto messenger = std::make_shared<MessengerDouble>();
+        game.msgr = messenger;
+        auto chatHud = PoolHUD::create();
+        chatHud->initialize(game, 1, 1);
+        const float w = static_cast<float>(GetParam().width), h = HEIGHT;
+        chatHud->updateSize(w, h, h / 720);
+        // What the screen lets pass over its HUD passes over this one too.
+        for (const auto& child : std::vector<platform::DisplayObjectPtr>(screen->children()))
+            if (screen->overlapDeclared(child.get(), &demoHud)) screen->declareOverlap(child, chatHud);
+        screen->addChildAt(chatHud, screen->getChildIndex(&demoHud) + 1);
+        demoHud.setVisible(false);
+        ASSERT_TRUE(chatHud->chatBtn);
+        tap(*chatHud->chatBtn);
+        frames(20);
+        EXPECT_TRUE(chatHud->chatList) << "the quick chat opens";
+        look("match quick chat");
+        tap(*chatHud->chatBtn);
+        chatHud->removeDropDowns();
+        frames(5);
+        chatHud->removeFromParent();
+        chatHud->dispose();
+        demoHud.setVisible(true);
+        game.msgr.reset();
+        app.user->userData()->chats = chatsBefore;
+    }
+
     std::shared_ptr<MatchHudDemo> matchDemo;
     std::shared_ptr<TutorialDemo> tutorialDemo;
     std::shared_ptr<EndGameDemo> endGameDemo;
     std::vector<std::pair<std::string, std::string>> seen;
     int views = 0;
 };
+
+// An object drawn over by design (LayoutRole::Over) deep in one view may
+// cover what an earlier sibling of that view draws (an arrow in the HUD over
+// the table), but not hide under what is drawn after it, and nothing else in
+// its view gains that leave.
+TEST(LayoutCheckRules, WhatIsDrawnOverMayCoverOnlyWhatLiesUnderIt) {
+    auto stage = platform::Stage::create(400, 300, 0);
+    auto table = platform::Quad::create(200, 200, 0xffffff);
+    auto hud = platform::Container::create();
+    auto arrow = platform::Quad::create(40, 40, 0xffffff);
+    arrow->setPosition(180, 50);
+    arrow->setLayoutRole(platform::LayoutRole::Over);
+    hud->addChild(arrow);
+    stage->addChild(table);
+    stage->addChild(hud);
+    EXPECT_TRUE(layoutcheck::check(*stage).empty());
+
+    auto button = platform::Quad::create(40, 40, 0xffffff);
+    button->setPosition(180, 150);
+    hud->addChild(button);
+    auto found = layoutcheck::check(*stage);
+    ASSERT_EQ(found.size(), 1u) << "the plain button on the table still counts";
+    EXPECT_EQ(found[0].kind, "overlap");
+    button->removeFromParent();
+
+    stage->addChildAt(hud, 0);  // the table now drawn over the arrow
+    found = layoutcheck::check(*stage);
+    ASSERT_EQ(found.size(), 1u) << "an arrow under the table is hidden";
+    EXPECT_EQ(found[0].kind, "overlap");
+}
 
 TEST_P(LayoutCheck, Popups) {
     for (const auto& step : PopupsDemo::stepNames()) {
@@ -292,6 +362,7 @@ TEST_P(LayoutCheck, MatchHud) {
     frames(20);
     // The quick chat belongs to online matches; the demo's players sit on one device.
     EXPECT_FALSE(hud->chatBtn);
+    lookAtQuickChat(*hud);
     tap(*hud->menuBtn);
     frames(20);
     // The cue ball in hand, which the seeded players soon come to.
