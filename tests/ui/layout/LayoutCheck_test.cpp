@@ -104,24 +104,10 @@ const std::vector<KnownFault>& knownFaults() {
         {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
          "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
         // Cards, popups and text fields.
-        {"EndGame", "", "endgame", "ExpiredCueComponent#0/",
-         "the expired-cue banner's 600 px cue runs under its charge view (and, in Farsi, under its title)"},
-        {"EndGame", "", "endgame", "AchievementNotification", "the 96 px honor pictures run into the text column and out of the card"},
-        {"EndGame", "", "endgame", "ShardsAward", "the shard card's cue and name hang outside the card, its last stat row is cut"},
-        {"EndGame", "", "endgame", "GoldAward", "the gold card's coin packs stand outside it and under its title"},
+        {"EndGame", "", "endgame", "ShardsAward", "the shard card's rare mark runs out of its card"},
         {"EndGame", "farsi_", "endgame loss after tap 3", "MatchResultsView#1/MyLabel#3 overlaps",
          "(not in the issue's list) in Farsi the XP line reaches 2 px into the cup"},
-        {"Popups", "", "popups honors", "AchievementNotification",
-         "the 96 px honor pictures run into the text column and out of the card (Farsi: the title's descent touches the description)"},
-        {"Popups", "_4x3", "popups text", "TextPopup", "TextPopup is 1100 wide, wider than a 4:3 screen"},
-        {"Popups", "_4x3", "popups text", "off screen:", "TextPopup is 1100 wide, wider than a 4:3 screen: its text and close button are cut"},
-        {"Popups", "farsi_", "popups counters", "TextInputComponent",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
-        {"Screens", "", "main menu with the update popup", "UpdatePopup", "the update popup's two buttons overlap by 29 units"},
-        {"Screens", "farsi_", "sign-up", "Field/CustomTextInput",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
-        {"Screens", "farsi_", "personal data", "Field/CustomTextInput",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it)"},
+        {"Popups", "farsi_", "popups honors", "AchievementNotification", "Farsi: the honor title's descent touches the description"},
     };
     return faults;
 }
