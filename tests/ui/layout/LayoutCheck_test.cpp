@@ -105,8 +105,6 @@ const std::vector<KnownFault>& knownFaults() {
          "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
         // Cards, popups and text fields.
         {"EndGame", "", "endgame", "ShardsAward", "the shard card's rare mark runs out of its card"},
-        {"EndGame", "farsi_", "endgame loss after tap 3", "MatchResultsView#1/MyLabel#3 overlaps",
-         "(not in the issue's list) in Farsi the XP line reaches 2 px into the cup"},
         {"Popups", "farsi_", "popups honors", "AchievementNotification", "Farsi: the honor title's descent touches the description"},
     };
     return faults;
