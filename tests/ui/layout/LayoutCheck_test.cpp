@@ -104,7 +104,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
          "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
         // Cards, popups and text fields.
-        {"EndGame", "", "endgame", "ShardsAward", "the shard card's rare mark runs out of its card"},
         {"Popups", "farsi_", "popups honors", "AchievementNotification", "Farsi: the honor title's descent touches the description"},
     };
     return faults;
