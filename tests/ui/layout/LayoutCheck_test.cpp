@@ -103,8 +103,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"Tutorial", "", "tutorial", "pool-rack", "the fine-aim roller covers the ball-return rack; at 4:3 the rack runs past the screen's edge"},
         {"Tutorial", "farsi_4x3", "tutorial aim hint", "tutorialBackBtn overlaps",
          "(not in the issue's list) at 4:3 in Farsi the aim hint runs under the back button"},
-        // Cards, popups and text fields.
-        {"Popups", "farsi_", "popups honors", "AchievementNotification", "Farsi: the honor title's descent touches the description"},
     };
     return faults;
 }
