@@ -37,6 +37,7 @@
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
 #include "engine/playerio/FakeService.h"
+#include "platform/multiplayer/RoomMessage.h"
 #include "engine/playerio/PlayerIOConnector.h"
 #include "engine/rejoin/AutoRejoinFileManager.h"
 #include "global/Config.h"
@@ -432,6 +433,33 @@ TEST_P(LayoutCheck, Screens) {
     screens->open<FindOpponentScreen>(false);
     frames(40);
     look("matchmaking searching");
+    {
+        // An opponent found, then the match's greeting: the opponent's card is revealed.
+        if (!service->auths.empty()) service->admit();
+        auto room = service->acceptLast();
+        ASSERT_TRUE(room) << "the matchmaking room was joined";
+        room->deliver(platform::RoomMessage("opponentFound").add(std::string("Quick_a")).add(std::int32_t{12}).add(std::int32_t{34}));
+        frames(30);
+        auto finding = std::dynamic_pointer_cast<FindOpponentScreen>(screens->getCurrentScreen());
+        ASSERT_TRUE(finding && finding->locked()) << "the opponent is found";
+        look("matchmaking opponent found");
+        platform::RoomMessage welcome("welcome");
+        welcome
+            .add(nlohmann::json{{"ud", {{"id", 12}, {"cp", 1255}}},
+                                {"oppud", {{"id", 34}, {"u", farsi ? "بهرام" : "Bob"}, {"cp", 1320}, {"a", 5}}},
+                                {"common", {{"table", 0}}}}
+                     .dump())
+            .add(true)
+            .add(5.0);
+        // The greeting comes from the match's own room, joined on the news.
+        if (!service->auths.empty()) service->admit();
+        auto match = service->acceptLast();
+        ASSERT_TRUE(match && match != room) << "the match's room was joined";
+        match->deliver(welcome);
+        frames(100);
+        ASSERT_TRUE(finding->greeted());
+        look("matchmaking opponent revealed");
+    }
     screens->purge();
 
     app.rejoin->save("Quick_r", 1);
