@@ -660,12 +660,13 @@ def _pocket_target(s):
 
 def _big_cup():
     # The large cups badge: the trophy above a plate that holds the number,
-    # whose 90-wide box starts at (49, 123).
+    # whose 90-wide box starts at (49, 123). The picture ends with the plate:
+    # the result view stands it on its bottom edge right under the XP line.
     d = Defs()
     body = circle(94, 60, 56, d.radial([(0, ("#ffe27a", 0.45)), (1, ("#ffb300", 0))]))
     body += U.icon_trophy(94, 62, 52)
     body += rrect(40, 118, 108, 48, 14, "#0b1424", 'fill-opacity="0.8" stroke="#ffd54a" stroke-opacity="0.6" stroke-width="2"')
-    return svg(188, 170, body, d)
+    return svg(188, 167, body, d)
 
 
 def _stat_bar():

@@ -47,6 +47,9 @@ ShardsAward::ShardsAward(const CueDataModel& cue, std::int32_t shardsDelta, std:
     rare_->setPosition(WIDTH, 0);
     rare_->setTouchable(false);
     addChild(rare_);
+    // The frame stands 2 past the plate above and to the right so that the
+    // mark, in the frame's corner, rides over the plate's corner.
+    declareOverlap(rare_, background_);
 
     stats_ = CueStatsComponent::create();
     stats_->updateData(cue);

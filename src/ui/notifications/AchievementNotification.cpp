@@ -45,9 +45,13 @@ AchievementNotification::AchievementNotification(const HonorDataModel& honor) {
     description_->setWidth(WIDTH - 130);
     addChild(description_);
     description_->validate();
-    description_->setPosition(placeX(98, description_->width(), WIDTH), 40);
+    // Farsi letters reach further below the line (a final meem's tail) and
+    // above it than the Latin ones the 30 units under the title were set
+    // for: the description steps down a little more under a Farsi title.
+    const float descriptionY = d.orientation < 0 ? 40 + FARSI_DESCRIPTION_DROP : 40;
+    description_->setPosition(placeX(98, description_->width(), WIDTH), descriptionY);
 
-    h_ = std::max(92.0f, 40 + description_->height() + 12);
+    h_ = std::max(92.0f, descriptionY + description_->height() + 12);
     if (honor.energy > 0) {
         h_ += 24;
         reward_ = platform::Container::create();

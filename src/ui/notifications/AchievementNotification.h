@@ -15,6 +15,8 @@ public:
     static constexpr float WIDTH = 420;
     static constexpr double TIMING = 5;
     static constexpr float INNER_OFFSET = 23;
+    // How much lower the description stands under a Farsi title.
+    static constexpr float FARSI_DESCRIPTION_DROP = 4;
     static constexpr double SLIDE_TIME = 0.2;
     static constexpr const char* BEGIN_REMOVING = "beginRemoving";
 

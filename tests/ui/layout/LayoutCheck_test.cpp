@@ -39,6 +39,7 @@
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
 #include "engine/playerio/FakeService.h"
+#include "platform/multiplayer/RoomMessage.h"
 #include "engine/playerio/PlayerIOConnector.h"
 #include "engine/rejoin/AutoRejoinFileManager.h"
 #include "global/Config.h"
@@ -93,27 +94,7 @@ struct KnownFault {
     const char* fault;
 };
 const std::vector<KnownFault>& knownFaults() {
-    static const std::vector<KnownFault> faults = {
-        // Cards, popups and text fields.
-        {"EndGame", "", "endgame", "ExpiredCueComponent#0/",
-         "the expired-cue banner's 600 px cue runs under its charge view (and, in Farsi, under its title)"},
-        {"EndGame", "", "endgame", "AchievementNotification", "the 96 px honor pictures run into the text column and out of the card"},
-        {"EndGame", "", "endgame", "ShardsAward", "the shard card's cue and name hang outside the card, its last stat row is cut"},
-        {"EndGame", "", "endgame", "GoldAward", "the gold card's coin packs stand outside it and under its title"},
-        {"EndGame", "farsi_", "endgame loss after tap 3", "MatchResultsView#1/MyLabel#3 overlaps",
-         "(not in the issue's list) in Farsi the XP line reaches 2 px into the cup"},
-        {"Popups", "", "popups honors", "AchievementNotification",
-         "the 96 px honor pictures run into the text column and out of the card (Farsi: the title's descent touches the description)"},
-        {"Popups", "_4x3", "popups text", "TextPopup", "TextPopup is 1100 wide, wider than a 4:3 screen"},
-        {"Popups", "_4x3", "popups text", "off screen:", "TextPopup is 1100 wide, wider than a 4:3 screen: its text and close button are cut"},
-        {"Popups", "farsi_", "popups counters", "TextInputComponent",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
-        {"Screens", "", "main menu with the update popup", "UpdatePopup", "the update popup's two buttons overlap by 29 units"},
-        {"Screens", "farsi_", "sign-up", "Field/CustomTextInput",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it; the error line touches the icon)"},
-        {"Screens", "farsi_", "personal data", "Field/CustomTextInput",
-         "typed and prompt texts sit on the bottom border of their fields (Farsi descenders cross it)"},
-    };
+    static const std::vector<KnownFault> faults = {};
     return faults;
 }
 
@@ -522,6 +503,33 @@ TEST_P(LayoutCheck, Screens) {
     screens->open<FindOpponentScreen>(false);
     frames(40);
     look("matchmaking searching");
+    {
+        // An opponent found, then the match's greeting: the opponent's card is revealed.
+        if (!service->auths.empty()) service->admit();
+        auto room = service->acceptLast();
+        ASSERT_TRUE(room) << "the matchmaking room was joined";
+        room->deliver(platform::RoomMessage("opponentFound").add(std::string("Quick_a")).add(std::int32_t{12}).add(std::int32_t{34}));
+        frames(30);
+        auto finding = std::dynamic_pointer_cast<FindOpponentScreen>(screens->getCurrentScreen());
+        ASSERT_TRUE(finding && finding->locked()) << "the opponent is found";
+        look("matchmaking opponent found");
+        platform::RoomMessage welcome("welcome");
+        welcome
+            .add(nlohmann::json{{"ud", {{"id", 12}, {"cp", 1255}}},
+                                {"oppud", {{"id", 34}, {"u", farsi ? "بهرام" : "Bob"}, {"cp", 1320}, {"a", 5}}},
+                                {"common", {{"table", 0}}}}
+                     .dump())
+            .add(true)
+            .add(5.0);
+        // The greeting comes from the match's own room, joined on the news.
+        if (!service->auths.empty()) service->admit();
+        auto match = service->acceptLast();
+        ASSERT_TRUE(match && match != room) << "the match's room was joined";
+        match->deliver(welcome);
+        frames(100);
+        ASSERT_TRUE(finding->greeted());
+        look("matchmaking opponent revealed");
+    }
     screens->purge();
 
     app.rejoin->save("Quick_r", 1);
