@@ -4,7 +4,6 @@
 
 #include "Log.h"
 #include "data/remote/ServerUtils.h"
-#include "lang/LanguageManager.h"
 
 std::shared_ptr<StartupSequence> StartupSequence::create(StartupHost& host) {
     auto seq = std::shared_ptr<StartupSequence>(new StartupSequence(host));
@@ -180,10 +179,6 @@ void StartupSequence::updateTest() {
     tokenLookup();
 }
 
-const char* StartupSequence::welcomeToast(int language) {
-    return language == LanguageManager::FARSI ? WELCOME_TOAST_FARSI : WELCOME_TOAST_ENGLISH;
-}
-
 void StartupSequence::tokenLookup() {
     state_ = State::TokenLookup;
     if (host_.noNativeRuntime()) return;
@@ -195,7 +190,7 @@ void StartupSequence::tokenLookup() {
     // token to whoever names its device id over an unauthenticated
     // connection; it is not made, and a player without a token is welcomed
     // and signs up or plays as a guest.
-    host_.toast(welcomeToast(host_.language()), 1);
+    host_.toast(WELCOME_TOAST, 1);
     loginState(std::nullopt);
 }
 

@@ -39,11 +39,8 @@ public:
     static constexpr double PLATFORM_VERSION = 1.02;
     // The splash logo stays at least this long after launch, then fades for a second.
     static constexpr double SPLASH_SECONDS = 3.5;
-    // What the skipped device look-up says before the sign-up screen, in the
-    // language the player has just picked (or had stored).
-    static constexpr const char* WELCOME_TOAST_FARSI = "\u062e\u0648\u0634 \u0622\u0645\u062f\u06cc\u062f";
-    static constexpr const char* WELCOME_TOAST_ENGLISH = "Welcome!";
-    static const char* welcomeToast(int language);
+    // What the skipped device look-up says before the sign-up screen.
+    static constexpr const char* WELCOME_TOAST = "\u062e\u0648\u0634 \u0622\u0645\u062f\u06cc\u062f";
 
     static std::shared_ptr<StartupSequence> create(StartupHost& host);
 

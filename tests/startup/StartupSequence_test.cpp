@@ -72,30 +72,6 @@ TEST_F(StartupTest, FirstStartShowsTheLanguageScreenBeforeAnyRequestThenSignsUp)
     EXPECT_EQ(host.journal, expected);
 }
 
-// The first start's welcome is written in the language just picked on the
-// language screen, not in the one the start-up began with.
-TEST_F(StartupTest, TheFirstStartsWelcomeIsInThePickedLanguage) {
-    const std::vector<std::pair<int, std::string>> cases{{1, "toast:Welcome!:1"},
-                                                         {2, "toast:\u062e\u0648\u0634 \u0622\u0645\u062f\u06cc\u062f:1"}};
-    for (const auto& [picked, toast] : cases) {
-        SCOPED_TRACE(picked);
-        FakeStartupHost host;
-        auto seq = StartupSequence::create(host);
-        host.lang = -1;
-        host.pickedLanguage = picked;
-        seq->start();
-        FakeStartupHost::run(host.logoLoaded);
-        FakeStartupHost::run(host.preloadLoaded);
-        host.clock.advanceTime(5.0);
-        FakeStartupHost::run(host.languagePicked);
-        ASSERT_TRUE(host.answer("getConfig"));
-        host.finishAssets();
-        EXPECT_EQ(seq->state(), State::SignUp);
-        EXPECT_EQ(host.count(toast), 1);
-        EXPECT_EQ(host.count(cases[2 - picked].second), 0) << "the other language's welcome";
-    }
-}
-
 TEST_F(StartupTest, ASavedTokenGoesStraightToTheMainMenuWithThePushClientStarted) {
     toMainMenu();
     EXPECT_EQ(seq->state(), State::MainMenu);
