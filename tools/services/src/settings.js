@@ -22,6 +22,8 @@ function parseArgs(argv, env) {
     exitWithStdin: false,
     redis: env.POCKETLINE_SERVICES_REDIS || null,
     manualRoomClock: env.POCKETLINE_SERVICES_ROOM_CLOCK === 'manual',
+    referee: env.POCKETLINE_SERVICES_REFEREE || null,
+    refereeProcesses: env.POCKETLINE_SERVICES_REFEREE_PROCESSES !== undefined ? Number(env.POCKETLINE_SERVICES_REFEREE_PROCESSES) : 1,
   };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
@@ -39,6 +41,8 @@ function parseArgs(argv, env) {
       case '--exit-with-stdin': s.exitWithStdin = true; break;
       case '--redis': s.redis = next(); break;
       case '--manual-room-clock': s.manualRoomClock = true; break;
+      case '--referee': s.referee = next(); break;
+      case '--referee-processes': s.refereeProcesses = Number(next()); break;
       default: throw new Error(`unknown argument ${a}`);
     }
   }
@@ -46,6 +50,7 @@ function parseArgs(argv, env) {
   if (!Number.isInteger(s.adminPort) || s.adminPort < 0 || s.adminPort > 65535) throw new Error('bad admin port');
   if (s.adminKey !== null && s.adminKey.length < 16) throw new Error('the admin key needs at least 16 characters');
   if (!s.passwordKey) throw new Error('empty password key');
+  if (!Number.isInteger(s.refereeProcesses) || s.refereeProcesses < 1 || s.refereeProcesses > 16) throw new Error('bad referee process count');
   return s;
 }
 

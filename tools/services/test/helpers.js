@@ -3,9 +3,10 @@
 const { createServices, listen, close } = require('../src/app');
 const { parseArgs } = require('../src/settings');
 const { scramble } = require('../src/backend/secrets');
+const { SCRIPTED_REFEREE } = require('./referees');
 
 async function start(extra = {}) {
-  const settings = { ...parseArgs(['--port', '0', '--admin'], {}), ...extra };
+  const settings = { ...parseArgs(['--port', '0', '--admin', '--referee', SCRIPTED_REFEREE], {}), ...extra };
   const services = createServices(settings);
   const port = await listen(services, settings);
   const base = `http://127.0.0.1:${port}/`;

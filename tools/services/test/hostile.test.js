@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const seed = require('../seed/seed.json');
-const { startProcess, guest, joinOrCreate, pairedMatch, playShot, report, snapshot } = require('./mp');
+const { startProcess, guest, joinOrCreate, pairedMatch, playShot, report, shotMovie, snapshot } = require('./mp');
 
 let api;
 let port;
@@ -167,7 +167,7 @@ it('an honor is paid once, and only for what a match room saw the player do', as
   assert.deepEqual([rec.p, rec.legal], [0, [3]]);
   ma.send('pocketSelected', 3);
   await mb.next('pocketSelected');
-  ma.send('preShotMovie', 'aim', true);
+  ma.send('preShotMovie', shotMovie({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), true);
   await mb.next('preShotMovie');
   const eight = report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 });
   ma.send('shotEndReport', eight, snapshot());

@@ -10,6 +10,7 @@ const { spawn } = require('node:child_process');
 const { Client } = require('colyseus.js');
 const { scramble } = require('../src/backend/secrets');
 const { DEFAULT_PASSWORD_KEY } = require('../src/settings');
+const { SCRIPTED_REFEREE, realReferee } = require('./referees');
 
 const SERVER = path.join(__dirname, '..', 'src', 'server.js');
 
@@ -84,9 +85,10 @@ function lineReader(stream) {
 // A service process of its own (test switches on, room clock moved by hand), on a fresh
 // database in a temporary folder unless one is given; stops with its input.
 // With `logs`, what it writes to its standard error is kept in `api.log()` instead of shown.
-async function startProcess({ db, redis, manual = true, dir, env = {}, logs = false } = {}) {
+async function startProcess({ db, redis, manual = true, dir, env = {}, logs = false, referee = null } = {}) {
   const own = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'mp-test-'));
-  const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db || path.join(own, 'services.sqlite')];
+  const args = [SERVER, '--port', '0', '--admin', '--exit-with-stdin', '--db', db || path.join(own, 'services.sqlite'),
+    '--referee', referee || SCRIPTED_REFEREE];
   if (manual) args.push('--manual-room-clock');
   if (redis) args.push('--redis', redis);
   const child = spawn(process.execPath, args, { stdio: ['pipe', 'pipe', logs ? 'pipe' : 'inherit'], env: { ...process.env, ...env } });
@@ -256,11 +258,16 @@ const snapshot = (shift = 0) => JSON.stringify({
   bip: Array.from({ length: 16 }, () => 0),
 });
 const report = (r) => JSON.stringify({ bpoc: [], ppoc: [], rail: 0, con1: -1, ...r });
+// The aiming batch that ends with a shot; the scripted referee of these tests (see
+// test/scriptedReferee) answers its replay with `shot` and `world`.
+const shotMovie = (shot, world = snapshot()) => JSON.stringify({
+  a: [100], p: [500], spin: [0, 0], shot: 1, scripted: { report: JSON.parse(report(shot)), world: JSON.parse(world) },
+});
 
-// One shot by the shooter: the aiming that ends with the shot, then both reports; answers
-// the next turn's record.
+// One shot by the shooter: the aiming that ends with the shot (its replay gives `shot`),
+// then both reports alike; answers the next turn's record.
 async function playShot(shooter, other, shot, world = snapshot()) {
-  shooter.send('preShotMovie', 'aim', true);
+  shooter.send('preShotMovie', shotMovie(shot, world), true);
   await other.next('preShotMovie');
   shooter.send('shotEndReport', report(shot), world);
   other.send('shotEndReport', report(shot), world);
@@ -270,5 +277,6 @@ async function playShot(shooter, other, shot, world = snapshot()) {
 }
 
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
+  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, shotMovie, playShot, pairedMatch,
+  SCRIPTED_REFEREE, realReferee,
 };

@@ -7,7 +7,7 @@ const seed = require('../seed/seed.json');
 const { TURN_GRACE_MS, REPORT_GRACE_MS, SHOT_GUARD_MS } = require('../src/multiplayer/rooms/MatchRoom');
 const { EightBallRules } = require('../src/multiplayer/rules');
 const { readShotReport } = require('../src/multiplayer/codec');
-const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch: pairedMatchIn } = require('./mp');
+const { startProcess, account, client, joinOrCreate, mpPost, snapshot, report, shotMovie, playShot, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -119,7 +119,7 @@ it('"retry" when the paired player never comes, and the lobby takes the player a
   await lb.leave();
 });
 
-it('turns: relay of the shooter\'s messages, rulings from the reports, bad input dropped', async () => {
+it('turns: relay of the shooter\'s messages, rulings from the replay, bad input dropped', async () => {
   const { ma, mb } = await pairedMatch({ ready: false });
   ma.send('ready');
   mb.send('ready');
@@ -142,14 +142,16 @@ it('turns: relay of the shooter\'s messages, rulings from the reports, bad input
   // The opponent's aiming is not relayed; the shooter's is.
   mb.send('preShotMovie', 'from the wrong side', false);
   ma.send('worldUpdate', snapshot(1));
+  const shot = shotMovie({ con1: -1 }, snapshot(2));
   ma.send('preShotMovie', 'batch 1', false);
-  ma.send('preShotMovie', 'batch 2', true);
+  ma.send('preShotMovie', shot, true);
   assert.deepEqual(await mb.next('worldUpdate'), [snapshot(1)]);
   assert.deepEqual(await mb.next('preShotMovie'), ['batch 1', false]);
-  assert.deepEqual(await mb.next('preShotMovie'), ['batch 2', true]);
+  assert.deepEqual(await mb.next('preShotMovie'), [shot, true]);
   assert.deepEqual(ma.types().filter((t) => t === 'preShotMovie'), []);
 
-  // The break touches nothing: foul 1, player 2 breaks; the world comes from the shooter's report.
+  // The break touches nothing: foul 1, player 2 breaks; the world comes from the replay, and
+  // a report that says otherwise changes nothing.
   mb.send('shotEndReport', report({ con1: 3, rail: 5 }), snapshot(7)); // the other's report waits
   ma.send('shotEndReport', report({ con1: -1 }), snapshot(2));
   const t2 = await ma.next('turnStart');
@@ -194,7 +196,7 @@ it('a match played to the eight ball: rulings turn by turn, the winner told', as
   assert.deepEqual([rec.p, rec.open, rec.reqp, rec.gb1, rec.legal], [0, false, true, [], [3]]);
   ma.send('pocketSelected', 3);
   await mb.next('pocketSelected');
-  ma.send('preShotMovie', 'aim', true);
+  ma.send('preShotMovie', shotMovie({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
   mb.send('shotEndReport', report({ bpoc: [8], ppoc: [3], con1: 8, rail: 0 }), snapshot());
@@ -204,9 +206,9 @@ it('a match played to the eight ball: rulings turn by turn, the winner told', as
   assert.equal(JSON.parse(wb).iw, false);
 });
 
-it('the room rules once both have reported; alone after the grace or when the other leaves', async () => {
+it('the room rules from the replay once both have reported, after the grace after one report, or when the other leaves', async () => {
   const { ma, mb } = await pairedMatch();
-  ma.send('preShotMovie', 'aim', true);
+  ma.send('preShotMovie', shotMovie({ con1: 1, rail: 3 }, snapshot(1)), true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ con1: 1, rail: 3 }), snapshot(1));
   await advance(9999);
@@ -218,7 +220,7 @@ it('the room rules once both have reported; alone after the grace or when the ot
   // The next shot: the other never reports.
   const shooter = JSON.parse(rec).p === 0 ? ma : mb;
   const other = shooter === ma ? mb : ma;
-  shooter.send('preShotMovie', 'aim', true);
+  shooter.send('preShotMovie', shotMovie({ con1: 2, rail: 3 }, snapshot(2)), true);
   await other.next('preShotMovie');
   shooter.send('shotEndReport', report({ con1: 2, rail: 3 }), snapshot(2));
   await advance(9999);
@@ -230,7 +232,7 @@ it('the room rules once both have reported; alone after the grace or when the ot
   // And a shot whose other player leaves before reporting.
   const third = JSON.parse(rec2).p === 0 ? ma : mb;
   const watcher = third === ma ? mb : ma;
-  third.send('preShotMovie', 'aim', true);
+  third.send('preShotMovie', shotMovie({ con1: 3, rail: 3 }, snapshot(3)), true);
   await watcher.next('preShotMovie');
   third.send('shotEndReport', report({ con1: 3, rail: 3 }), snapshot(3));
   await watcher.leave(false);
@@ -238,17 +240,18 @@ it('the room rules once both have reported; alone after the grace or when the ot
   assert.deepEqual([JSON.parse(rec3).n, world3], [4, snapshot(3)]);
 });
 
-// A played shot is ruled from the reports however long the devices take to roll it out
-// (a device at 15 frames a second takes four times as long as one at 60); the room rules
-// without them only after the longest shot such a device can take. A referee of the test's
-// own, given the same reports, tells what each ruling must be.
-it('a played shot never runs out of time: the reports rule it, one alone after the grace, none after the longest shot', async () => {
+// A played shot waits for the devices however long they take to roll it out (a device at 15
+// frames a second takes four times as long as one at 60); the room goes on without them only
+// after the longest shot such a device can take, and rules from the replay even then: a slow
+// device never makes its player lose the shot. Rules of the test's own, given the replay's
+// report, tell what each ruling must be.
+it('a played shot never runs out of time: ruled from the replay once reported, after the grace, or after the longest shot', async () => {
   const { ma, mb, roomId } = await pairedMatch();
   const referee = new EightBallRules([0, 0]);
   referee.start();
   const turn = async () => (await api.admin('/rooms/turn', { roomKey: roomId })).body;
-  const played = async (shooter, other) => {
-    shooter.send('preShotMovie', 'aim', true);
+  const played = async (shooter, other, shot, world) => {
+    shooter.send('preShotMovie', shotMovie(shot, world), true);
     await other.next('preShotMovie');
   };
   const stillRolling = async (n, why) => {
@@ -265,16 +268,16 @@ it('a played shot never runs out of time: the reports rule it, one alone after t
   const turnTimeMs = Math.trunc(referee.turnTime) * 1000;
 
   // Both report long after the turn's time.
-  await played(ma, mb);
+  await played(ma, mb, { con1: -1 }, snapshot(2));
   await advance(turnTimeMs + TURN_GRACE_MS + 1);
   await stillRolling(1, 'both devices still rolling the break');
   ma.send('shotEndReport', report({ con1: -1 }), snapshot(2));
   mb.send('shotEndReport', report({ con1: -1 }), snapshot(2));
   referee.shotEnd(readShotReport(report({ con1: -1 })));
-  assert.equal((await ruled(snapshot(2), 'ruled from the reports')).p, 1);
+  assert.equal((await ruled(snapshot(2), 'ruled once both reported')).p, 1);
 
   // Only the other player's device reports.
-  await played(mb, ma);
+  await played(mb, ma, { con1: 1, rail: 4 }, snapshot(5));
   await advance(turnTimeMs + TURN_GRACE_MS + 1);
   await stillRolling(2, 'the second shot still rolling');
   ma.send('shotEndReport', report({ con1: 1, rail: 4 }), snapshot(5));
@@ -282,20 +285,22 @@ it('a played shot never runs out of time: the reports rule it, one alone after t
   await stillRolling(2, 'the shooter\'s report may still come');
   await advance(1);
   referee.shotEnd(readShotReport(report({ con1: 1, rail: 4 })));
-  assert.equal((await ruled(snapshot(5), 'ruled from the one report')).p, 0);
+  assert.equal((await ruled(snapshot(5), 'ruled after the grace')).p, 0);
 
-  // No report at all: the guard after the shot is bounded.
-  await played(ma, mb);
+  // No report at all: the guard after the shot is bounded, and the shot still counts as the
+  // replay played it.
+  await played(ma, mb, { bpoc: [3], ppoc: [2], con1: 3, rail: 1 }, snapshot(6));
   await advance(SHOT_GUARD_MS - 1);
   await stillRolling(3, 'the longest shot on a slow device is not over yet');
   await advance(1);
-  referee.runOut();
-  assert.equal((await ruled(snapshot(5), 'ran out of time')).faul, 10);
+  referee.shotEnd(readShotReport(report({ bpoc: [3], ppoc: [2], con1: 3, rail: 1 })));
+  const last = await ruled(snapshot(6), 'ruled from the replay without a report');
+  assert.deepEqual([last.p, last.faul], [0, -1]);
 });
 
-it('while the shooter is away the other player\'s report rules the shot', async () => {
+it('while the shooter is away the room rules from the replay once the other player\'s device is done', async () => {
   const { ma, mb } = await pairedMatch();
-  ma.send('preShotMovie', 'aim', true);
+  ma.send('preShotMovie', shotMovie({ con1: -1 }, snapshot(4)), true);
   await mb.next('preShotMovie');
   await ma.leave(false);
   await mb.next('opponentStatus');
@@ -384,7 +389,9 @@ it('a dropped player: the other hears of it, the rejoin greeting carries the tab
   assert.equal(j.ud.id, a.id);
   assert.equal(j.common.table, JSON.parse(wa[0]).common.table);
   assert.equal(rw[1], true);
-  assert.equal(rw[2], snapshot(3));
+  // Before the first shot the room's table is the rack, which a phone lays out itself; the
+  // shooter's snapshot never replaces the room's table.
+  assert.equal(rw[2], '{}');
   assert.equal(JSON.parse(rw[3]).n, 1);
   assert.equal(rw[4], '{}');
   assert.equal(rw[5], 15); // 35 s turn, 20 s gone
@@ -447,7 +454,7 @@ it('both drop: the first back counts the other down, both are greeted when the o
   assert.deepEqual((await turn()).held, [false, false]);
 
   // Play goes on: the shooter's shot is relayed and ruled, and the turn's time runs again.
-  backA.send('preShotMovie', 'aim', true);
+  backA.send('preShotMovie', shotMovie({ con1: -1 }, snapshot(6)), true);
   await backB.next('preShotMovie');
   backA.send('shotEndReport', report({ con1: -1 }), snapshot(6));
   backB.send('shotEndReport', report({ con1: -1 }), snapshot(6));

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const seed = require('../seed/seed.json');
-const { startProcess, account, joinOrCreate, snapshot, report, pairedMatch: pairedMatchIn } = require('./mp');
+const { startProcess, account, joinOrCreate, snapshot, report, shotMovie, pairedMatch: pairedMatchIn } = require('./mp');
 
 let api;
 let port;
@@ -157,7 +157,7 @@ it('a refused join fails once, for that player and room type only', async () => 
 it('the room keeps a record of its rulings and the result', async () => {
   await api.admin('/rooms/pin', { seed: 77, table: 1 });
   const { ma, mb, roomId } = await pairedMatch();
-  ma.send('preShotMovie', 'aim', true);
+  ma.send('preShotMovie', shotMovie({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 }, snapshot(1)), true);
   await mb.next('preShotMovie');
   ma.send('shotEndReport', report({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 }), snapshot(1));
   mb.send('shotEndReport', report({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 }), snapshot(1));
@@ -170,8 +170,10 @@ it('the room keeps a record of its rulings and the result', async () => {
   assert.deepEqual([r.body.roomType, r.body.seed, r.body.table], ['QuickMatch', 77, 1]);
   assert.equal(r.body.shots.length, 1);
   const [shot] = r.body.shots;
-  assert.deepEqual([shot.n, shot.shooter, shot.from, shot.faul, shot.over, shot.agree], [1, 0, 0, 0, false, true]);
+  assert.deepEqual([shot.n, shot.shooter, shot.faul, shot.over, shot.agree], [1, 0, 0, false, true]);
   assert.deepEqual(shot.world, JSON.parse(snapshot(1)));
+  assert.deepEqual(shot.report, JSON.parse(report({ bpoc: [0], ppoc: [1], con1: 3, rail: 4 })));
+  assert.deepEqual(shot.reports.map((x) => x.world), [JSON.parse(snapshot(1)), JSON.parse(snapshot(1))]);
   assert.deepEqual([shot.next.p, shot.next.type], [1, 1], 'ball in hand for the other player');
   assert.equal(r.body.result.winner, 0);
   assert.equal((await api.admin('/rooms/record', { roomKey: 'Quick_none' })).status, 400);

@@ -8,6 +8,7 @@ const { WebSocketTransport } = require('@colyseus/ws-transport');
 const { identify, bearer, parseUserId, IdentityError } = require('./identity');
 const { Storage, StorageError } = require('./storage');
 const { RealTimers, ManualTimers } = require('./timers');
+const { Referee } = require('./referee');
 const { ctx } = require('./rooms/base');
 const { QuickLobby } = require('./rooms/QuickLobby');
 const { QuickMatch, FriendlyMatch, TournamentMatch } = require('./rooms/MatchRoom');
@@ -48,7 +49,8 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const timers = settings.admin && settings.manualRoomClock ? new ManualTimers() : new RealTimers();
   const switches = new RoomSwitches();
   switches.recording = Boolean(settings.admin);
-  const svc = { db, store, storage, timers, catalog, clock, switches, tournaments: backend.backend.tournaments };
+  const referee = new Referee(settings.referee, { processes: settings.refereeProcesses });
+  const svc = { db, store, storage, timers, catalog, clock, switches, referee, tournaments: backend.backend.tournaments };
   let gameServer = null;
 
   const router = express.Router();
@@ -139,6 +141,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   }
 
   async function close() {
+    referee.close();
     if (!gameServer) return;
     const server = gameServer;
     gameServer = null;
@@ -149,7 +152,7 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
     }
   }
 
-  return { router, adminRouter, attach, close, storage, timers, switches };
+  return { router, adminRouter, attach, close, storage, timers, switches, referee };
 }
 
 module.exports = { createMultiplayer, ROOM_TYPES };

@@ -1,11 +1,14 @@
 'use strict';
 // One online match, refereed here: it admits only its two players, greets them with the
-// seed, rules every shot with the eight-ball rules, relays the shooter's aiming, holds a
-// rejoin window for a player who drops, and writes the result to both accounts.
+// seed, plays every shot again with the referee program from its own table and the shooter's
+// recorded aiming, rules it with the eight-ball rules from that replay (the players' reports
+// only tell it when their phones are done), relays the shooter's aiming, holds a rejoin window
+// for a player who drops, and writes the result to both accounts.
 const { ServiceRoom } = require('./base');
 const { pairKey } = require('./QuickLobby');
 const { EightBallRules } = require('../rules');
 const { MATCH_MESSAGES, readShotReport, readSnapshot } = require('../codec');
+const { TurnType } = require('../rules');
 const { writeResults } = require('../results');
 const { HonorWatch } = require('../honors');
 
@@ -15,7 +18,8 @@ const REJOIN_WINDOW_MS = 60000;
 const TURN_GRACE_MS = 15000;
 const CLOSE_AFTER_OVER_MS = 30000;
 const READY_WINDOW_MS = 30000;
-// How long the first report of a shot waits for the other player's before it rules alone.
+// How long the room waits for the other player's report once one came before it rules (the
+// next turn cuts a shot still rolling on that phone short).
 const REPORT_GRACE_MS = 10000;
 
 // The longest shot the clients can simulate, in world steps. The world takes one step of
@@ -49,8 +53,8 @@ const SLOWEST_FRAMES_PER_SECOND = 15;
 const REPLAY_LEAD_FRAMES = 60;
 // The shot's way to the other device and the reports' to the room.
 const SHOT_TRANSIT_MS = 5000;
-// How long after the shot was played the room waits for a report before it rules without one:
-// (1200 + 60) / 15 s + 5 s = 89 s.
+// How long after the shot was played the room waits for the players' reports before it rules
+// without them: (1200 + 60) / 15 s + 5 s = 89 s.
 const SHOT_GUARD_MS = Math.ceil((LONGEST_SHOT_STEPS + REPLAY_LEAD_FRAMES) * 1000 / SLOWEST_FRAMES_PER_SECOND) + SHOT_TRANSIT_MS;
 
 class MatchRoom extends ServiceRoom {
@@ -86,7 +90,8 @@ class MatchRoom extends ServiceRoom {
     const pin = this.svc.switches.takePin();
     this.seed = pin ? pin.seed : 1 + Math.floor(Math.random() * 2147483646);
     this.table = pin && pin.table !== null ? pin.table : Math.floor(Math.random() * 4);
-    this.world = null;
+    this.world = null; // the table as the referee left it after the last shot; null: racked
+    this.placement = null; // where the shooter put the cue ball this turn, in grid steps
     this.svc.switches.rooms.add(this);
     if (this.svc.switches.recording) {
       this.record = this.svc.switches.record(roomId, {
@@ -273,6 +278,12 @@ class MatchRoom extends ServiceRoom {
       return cue && Number.isFinite(cue.t) ? cue.t : 0;
     });
     this.rules = new EightBallRules(this.bonus);
+    // The cues the phones shoot with: the players' current cues, or the catalogue's first.
+    this.cues = this.players.map((id) => {
+      const user = store.user(id);
+      const cue = (user && this.svc.catalog.cue(user.cue_current)) || this.svc.catalog.standCues[0];
+      return cue ? [cueValue(cue.f), cueValue(cue.s)] : [0, 0];
+    });
     // Friendly matches bring no in-match honors.
     this.honorWatch = this.matchType === 2 ? null : new HonorWatch();
     // A client that never says it is ready does not hold the match up for ever.
@@ -306,7 +317,7 @@ class MatchRoom extends ServiceRoom {
     }
     const turnLeft = Math.max(0, (this.turnEndsAt - this.svc.timers.now()) / 1000);
     this.sendTo(client, 'rejoinWelcome', JSON.stringify({ ud: json.ud, oppud: json.oppud, common: { table: this.table } }),
-      index === 0, this.world ? JSON.stringify(this.world) : '{}', JSON.stringify(this.rules.turnRecord()),
+      index === 0, JSON.stringify(this.worldAsPlaced() || {}), JSON.stringify(this.rules.turnRecord()),
       this.shotPlayed && typeof this.shotMovie === 'string' ? this.shotMovie : '{}',
       turnLeft, this.seed);
   }
@@ -334,14 +345,15 @@ class MatchRoom extends ServiceRoom {
           // The batch that ends with the shot: a player back during the shot replays it.
           this.shotPlayed = true;
           this.shotMovie = args[0];
-          // The turn's time no longer counts: the shot is ruled from the reports, which a
-          // slow device sends only once it has rolled the shot out.
+          // The turn's time no longer counts: the shot is ruled once the phones have rolled
+          // it out (a slow device takes longer), or once the longest shot has passed.
           this.setGuard(SHOT_GUARD_MS);
+          this.replayShot(args[0]);
         }
         return this.relay(index, type, [args[0], args[1]]);
       case 'worldUpdate':
         if (index !== shooter || this.shotPlayed) return;
-        this.world = readSnapshot(args[0]);
+        this.notePlacement(readSnapshot(args[0]));
         return this.relay(index, type, args);
       case 'pocketSelected':
         if (index !== shooter || this.pocketCalled || this.shotPlayed) return;
@@ -352,7 +364,7 @@ class MatchRoom extends ServiceRoom {
         if (index !== shooter || this.shotPlayed) return;
         return this.runOut();
       case 'shotEndReport':
-        return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]));
+        return this.onReport(index, readShotReport(args[0]), readSnapshot(args[1]), args[0].length + args[1].length);
       default:
     }
   }
@@ -369,43 +381,109 @@ class MatchRoom extends ServiceRoom {
     if (this.inPlay(1 - from)) this.sendTo(this.seats[1 - from], type, ...args);
   }
 
-  // A report counts once per player per shot, and only once the shot was played: a late
-  // one from the turn before is dropped.
-  onReport(index, report, snapshot) {
-    if (!this.shotPlayed || this.reports[index]) return;
-    this.reports[index] = { report, snapshot };
+  // Of the shooter's snapshot only the cue ball counts, and only on a turn that lets the
+  // shooter place it: the rest of the table is the room's own.
+  notePlacement(snapshot) {
+    const type = this.rules.turn.type;
+    if (type !== TurnType.IN_HAND && type !== TurnType.BREAKING) return;
+    if (!snapshot || snapshot.bip[0] !== 0) return;
+    this.placement = [snapshot.bxy[0], snapshot.bxy[1]];
+  }
+
+  // The room's table with the cue ball where the shooter put it this turn (a player back in
+  // the room takes the turn up from there).
+  worldAsPlaced() {
+    if (!this.world || !this.placement) return this.world;
+    const bxy = this.world.bxy.slice();
+    const bip = this.world.bip.slice();
+    [bxy[0], bxy[1]] = this.placement;
+    bip[0] = 0;
+    return { bxy, bip };
+  }
+
+  // The referee plays the shot from the room's own table and the turn it gave, with what
+  // the shooter chose: the aiming batch that ended with the shot, the cue-ball placement and
+  // the pocket called.
+  replayShot(movie) {
+    const turn = this.rules.turn.number;
+    this.refereed = null;
+    const request = {
+      seed: this.seed, turn: this.rules.turnRecord(), world: this.world, cue: this.placement,
+      pocket: this.rules.turn.selectedPocket, movie, cues: this.cues,
+    };
+    this.svc.referee.rule(request).then((answer) => this.onRefereed(turn, answer), (e) => {
+      console.error(`${this.roomName} ${this.roomId}: the referee failed: ${e.message}`);
+      this.onRefereed(turn, { error: 'failed', input: false });
+    });
+  }
+
+  onRefereed(turn, answer) {
+    if (this.phase !== 'playing' || !this.shotPlayed || this.rules.turn.number !== turn || this.refereed) return;
+    const report = answer.report && readShotReport(JSON.stringify(answer.report));
+    const world = answer.world && readSnapshot(JSON.stringify(answer.world));
+    if (report && world) {
+      if (this.placement && answer.placed !== true) {
+        console.error(`${this.roomName} ${this.roomId}: the cue-ball placement of turn ${turn} was refused`);
+      }
+      this.refereed = { report, snapshot: world };
+    } else if (answer.input === true) {
+      // The shot cannot be played as it was sent: no shot was played.
+      console.error(`${this.roomName} ${this.roomId}: the shot of turn ${turn} cannot be played: ${String(answer.error).slice(0, 80)}`);
+      this.refereed = { unplayable: true };
+    } else {
+      console.error(`${this.roomName} ${this.roomId}: the shot of turn ${turn} was not replayed: ${String(answer.error).slice(0, 80)}`);
+      this.refereed = { failed: true };
+    }
     this.ruleWhenReported();
   }
 
-  // Both players play every shot out, so the room waits for both reports before it rules
-  // (a next turn sent earlier would cut the other player's shot short). The shooter's
-  // report rules; it rules alone once the other player is away. A report that stays alone
-  // rules once the grace after it has passed (the shooter's first, if both came by then).
+  // A report counts once per player per shot, and only once the shot was played: a late
+  // one from the turn before is dropped. It decides nothing: it tells the room that phone is
+  // done with the shot.
+  onReport(index, report, snapshot, size) {
+    if (!this.shotPlayed || this.reports[index]) return;
+    this.reports[index] = { report, snapshot, size };
+    this.ruleWhenReported();
+  }
+
+  // The room rules with the replay once every phone in play has reported (a next turn sent
+  // earlier would cut a shot still rolling on a phone short), REPORT_GRACE_MS after the first
+  // report, or once the longest shot has passed (the guard).
   ruleWhenReported() {
-    if (this.phase !== 'playing' || !this.shotPlayed) return;
-    const shooter = this.rules.currentPlayer;
-    const own = this.reports[shooter];
-    const other = this.reports[1 - shooter];
-    if (own && (other || !this.inPlay(1 - shooter))) return this.rule(own, shooter);
-    if (!own && other && !this.inPlay(shooter)) return this.rule(other, 1 - shooter);
-    if ((own || other) && !this.reportGrace) {
+    if (this.phase !== 'playing' || !this.shotPlayed || !this.refereed) return;
+    const waiting = [0, 1].some((i) => this.inPlay(i) && !this.reports[i]);
+    if (!waiting || this.guardPassed) return this.ruleFromReplay();
+    if (this.reports.some(Boolean) && !this.reportGrace) {
       const turn = this.rules.turn.number;
       this.reportGrace = this.after(REPORT_GRACE_MS, () => {
         this.reportGrace = null;
-        if (this.rules.turn.number === turn) this.ruleFromReports();
+        if (this.rules.turn.number === turn) this.ruleFromReplay();
       });
     }
   }
 
-  // Ends the turn with what the players reported, the shooter's report first. Without a
-  // report the turn ran out of time: its shot was never played, or never reported within
-  // the longest shot a slow device can take.
+  // The turn nobody ended: without a shot its time ran out; with one it is ruled from the
+  // replay as soon as there is one.
   ruleFromReports() {
     if (this.phase !== 'playing') return;
-    const shooter = this.rules.currentPlayer;
-    const from = this.reports[shooter] ? shooter : this.reports[1 - shooter] ? 1 - shooter : -1;
-    if (from >= 0) this.rule(this.reports[from], from);
-    else this.runOut();
+    if (!this.shotPlayed) return this.runOut();
+    this.guardPassed = true;
+    this.ruleWhenReported();
+  }
+
+  ruleFromReplay() {
+    if (this.phase !== 'playing' || !this.refereed) return;
+    const r = this.refereed;
+    if (r.unplayable) return this.runOut();
+    if (r.failed) return this.playTurnAgain();
+    this.rule(r);
+  }
+
+  // The referee could not play the shot: nothing is ruled from it, the shooter plays the turn
+  // again from the table as it was.
+  playTurnAgain() {
+    console.error(`${this.roomName} ${this.roomId}: turn ${this.rules.turn.number} is played again`);
+    this.startTurn();
   }
 
   // The one timer that ends a turn nobody ended: replaced when the shot is played.
@@ -417,19 +495,24 @@ class MatchRoom extends ServiceRoom {
     });
   }
 
-  rule({ report, snapshot }, from) {
+  rule({ report, snapshot }) {
     const { currentPlayer: shooter, turn: { number: n } } = this.rules;
-    const other = this.reports[1 - from];
-    if (other && JSON.stringify(other.snapshot) !== JSON.stringify(snapshot)) {
-      console.error(`${this.roomName} ${this.roomId}: the players' tables differ after turn ${n}`);
-    }
+    const replay = JSON.stringify({ report, snapshot });
+    const sent = this.reports.map((r) => r && JSON.stringify({ report: r.report, snapshot: r.snapshot }));
+    sent.forEach((s, i) => {
+      if (s !== null && s !== replay) {
+        console.error(`${this.roomName} ${this.roomId}: seat ${i}'s shotEndReport of turn ${n} (${this.reports[i].size} bytes) differs from the replay`);
+      }
+    });
     this.world = snapshot;
-    const agree = other ? JSON.stringify(other) === JSON.stringify(this.reports[from]) : null;
+    const agree = sent.some((s) => s !== null && s !== replay) ? false : sent.every((s) => s !== null) ? true : null;
     const record = this.rules.turnRecord();
     const called = this.rules.turn.selectedPocket;
     const ruled = this.rules.shotEnd(report);
     if (ruled) this.sawHonors(shooter, record, report, called);
-    this.afterRuling(ruled, { n, shooter, from, report, world: snapshot, agree });
+    this.afterRuling(ruled, {
+      n, shooter, report, world: snapshot, agree, reports: this.reports.map((r) => r && { report: r.report, world: r.snapshot }),
+    });
   }
 
   // The in-match honors the ruled shot shows, noted for its shooter: a report of the same
@@ -469,6 +552,9 @@ class MatchRoom extends ServiceRoom {
     this.reportGrace = null;
     this.shotPlayed = false;
     this.shotMovie = null;
+    this.refereed = null;
+    this.guardPassed = false;
+    this.placement = null;
     this.pocketCalled = false;
     this.reports = [null, null];
     const record = this.rules.turnRecord();
@@ -522,6 +608,11 @@ class MatchRoom extends ServiceRoom {
     if (this.svc) this.svc.switches.rooms.delete(this);
     if (this.timerCancels) this.clearTimers();
   }
+}
+
+// A cue's value on the shop's scale of 10, as the phones read it.
+function cueValue(v) {
+  return Number.isInteger(v) && v >= 0 && v <= 100 ? v : 0;
 }
 
 class QuickMatch extends MatchRoom {
