@@ -230,11 +230,12 @@ async function mpPost(port, path, token, body) {
 }
 
 // Two new players paired through the lobby, both in their match room and greeted (with
-// `ready`, also at the first turn). `roomDataA`: the first player's room data.
-async function pairedMatch(api, lobby, { ready = true, prefixes = ['a', 'b'], roomDataA = {} } = {}) {
+// `ready`, also at the first turn). `roomDataA`: the first player's room data; `accounts`:
+// the two players, when not two new accounts.
+async function pairedMatch(api, lobby, { ready = true, prefixes = ['a', 'b'], roomDataA = {}, accounts = null } = {}) {
   const { port } = api;
-  const a = await account(api, prefixes[0]);
-  const b = await account(api, prefixes[1]);
+  const a = accounts ? accounts[0] : await account(api, prefixes[0]);
+  const b = accounts ? accounts[1] : await account(api, prefixes[1]);
   const la = await joinOrCreate(port, a, 'QuickLobby', lobby);
   const lb = await joinOrCreate(port, b, 'QuickLobby', lobby);
   const [found] = await Promise.all([la.next('opponentFound'), lb.next('opponentFound')]);
