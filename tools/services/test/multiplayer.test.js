@@ -699,3 +699,20 @@ it('a tournament match: only its seated players, and the result goes to the brac
     await api.admin('/time', { now: null });
   }
 });
+
+// The referee program dies on every try of one shot: the room never rules that shot from the
+// reports, the shooter plays the turn again from the same table, and the next shot is ruled by
+// a fresh process.
+it('a shot the referee never answers is played again, never ruled from the reports', async () => {
+  const { ma, mb } = await pairedMatch();
+  const crash = JSON.stringify({ a: [100], p: [500], spin: [0, 0], shot: 1, scripted: 'crash' });
+  ma.send('preShotMovie', crash, true);
+  await mb.next('preShotMovie');
+  ma.send('shotEndReport', report({ bpoc: [1], ppoc: [0], con1: 1, rail: 4 }), snapshot(3));
+  mb.send('shotEndReport', report({ bpoc: [1], ppoc: [0], con1: 1, rail: 4 }), snapshot(3));
+  const [rec, world] = await ma.next('turnStart');
+  await mb.next('turnStart');
+  assert.deepEqual([JSON.parse(rec).n, JSON.parse(rec).p, world], [1, 0, '{}'], 'the same turn, from the same table');
+  const next = await playShot(ma, mb, { con1: -1 }, snapshot(4));
+  assert.deepEqual([next.n, next.p, next.faul], [2, 1, 1]);
+});
