@@ -3,7 +3,8 @@
 // match seed; each side simulates every shot itself from that seed and the
 // opponent's recorded aiming. At the start of every turn both sides hold the
 // same table bit for bit, and that table is the snapshot the room recorded as
-// its world after the shot before. A side can drop out mid-shot and come back
+// its world after the shot before: the table of the room's own replay of that
+// shot (its referee program), which both sides' reports match shot for shot. A side can drop out mid-shot and come back
 // with the room's catch-up, or send malformed messages before its shots; the
 // match goes on and ends the same on both sides. The room clock is moved by
 // hand (never, here), so no turn runs out on a slow machine.
@@ -174,12 +175,12 @@ struct MatchCase {
 
 const MatchCase CASES[] = {
     {"QuickBreakPocketsAndWinOnTheEight", Room::Quick, 14, 0, Extra::None, 0, true, true, true, false},
-    {"FriendlyEightDropsEarly", Room::Friendly, 47, 1, Extra::None, 0, true, true, false, true},
+    {"FriendlyEightDropsEarly", Room::Friendly, 3, 1, Extra::None, 0, true, true, false, true},
     {"TournamentEightPocketedEarlyLoses", Room::Tournament, 8, 2, Extra::None, 0, false, true, false, true},
     {"QuickLongerMatchWonOnTheEight", Room::Quick, 1, 3, Extra::None, 0, false, true, true, false},
     {"QuickWatcherDropsMidShotAndRejoins", Room::Quick, 14, 0, Extra::WatcherDrops, 6, true, true, true, false},
     {"FriendlyShooterDropsMidShotAndRejoins", Room::Friendly, 14, 0, Extra::ShooterDrops, 5, true, true, true, false},
-    {"QuickWithMalformedMessages", Room::Quick, 9, 0, Extra::BadMessages, 0, false, true, true, false},
+    {"QuickWithMalformedMessages", Room::Quick, 12, 0, Extra::BadMessages, 0, false, true, true, false},
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
@@ -282,15 +283,22 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
     EXPECT_EQ(lost.result, "loss");
 
     // Both sides play every shot out to the same table, bit for bit, and
-    // report it alike. After it both start the next turn from the world the
-    // room recorded from the shooter's report (but for the balls the turn puts
-    // back on the table, which the shooter spots and sends on).
+    // report it as the room's replay of the shot found it. After it both start
+    // the next turn from the world the replay left (but for the balls the turn
+    // puts back on the table, which each side spots itself).
     for (nlohmann::json shot : shots) {
         const int n = shot["n"].get<int>();
         if (shot["report"].is_object()) {
             ASSERT_TRUE(sa.endExact.count(n) && sb.endExact.count(n)) << "the shot of turn " << n << " was not reported by both";
             EXPECT_EQ(sa.endExact.at(n), sb.endExact.at(n)) << "turn " << n << ": the shot ended on different tables";
-            EXPECT_EQ(shot["agree"], true) << "turn " << n << ": the reports differ";
+            EXPECT_EQ(shot["agree"], true) << "turn " << n << ": a report differs from the replay";
+            for (const Side* side : {&sa, &sb}) {
+                nlohmann::json sent = shot["reports"][side->seat];
+                if (!side->reports.count(n)) continue;
+                EXPECT_EQ(sent["report"], shot["report"]) << "seat " << side->seat << ", turn " << n;
+                EXPECT_EQ(side->reports.at(n), shot["world"]) << "seat " << side->seat << ", turn " << n
+                                                              << ": the table differs from the replay's";
+            }
         }
         if (shot["over"].get<bool>()) continue;
         const int next = n + 1;
@@ -311,7 +319,7 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
             EXPECT_EQ(sb.startSnap.at(next), expected) << "turn " << next << " did not start from the room's world";
         }
         const Side& shooter = sa.seat == shot["shooter"].get<int>() ? sa : sb;
-        if (shot["from"] == shot["shooter"] && shooter.shooterReports.count(next - 1)) {
+        if (shooter.shooterReports.count(next - 1)) {
             EXPECT_EQ(shooter.shooterReports.at(next - 1), shot["world"]) << "turn " << next - 1;
         }
     }

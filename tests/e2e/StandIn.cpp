@@ -30,7 +30,8 @@ StandIn::StandIn(const std::filesystem::path& dir, bool manualRoomClock, int por
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> args{"node", server, "--port", std::to_string(port), "--db", db, "--admin", "--exit-with-stdin"};
+    std::vector<std::string> args{"node", server, "--port", std::to_string(port), "--db", db, "--admin", "--exit-with-stdin",
+                                  "--referee", REFEREE_BINARY};
     if (manualRoomClock) args.emplace_back("--manual-room-clock");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

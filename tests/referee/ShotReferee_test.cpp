@@ -34,8 +34,8 @@ json answerOf(ShotReferee& referee, const std::string& line) {
     return a ? *a : json();
 }
 
-// The table after a break played on a phone of its own: a local match, the same
-// seed, the same aim.
+// The table after a break played on a phone of its own: a match of its own with
+// the same seed, the same aim.
 struct PhoneShot {
     json report;
     json world;
@@ -44,6 +44,9 @@ PhoneShot phoneBreak(std::int64_t seed, int angle, int power, double sx, double 
     MatchHarness m(false, static_cast<double>(seed));
     PhoneShot out;
     m.game->callbacks.onShotEnded.add([&] { out.report = json(m.game->ongoingShotReport.toSerializable()); });
+    // An online phone sends the table once it has spotted the cue ball, and keeps it on
+    // the snapshot's grid.
+    m.game->updateFromSnapshot(WorldSnapshot::make(*m.game).toJson());
     m.game->currentPlayer().ctrl().forcePlayShot(angle, power, platform::Vec2(sx, sy));
     for (int i = 0; i < 4000 && out.report.is_null(); ++i) m.frames(1);
     out.world = WorldSnapshot::make(*m.game).toJson();

@@ -209,16 +209,24 @@ json play(const Request& r) {
     if (!rules) return {{"error", "the match has no rules"}, {"input", false}};
     game.startGame();
     if (r.world && !game.updateFromSnapshot(r.world->toJson())) throw InputError{"\"world\" cannot be laid out"};
+    // The shooter's phone spots at the turn start, sends the table on and holds it on the
+    // snapshot's grid from then on (so does it after placing the cue ball by hand).
+    auto toGrid = [&game] { game.updateFromSnapshot(WorldSnapshot::make(game).toJson()); };
+    const bool spots = r.turn.ballsToSpot ? !r.turn.ballsToSpot->empty() : game.cueBall->isInPocket;
     rules->onMessage_TurnStart(r.turn);
     for (int i = 0; i < TURN_START_FRAMES && rules->turnStartPending(); ++i) clock.advanceTime(FRAME);
     if (rules->turnStartPending()) return {{"error", "the turn did not start"}, {"input", false}};
+    if (spots) toGrid();
 
     bool placed = false;
     const TurnType& type = *r.turn.turnType;
     if (r.cue && (type.isBreaking() || type.isInHand()) && game.dragger().isEnabled()) {
         const double x = (*r.cue)[0] / WorldSnapshot::XY_RESOLUTION, y = (*r.cue)[1] / WorldSnapshot::XY_RESOLUTION;
-        if (placementHolds(game, x, y)) {
+        // Where the turn start put it is always a place it may stay.
+        const bool unmoved = x == game.cueBall->x() && y == game.cueBall->y();
+        if (unmoved || placementHolds(game, x, y)) {
             game.cueBall->setPosition(x, y, false);
+            toGrid();
             placed = true;
         }
     }

@@ -284,6 +284,22 @@ int main(int argc, char** argv) {
     app.user->userData()->id = id;
     app.user->userData()->username = "side" + std::to_string(id);
     app.config->appVersionAvailable = 3.211;
+    // The catalogue the services serve, as a phone holds it after start-up: the
+    // players' cues shoot with their values.
+    {
+        httplib::Client backend("127.0.0.1", port);
+        auto r = backend.Post("/api/getConfig", "l=1", "application/x-www-form-urlencoded");
+        auto answer = r && r->status == 200 ? platform::parseJson(r->body) : std::nullopt;
+        if (!answer || !answer->contains("d")) {
+            std::fprintf(stderr, "side: no configuration from the services\n");
+            return 1;
+        }
+        app.config->updateFromVO((*answer)["d"]);
+        if (app.config->standCues.empty()) {
+            std::fprintf(stderr, "side: the configuration holds no cues\n");
+            return 1;
+        }
+    }
     OnlineMatch::install();
 
     std::optional<MatchGameStart> start;
@@ -331,7 +347,8 @@ int main(int argc, char** argv) {
     // rejoin the catch-up.
     auto build = [&](const MatchGameStart& s) {
         watched = std::make_shared<WatchedRoom>(std::make_shared<JoinerRoom>(s.joiner));
-        harness = std::make_unique<MatchHarness>(false, s.welcome.seed, [&](PoolGameInitParams& params, PoolGameServices&) {
+        harness = std::make_unique<MatchHarness>(false, s.welcome.seed, [&](PoolGameInitParams& params, PoolGameServices& services) {
+            services.config = app.config;
             auto made = PoolGameInitParams::makeDefaultForMultiplayer(s.joiner, s.welcome.ud, s.welcome.oppud,
                                                                       s.welcome.table, s.welcome.isPlayer1, nullptr);
             params = *made;
