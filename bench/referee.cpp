@@ -18,9 +18,12 @@ const char* const IN_HAND_TURN =
     R"({"n":2,"p":1,"type":1,"time":35,"open":true,"reqp":false,"spot":[0],"faul":3,"gb1":[],"gb2":[],"legal":[0,1,2]})";
 const char* const NORMAL_TURN =
     R"({"n":3,"p":1,"type":0,"time":35,"open":true,"reqp":false,"spot":[],"faul":-1,"gb1":[],"gb2":[],"legal":[0,1,2]})";
-// A table after a break: the cue ball in a pocket, the rest spread.
+// A table after a break: the cue ball in a pocket (SPREAD) or back on the table (PLAYING),
+// the rest spread.
 const char* const SPREAD =
     R"({"bxy":[-616,-292,-122,250,592,-9,278,46,-32,-287,-2,96,140,-244,387,-17,293,4,-10,-78,181,-87,241,63,368,49,423,-7,417,276,487,124],"bip":[1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})";
+const char* const PLAYING =
+    R"({"bxy":[-200,0,-122,250,592,-9,278,46,-32,-287,-2,96,140,-244,387,-17,293,4,-10,-78,181,-87,241,63,368,49,423,-7,417,276,487,124],"bip":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})";
 
 std::string line(const char* turn, const char* world, int angle, int power, double sx, double sy, const char* cue) {
     nlohmann::json r = {{"seed", 1234567}, {"turn", nlohmann::json::parse(turn)},
@@ -59,7 +62,7 @@ void BM_RefereeBallInHand(benchmark::State& state) {
     run(state, line(IN_HAND_TURN, SPREAD, 2500, 600, 0.4, 0.5, "[-200,20]"));
 }
 void BM_RefereeSoftShot(benchmark::State& state) {
-    run(state, line(NORMAL_TURN, SPREAD, 7400, 150, 0, 0, nullptr));
+    run(state, line(NORMAL_TURN, PLAYING, 7400, 150, 0, 0, nullptr));
 }
 
 } // namespace

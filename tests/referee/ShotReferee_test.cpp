@@ -90,6 +90,14 @@ TEST(ShotReferee, LinesItCannotPlayGetAnErrorLineThatSaysSo) {
     // The request's id comes back with an error too, when it is one.
     EXPECT_EQ(answerOf(referee, with("seed", -1))["id"], 7);
     EXPECT_FALSE(answerOf(referee, json{{"id", "x"}}.dump()).contains("id"));
+    // A table whose cue ball lies in a pocket with nothing to spot has no shot.
+    json pocketed = request(5, breakTurn(), nullptr, movie(0, 999));
+    pocketed["turn"] = json::parse(R"({"n":3,"p":1,"type":0,"time":20,"open":true,"reqp":false,"spot":[],"faul":-1,
+                                        "gb1":[],"gb2":[],"legal":[0,1,2]})");
+    pocketed["world"] = json{{"bxy", json::array()}, {"bip", json::array()}};
+    for (int i = 0; i < 32; ++i) pocketed["world"]["bxy"].push_back(i * 8 - 128);
+    for (int i = 0; i < 16; ++i) pocketed["world"]["bip"].push_back(i == 0 ? 1 : 0);
+    EXPECT_EQ(answerOf(referee, pocketed.dump())["input"], true);
     // A shot the turn does not allow yet: the eight ball is played for and no pocket was called.
     json eight = request(5, breakTurn(), nullptr, movie(0, 999));
     eight["turn"] = json::parse(R"({"n":9,"p":0,"type":0,"time":20,"open":false,"reqp":true,"spot":[],"faul":-1,

@@ -235,6 +235,7 @@ json play(const Request& r) {
         game.onPocketSelected(r.pocket);
     }
     if (!game.phase().isAiming()) return {{"error", "the turn cannot be aimed"}, {"input", false}};
+    if (game.cueBall->isInPocket) throw InputError{"the cue ball is not on the table"};
     game.currentPlayer().ctrl().forcePlayShot(r.shot.angle, r.shot.power, r.shot.spin);
     if (!game.phase().isOngoingShot()) throw InputError{"the shot cannot be played"};
     int steps = 0;
