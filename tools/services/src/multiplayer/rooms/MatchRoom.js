@@ -450,16 +450,20 @@ class MatchRoom extends ServiceRoom {
   // earlier would cut a shot still rolling on a phone short), REPORT_GRACE_MS after the first
   // report, or once the longest shot has passed (the guard).
   ruleWhenReported() {
-    if (this.phase !== 'playing' || !this.shotPlayed || !this.refereed) return;
+    if (this.phase !== 'playing' || !this.shotPlayed) return;
     const waiting = [0, 1].some((i) => this.inPlay(i) && !this.reports[i]);
-    if (!waiting || this.guardPassed) return this.ruleFromReplay();
-    if (this.reports.some(Boolean) && !this.reportGrace) {
+    // The grace runs from the first report, whenever the replay comes.
+    if (waiting && this.reports.some(Boolean) && !this.reportGrace && !this.gracePassed) {
       const turn = this.rules.turn.number;
       this.reportGrace = this.after(REPORT_GRACE_MS, () => {
         this.reportGrace = null;
-        if (this.rules.turn.number === turn) this.ruleFromReplay();
+        if (this.rules.turn.number !== turn) return;
+        this.gracePassed = true;
+        this.ruleWhenReported();
       });
     }
+    if (!this.refereed) return;
+    if (!waiting || this.guardPassed || this.gracePassed) this.ruleFromReplay();
   }
 
   // The turn nobody ended: without a shot its time ran out; with one it is ruled from the
@@ -554,6 +558,7 @@ class MatchRoom extends ServiceRoom {
     this.shotMovie = null;
     this.refereed = null;
     this.guardPassed = false;
+    this.gracePassed = false;
     this.placement = null;
     this.pocketCalled = false;
     this.reports = [null, null];
