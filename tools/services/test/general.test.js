@@ -212,6 +212,9 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   const reported = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d.td[0][all.td[0].indexOf(upset)];
   assert.deepEqual(reported, { ...upset, w: weaker, ro: true });
 
+  // Both players of the other pairings came to their rooms; nobody reported a result.
+  const { noteArrival } = api.services.backend.backend.tournaments;
+  for (const m of real.slice(1)) for (const id of [m.lid, m.rid]) noteArrival(m.id, id);
   await api.admin('/time', { now: day + 420 + 1 });
   const crr = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(crr.cr, 2);
@@ -219,15 +222,20 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   for (const m of real.slice(1)) {
     const decided = crr.td[0][all.td[0].indexOf(m)];
     const byCups = Math.max(...[m.lid, m.rid].map((id) => players.find((p) => p.id === id).cups));
-    assert.equal(players.find((p) => p.id === decided.w).cups, byCups);
+    assert.equal(players.find((p) => p.id === decided.w).cups, byCups, 'undecided at the round end: more cups wins');
   }
 
+  // Nobody comes to a room of a later round: at each entry deadline those matches go to
+  // nobody, both seats offline, and the seat they feed stays empty.
   await api.admin('/time', { now: day + 8 * 420 + 300 + 5 });
   const over = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(over.td, undefined);
   assert.equal(over.cr, undefined);
-  const final = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td[7][0];
-  const cupsOf = (id) => players.find((p) => p.id === id).cups;
-  const best = cupsOf(final.lid) > cupsOf(final.rid) ? final.lid : final.rid;
-  assert.equal(final.w, best, 'the one with more cups wins when nobody reports a result');
+  const td = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td;
+  assert.ok(td.flat().every((m) => m.w !== -1), 'every match decided');
+  const noShow = td[1].find((m) => m.lid > 0 && m.rid > 0);
+  assert.ok(noShow, 'a second-round match of two players');
+  assert.deepEqual([noShow.w, noShow.lo, noShow.ro], [0, true, true]);
+  const fed = td[2][td[1].indexOf(noShow) >> 1];
+  assert.equal(td[1].indexOf(noShow) % 2 === 0 ? fed.lid : fed.rid, 0);
 });

@@ -140,6 +140,15 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
   return api;
 }
 
+// One service process for a whole test file: started before its first test, closed after
+// its last; `it` is a test with a time-out that only keeps a broken build from hanging.
+function serviceForFile(test, options) {
+  const svc = { it: (name, fn) => test(name, { timeout: 120000 }, fn) };
+  test.before(async () => { svc.api = await startProcess(options); });
+  test.after(() => svc.api.close());
+  return svc;
+}
+
 class Mailbox {
   constructor(room) {
     this.room = room;
@@ -270,5 +279,5 @@ async function playShot(shooter, other, shot, world = snapshot()) {
 }
 
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
+  serviceForFile, startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
 };

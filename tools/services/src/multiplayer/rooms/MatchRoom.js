@@ -555,9 +555,15 @@ class FriendlyMatch extends MatchRoom {
   energyPrice() { return this.svc.catalog.seed.config.pfc; }
 }
 
+// How often a tournament room that waits for the second player looks at the bracket, which
+// decides a match nobody else came to at the round's entry deadline.
+const BRACKET_WATCH_MS = 2000;
+
 class TournamentMatch extends MatchRoom {
   static matchTypeOf() { return 3; }
 
+  // The players, in the bracket's left-right order, come from the back end's bracket named by
+  // the room id; nothing of the room data the client sends picks them.
   async resolvePlayers(roomId) {
     const m = /^TournamentMatch_([1-9][0-9]{0,12})$/.exec(roomId);
     if (!m) return null;
@@ -567,11 +573,77 @@ class TournamentMatch extends MatchRoom {
     return [seated.left, seated.right];
   }
 
+  async onCreate(options) {
+    await super.onCreate(options);
+    if (this.phase !== 'waiting') return;
+    this.seatServicePlayer();
+    this.watchBracket();
+  }
+
+  // Only a player the bracket seats in this match, while its round lets the player in. Once
+  // the room is over, its players are only told the result.
+  onJoin(client, options, auth) {
+    if (this.phase === 'over') return super.onJoin(client, options, auth);
+    this.svc.tournaments.admit(this.matchId, auth.userId);
+    super.onJoin(client, options, auth);
+    this.svc.tournaments.noteArrival(this.matchId, auth.userId);
+  }
+
   onTournamentResult(winner, offline) {
     // The players were taken in the bracket's left-right order. A match the bracket decided
     // meanwhile (its round ended) keeps that decision.
     this.svc.tournaments.recordResult(this.matchId, this.players[winner],
       { leftOffline: offline[0], rightOffline: offline[1] });
+  }
+
+  // While only one player has come, the bracket may decide the match (the other one missed
+  // the entry deadline): the one who came is told it won.
+  watchBracket() {
+    this.after(BRACKET_WATCH_MS, () => {
+      if (this.phase !== 'waiting') return;
+      const seated = this.svc.tournaments.matchPlayers(this.matchId);
+      const winner = seated ? this.players.indexOf(seated.winner) : -1;
+      if (seated && seated.winner !== -1) {
+        if (winner >= 0) this.finish(winner, [winner !== 0, winner !== 1]);
+        else this.disconnect();
+        return;
+      }
+      this.watchBracket();
+    });
+  }
+
+  // An entrant the service plays itself takes its seat at once: it says it is ready, gives
+  // its first turn away and surrenders at its next, so the client's player plays and wins.
+  seatServicePlayer() {
+    const index = this.svc.tournaments.serviceSeat(this.matchId);
+    if (index < 0) return;
+    this.serviceIndex = index;
+    this.serviceTurns = 0;
+    this.servicePlayer = {
+      userData: { ...this.keepAliveData(this.players[index]), index, service: true },
+      send: (type) => { if (type === 'welcome') this.serviceMoves('ready'); },
+      leave() {},
+    };
+    this.seats[index] = this.servicePlayer;
+  }
+
+  serviceMoves(type) {
+    setImmediate(() => {
+      if (this.phase === 'over' || this.seats[this.serviceIndex] !== this.servicePlayer) return;
+      this.onMatchMessage(this.servicePlayer, type, []);
+    });
+  }
+
+  // The service player never plays a shot out, so no shot waits for its report.
+  inPlay(index) {
+    if (this.servicePlayer && this.seats[index] === this.servicePlayer) return false;
+    return super.inPlay(index);
+  }
+
+  startTurn() {
+    super.startTurn();
+    if (!this.servicePlayer || this.phase !== 'playing' || this.rules.currentPlayer !== this.serviceIndex) return;
+    this.serviceMoves(this.serviceTurns++ === 0 ? 'outOfTime' : 'surrender');
   }
 }
 
