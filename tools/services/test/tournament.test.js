@@ -131,6 +131,10 @@ it('a service player takes its seat, gives its turn away and surrenders: the res
   const late = await bracket(1);
   assert.equal(late.td[0][1].w, late.td[0][1].rid);
   assert.equal(late.td[0][1].lo, true);
+  // Round 1 is decided: round 2 is announced ahead of its start.
+  assert.equal(late.cr, 2);
+  assert.equal(late.nrt, after.nrt + T.roundLength);
+  assert.equal(late.ml, 64);
   await room.leave();
 });
 

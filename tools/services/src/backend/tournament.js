@@ -1,7 +1,7 @@
 'use strict';
 // Daily knockout tournaments of three leagues: 256 seats, 8 rounds, seats by cups.
 //
-// A round starts at its time; a player has `waitForOpponent` seconds from then to come to the
+// A round starts at its time and is announced once the round before it is decided; a player has `waitForOpponent` seconds from then to come to the
 // match room. At that deadline a match one player came to goes to that player, and one nobody
 // came to goes to nobody (its seat in the next round stays empty, a walkover for the player
 // there). A match both players came to is the room's to decide; one still undecided when its
@@ -162,16 +162,17 @@ function register(backend) {
     }
     build(edition, league);
     const rows = settle(edition, league, now);
-    let cr = 0;
-    for (let r = 0; r < ROUNDS; r++) if (now >= roundStart(edition, league, r)) cr = r + 1;
-    const over = now >= roundStart(edition, league, ROUNDS - 1) + t.roundLength;
+    // The current round is the first with a match still to be played: once every match of a
+    // round is decided the next one is announced, its start still ahead. None left: over.
+    const open = rows.find((m) => m.w === -1);
+    const over = !open;
     const td = [];
     for (const m of rows) {
       (td[m.round] = td[m.round] || []).push({ id: matchId(edition, league, m.round, m.idx), lid: m.lid, rid: m.rid, lo: !!m.lo, ro: !!m.ro, w: m.w });
     }
     if (whole || !over) out.td = td;
     if (!over) {
-      out.cr = Math.max(1, cr);
+      out.cr = open.round + 1;
       out.nrt = roundStart(edition, league, out.cr - 1);
       out.ml = rows.filter((m) => m.round === out.cr - 1 && m.w === -1).length;
       out.wot = t.waitForOpponent;
