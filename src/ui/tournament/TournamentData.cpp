@@ -120,12 +120,11 @@ void TournamentData::applyBracket(const json& data) {
             continue;
         }
         PairData* slot = first;
-        for (std::size_t m = 0; m < round.size(); ++m) {
+        if (round.size() > static_cast<std::size_t>(count))
+            Log::ee("Tournament round $$ names $$ slots, which the bracket lacks; ignored", r,
+                    round.size() - static_cast<std::size_t>(count));
+        for (std::size_t m = 0; m < round.size() && m < static_cast<std::size_t>(count); ++m) {
             const json& rec = round[m];
-            if (m >= static_cast<std::size_t>(count)) {
-                Log::ee("Tournament match record names slot $$ of round $$, which the bracket lacks; ignored", m, r);
-                continue;
-            }
             PairData* target = slot;
             slot = slot ? slot->next : nullptr;
             if (!target) break;

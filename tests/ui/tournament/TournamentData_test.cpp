@@ -130,9 +130,10 @@ TEST(TournamentDataBracket, AMatchRecordForASlotTheBracketLacksIsIgnoredAndLogge
     EXPECT_EQ(m.data.getPair(7, 0)->u1.userID, -1);
     EXPECT_EQ(m.data.getPairByMatchID(9999), nullptr);
     EXPECT_EQ(m.data.getPair(0, 127)->matchID, 1127);
+    // One line a round that names too many.
     int logged = 0;
     for (const auto& l : lines) logged += l.find("lacks") != std::string::npos;
-    EXPECT_EQ(logged, 3);
+    EXPECT_EQ(logged, 2);
 }
 
 TEST(TournamentDataBracket, ABracketOfTooFewRoundsChangesNoSlotButTheRoundApplies) {

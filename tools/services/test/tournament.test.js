@@ -55,6 +55,9 @@ it('a filled league: pinned seats, every other seat an entrant the service plays
   }
   // Not started: no bracket for the clients yet.
   assert.equal((await svc.api.post('/getTournamentAllData', { tkn: a.token, tl: '1' })).d.td, undefined);
+  // A clock moved to run on from a round's start: there now, within the call's own time.
+  const running = (await svc.api.admin('/tournament/round', { league: 1, round: 1, lead: 30, running: true })).body;
+  assert.ok(running.now >= running.nrt - 30 && running.now <= running.nrt - 28, JSON.stringify(running));
   const round1 = await toRound(1, 1);
   assert.equal(round1.nrt, DAY + 3 * 86400);
   assert.equal(round1.deadline, round1.nrt + T.waitForOpponent);

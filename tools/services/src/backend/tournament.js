@@ -315,9 +315,16 @@ function register(backend) {
       if (!Number.isInteger(b.round) || b.round < 1 || b.round > ROUNDS) throw new Error('"round" must be 1 to 8');
       const lead = b.lead === undefined ? 0 : b.lead;
       if (!Number.isInteger(lead) || lead < -3600 || lead > 3600) throw new Error('"lead" must be whole seconds, at most an hour');
+      if (b.running !== undefined && typeof b.running !== 'boolean') throw new Error('"running" must be true or false');
       const edition = currentEdition(store.now());
       const nrt = roundStart(edition, league, b.round - 1);
-      clock.set(nrt - lead);
+      if (b.running) {
+        // The clock goes on from there at the wall clock's pace.
+        clock.reset();
+        clock.advance(nrt - lead - clock.now());
+      } else {
+        clock.set(nrt - lead);
+      }
       return { now: clock.now(), nrt, deadline: entryDeadline(edition, league, b.round - 1) };
     });
     route('/tournament/bracket', (b) => {
