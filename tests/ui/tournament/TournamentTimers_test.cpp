@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "MainScene.h"
 #include "platform/anim/FrameClock.h"
+#include "ui/UiFixture.h"
 #include "ui/TournamentTimers.h"
 
 namespace {
@@ -211,6 +213,33 @@ TEST(TournamentTimers, ANumberThatIsNotFiniteStartsNothing) {
     r.run(3);
     EXPECT_FALSE(r.timers->isRunning());
     EXPECT_TRUE(r.seen.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The start-up's application-init keys reach the application's one timers:
+// `ttlo` as the offset (never negative), then `tt` as the start.
+class TournamentTimersAtStartUp : public UiTest {};
+
+TEST_F(TournamentTimersAtStartUp, TheRootSceneSetsTheApplicationsTimers) {
+    auto& timers = App::_I_().tourTimer;
+    ASSERT_TRUE(timers);
+    MainScene scene(MainScene::Options{});
+    scene.setTournamentOffset(60);
+    scene.startTournamentTimer(100);
+    EXPECT_DOUBLE_EQ(timers->getTimeToLeague(3), 220);
+    EXPECT_TRUE(timers->isRunning());
+    scene.setTournamentOffset(-30);
+    EXPECT_EQ(timers->offsetBetweenLeagues, 0);
+    scene.setTournamentOffset(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(timers->offsetBetweenLeagues, 0);
+    scene.startTournamentTimer(std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(timers->getTimeToLeague(3), 220);
+    // A start beyond what a countdown can hold is held to it.
+    scene.startTournamentTimer(1e300);
+    EXPECT_DOUBLE_EQ(timers->getTimeToLeague(3), 1e9);
 }
 
 } // namespace
