@@ -177,11 +177,16 @@ test('tournaments: not ready before the league starts, then a bracket that settl
     players.push({ tkn, id: (await api.me(tkn)).id, cups: 1000 + 10 * i });
   }
   const tkn = players[0].tkn;
-  await api.admin('/time', { now: day - 50 });
-  assert.equal((await api.post('/getAppInit', { tkn })).d.tt, 50);
+  await api.admin('/time', { now: day - 901 });
+  assert.equal((await api.post('/getAppInit', { tkn })).d.tt, 901);
   assert.equal((await api.post('/getAppInit', { tkn })).d.tl, 1);
-  assert.deepEqual((await api.post('/getTournamentAllData', { tkn, tl: '1' })).d, { t: day - 50 });
+  assert.deepEqual((await api.post('/getTournamentAllData', { tkn, tl: '1' })).d, { t: day - 901 });
   assert.deepEqual(codesOf(await api.post('/getTournamentAllData', { tkn, tl: '4' })), [-1]);
+  // Drawn 15 minutes ahead: the first round, not started.
+  await api.admin('/time', { now: day - 900 });
+  const ahead = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d;
+  assert.deepEqual([ahead.cr, ahead.nrt, ahead.td.length], [1, day, 8]);
+  assert.ok(ahead.td[0].every((m) => m.w === -1 || m.lid === 0 || m.rid === 0));
 
   await api.admin('/time', { now: day + 10 });
   const all = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d;

@@ -53,8 +53,10 @@ it('a filled league: pinned seats, every other seat an entrant the service plays
     { league: 1, pin: [{ seat: 5, id: 987654321 }] }, { league: 1, play: 'yes' }]) {
     assert.equal((await svc.api.admin('/tournament/fill', body)).status, 400, JSON.stringify(body));
   }
-  // Not started: no bracket for the clients yet.
-  assert.equal((await svc.api.post('/getTournamentAllData', { tkn: a.token, tl: '1' })).d.td, undefined);
+  // Before the start the clients see the drawn bracket, nothing decided yet.
+  const ahead = (await svc.api.post('/getTournamentAllData', { tkn: a.token, tl: '1' })).d;
+  assert.equal(ahead.cr, 1);
+  assert.ok(ahead.td[0].every((m) => m.w === -1));
   // A clock moved to run on from a round's start: there now, within the call's own time.
   const running = (await svc.api.admin('/tournament/round', { league: 1, round: 1, lead: 30, running: true })).body;
   assert.ok(running.now >= running.nrt - 30 && running.now <= running.nrt - 28, JSON.stringify(running));

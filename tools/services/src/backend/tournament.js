@@ -11,6 +11,9 @@ const { codes, fail } = require('./codes');
 
 const ROUNDS = 8;
 const SEATS = 256;
+// How long before its league's start the bracket is drawn (its seats fixed) and shown: the
+// clients show the tournament ahead for the last five minutes before it.
+const BRACKET_LEAD = 900;
 // How long before its round's start a match room opens: the clients spread their joins over
 // the 16 seconds around the start.
 const EARLY_ENTRY = 10;
@@ -151,13 +154,14 @@ function register(backend) {
     return rows;
   }
 
-  // `early`: also before the league starts, a bracket filled in advance (the test switches).
-  function bracketAnswer(league, whole, early = false) {
+  // The bracket from BRACKET_LEAD seconds before its league's start, or earlier once the test
+  // switches filled it.
+  function bracketAnswer(league, whole) {
     const now = store.now();
     const edition = currentEdition(now);
     const out = { t: now };
-    if (now < leagueStart(edition, league) && !(early && q.built.get(league, edition).n > 0)) {
-      // Not started: no bracket yet.
+    if (now < leagueStart(edition, league) - BRACKET_LEAD && q.built.get(league, edition).n === 0) {
+      // Not drawn yet.
       return out;
     }
     build(edition, league);
@@ -329,7 +333,7 @@ function register(backend) {
     });
     route('/tournament/bracket', (b) => {
       const league = leagueIn(b);
-      const out = bracketAnswer(league, true, true);
+      const out = bracketAnswer(league, true);
       const edition = currentEdition(store.now());
       out.scripted = q.scripted.all(league, edition).map((e) => e.user_id);
       return out;
@@ -350,4 +354,4 @@ function register(backend) {
   };
 }
 
-module.exports = { register, ROUNDS, SEATS, EARLY_ENTRY };
+module.exports = { register, ROUNDS, SEATS, EARLY_ENTRY, BRACKET_LEAD };
