@@ -184,3 +184,32 @@ it('a forged result advances nobody; a no-show loses at the entry deadline', asy
   await assert.rejects(enter(d, match));
   assert.equal((await bracket(2)).td[0][0].w, c.id);
 });
+
+it('a match still played when its round ends ends with the bracket\'s decision', async () => {
+  await svc.api.admin('/time', { now: DAY + 7 * 86400 + 1200 - 100 });
+  const e = await account(svc.api, 'ee');
+  const f = await account(svc.api, 'ef');
+  await svc.api.admin('/user', { id: e.id, set: { cups: 120 } });
+  await svc.api.admin('/user', { id: f.id, set: { cups: 80 } });
+  await fill({ league: 3, pin: [{ seat: 0, id: e.id }, { seat: 1, id: f.id }], play: false });
+  const { nrt } = await toRound(3, 1);
+  const match = (await bracket(3)).td[0][0];
+  const re = await enter(e, match);
+  const rf = await enter(f, match);
+  await re.next('welcome');
+  await rf.next('welcome');
+  re.send('ready');
+  rf.send('ready');
+  await re.next('turnStart');
+  // Both came: the deadline decides nothing; the round's end does, by cups.
+  await svc.api.admin('/time', { now: nrt + T.waitForOpponent + 1 });
+  await svc.api.admin('/rooms/advance', { ms: 2000 });
+  assert.equal((await bracket(3)).td[0][0].w, -1);
+  await svc.api.admin('/time', { now: nrt + T.roundLength });
+  await svc.api.admin('/rooms/advance', { ms: 2000 });
+  assert.equal(JSON.parse((await re.next('matchOver'))[0]).iw, true);
+  assert.equal(JSON.parse((await rf.next('matchOver'))[0]).iw, false);
+  assert.equal((await bracket(3)).td[0][0].w, e.id);
+  await re.leave();
+  await rf.leave();
+});

@@ -605,8 +605,8 @@ class FriendlyMatch extends MatchRoom {
   energyPrice() { return this.svc.catalog.seed.config.pfc; }
 }
 
-// How often a tournament room that waits for the second player looks at the bracket, which
-// decides a match nobody else came to at the round's entry deadline.
+// How often a tournament room looks at the bracket, which decides a match at the round's entry
+// deadline (for the player who came) and at the round's end (by cups).
 const BRACKET_WATCH_MS = 2000;
 
 class TournamentMatch extends MatchRoom {
@@ -650,11 +650,12 @@ class TournamentMatch extends MatchRoom {
       { leftOffline: offline[0], rightOffline: offline[1] });
   }
 
-  // While only one player has come, the bracket may decide the match (the other one missed
-  // the entry deadline): the one who came is told it won.
+  // The bracket may decide the match while the room holds it: the other player missed the
+  // entry deadline (the one who came is told it won), or the round ended first (the bracket's
+  // decision stands, and the room ends with it).
   watchBracket() {
     this.after(BRACKET_WATCH_MS, () => {
-      if (this.phase !== 'waiting') return;
+      if (this.phase === 'over') return;
       const seated = this.svc.tournaments.matchPlayers(this.matchId);
       const winner = seated ? this.players.indexOf(seated.winner) : -1;
       if (seated && seated.winner !== -1) {
