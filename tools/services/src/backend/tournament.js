@@ -340,7 +340,13 @@ function register(backend) {
     });
   }
 
-  backend.tournaments = { recordResult, leagueOf, matchPlayers, admit, noteArrival, serviceSeat, mountAdmin };
+  // What the match rooms call runs in a transaction of its own that takes the write lock as it
+  // begins: rooms of several processes may share the database.
+  const locked = (fn) => (...args) => db.transaction(() => fn(...args)).immediate();
+  backend.tournaments = {
+    recordResult: locked(recordResult), matchPlayers: locked(matchPlayers), admit: locked(admit),
+    noteArrival: locked(noteArrival), serviceSeat: locked(serviceSeat), leagueOf, mountAdmin,
+  };
 
   backend.op('/getTournamentCrrData', { token: true }, ({ fields }) => answer(fields, false));
   backend.op('/getTournamentAllData', { token: true }, ({ fields }) => answer(fields, true));
