@@ -141,7 +141,8 @@ void TournamentData::applyBracket(const json& data) {
             else target->status = PairData::MATCH_STATUS_IN_PROGRESS;
             applySeat(target->u1, lid, boolOr(rec, "lo", false), winner);
             applySeat(target->u2, rid, boolOr(rec, "ro", false), winner);
-            if (lid == myID || rid == myID) {
+            // Only a player's id names the player's slot (an empty or unset seat never does).
+            if (myID > 0 && (lid == myID || rid == myID)) {
                 myRoundIndex = r;
                 myMatchIndex = static_cast<int>(m);
             }

@@ -106,6 +106,13 @@ TEST(TournamentDataBracket, StatusAndLatestSlotFollowTheAnswers) {
     EXPECT_EQ(m.data.getPair(2, 0)->status, PairData::MATCH_STATUS_IN_PROGRESS);
     EXPECT_FALSE(m.data.getPair(2, 0)->areBothPlayersValid());
     EXPECT_TRUE(m.data.getPair(1, 1)->areBothPlayersValid());
+    // An account without an id is in no slot, even where seats are empty.
+    Model anonymous;
+    json empty = bracket();
+    empty[0][5]["lid"] = 0;
+    ASSERT_TRUE(anonymous.data.initialize(answer(1, NRT, 128, empty), 0));
+    EXPECT_EQ(anonymous.data.myMatchIndex, -10);
+    EXPECT_EQ(anonymous.data.roundStartTimeOffset, 0);
     // A later bracket without the player leaves its slot as it was.
     m.data.update(answer(3, NRT + 600, 10, bracket()));
     EXPECT_EQ(m.data.myRoundIndex, 2);
