@@ -29,6 +29,26 @@ const fill = async (body) => {
 
 test.afterEach(async () => { await svc.api.admin('/time', { now: null }); });
 
+// Plays a match against the service's player from the welcome on: shots that touch nothing
+// (fouls, the turn goes over) until the service player has had its two turns. Answers the
+// shots played and the result.
+async function beatServicePlayer(room, mine) {
+  room.send('ready');
+  let shots = 0;
+  let serviceTurns = 0;
+  while (serviceTurns < 2) {
+    const rec = JSON.parse((await room.next('turnStart'))[0]);
+    if (rec.p !== mine) {
+      serviceTurns += 1;
+      continue;
+    }
+    room.send('preShotMovie', 'aim', true);
+    room.send('shotEndReport', report({ con1: -1 }), snapshot());
+    shots += 1;
+  }
+  return { shots, over: JSON.parse((await room.next('matchOver'))[0]) };
+}
+
 it('the league a player takes part in: seated or, before the build, seated by cups; 0 otherwise', async () => {
   await svc.api.admin('/time', { now: DAY + 2 * 86400 - 100 });
   const a = await account(svc.api, 'tl');
@@ -111,21 +131,7 @@ it('a service player takes its seat, gives its turn away and surrenders: the res
   const room = await enter(a, td[0][0]);
   const [, first] = await room.next('welcome');
   assert.equal(first, true);
-  room.send('ready');
-  let shots = 0;
-  let serviceTurns = 0;
-  while (serviceTurns < 2) {
-    const rec = JSON.parse((await room.next('turnStart'))[0]);
-    if (rec.p === 1) {
-      serviceTurns += 1;
-      continue;
-    }
-    // A shot that touches nothing: a foul, the turn goes over.
-    room.send('preShotMovie', 'aim', true);
-    room.send('shotEndReport', report({ con1: -1 }), snapshot());
-    shots += 1;
-  }
-  const over = JSON.parse((await room.next('matchOver'))[0]);
+  const { shots, over } = await beatServicePlayer(room, 0);
   assert.equal(over.iw, true);
   assert.ok(shots >= 1, 'the client played');
   const after = await bracket(1);
@@ -212,4 +218,39 @@ it('a match still played when its round ends ends with the bracket\'s decision',
   assert.equal((await bracket(3)).td[0][0].w, e.id);
   await re.leave();
   await rf.leave();
+});
+
+it('two players pinned apart beat the service players and meet in round 2', async () => {
+  await svc.api.admin('/time', { now: DAY + 8 * 86400 - 100 });
+  const a = await account(svc.api, 'ma');
+  const b = await account(svc.api, 'mb');
+  await fill({ league: 1, pin: [{ seat: 0, id: a.id }, { seat: 2, id: b.id }] });
+  await toRound(1, 1);
+  let { td } = await bracket(1);
+  for (const [who, m] of [[a, td[0][0]], [b, td[0][1]]]) {
+    const room = await enter(who, m);
+    await room.next('welcome');
+    assert.equal((await beatServicePlayer(room, 0)).over.iw, true);
+    await room.leave();
+  }
+  const r2 = await bracket(1);
+  assert.equal(r2.cr, 2);
+  assert.deepEqual([r2.td[1][0].lid, r2.td[1][0].rid], [a.id, b.id]);
+  // Round 2 opens at its time for the two of them only.
+  await assert.rejects(enter(a, r2.td[1][0]));
+  await toRound(1, 2);
+  td = (await bracket(1)).td;
+  const ra = await enter(a, td[1][0]);
+  const rb = await enter(b, td[1][0]);
+  await ra.next('welcome');
+  await rb.next('welcome');
+  rb.send('surrender');
+  assert.equal(JSON.parse((await ra.next('matchOver'))[0]).iw, true);
+  assert.equal(JSON.parse((await rb.next('matchOver'))[0]).iw, false);
+  const r3 = await bracket(1);
+  assert.equal(r3.td[1][0].w, a.id);
+  assert.equal(r3.td[2][0].lid, a.id);
+  assert.ok(!r3.td.slice(2).flat().some((m) => m.lid === b.id || m.rid === b.id), 'b is out');
+  await ra.leave();
+  await rb.leave();
 });
