@@ -29,6 +29,15 @@ const fill = async (body) => {
 
 test.afterEach(async () => { await svc.api.admin('/time', { now: null }); });
 
+// Two new accounts pinned at `seats` of a league filled for the edition `days` after DAY, the
+// clock 100 s before that league's start.
+async function pinnedPair({ days, league = 1, seats = [0, 2], play, prefix }) {
+  await svc.api.admin('/time', { now: DAY + days * 86400 + (league - 1) * T.leagueOffset - 100 });
+  const pair = [await account(svc.api, prefix), await account(svc.api, prefix)];
+  const filled = await fill({ league, pin: pair.map((p, i) => ({ seat: seats[i], id: p.id })), ...(play === undefined ? {} : { play }) });
+  return { pair, filled };
+}
+
 // Plays a match against the service's player from the welcome on: shots that touch nothing
 // (fouls, the turn goes over) until the service player has had its two turns. Answers the
 // shots played and the result.
@@ -102,10 +111,7 @@ it('a filled league: pinned seats, every other seat an entrant the service plays
 });
 
 it('a tournament room refuses a player the bracket does not seat there, and a round not started', async () => {
-  await svc.api.admin('/time', { now: DAY + 4 * 86400 - 100 });
-  const a = await account(svc.api, 'ra');
-  const b = await account(svc.api, 'rb');
-  await fill({ league: 1, pin: [{ seat: 0, id: a.id }, { seat: 2, id: b.id }], play: false });
+  const [a, b] = (await pinnedPair({ days: 4, play: false, prefix: 'r' })).pair;
   await toRound(1, 1, 60);
   const { td } = await bracket(1);
   const mine = td[0][0];
@@ -122,10 +128,7 @@ it('a tournament room refuses a player the bracket does not seat there, and a ro
 });
 
 it('a service player takes its seat, gives its turn away and surrenders: the result reaches the bracket', async () => {
-  await svc.api.admin('/time', { now: DAY + 5 * 86400 - 100 });
-  const a = await account(svc.api, 'pa');
-  const b = await account(svc.api, 'pb');
-  await fill({ league: 1, pin: [{ seat: 0, id: a.id }, { seat: 2, id: b.id }] });
+  const [a, b] = (await pinnedPair({ days: 5, prefix: 'p' })).pair;
   await toRound(1, 1);
   const { td } = await bracket(1);
   const room = await enter(a, td[0][0]);
@@ -150,10 +153,7 @@ it('a service player takes its seat, gives its turn away and surrenders: the res
 });
 
 it('a forged result advances nobody; a no-show loses at the entry deadline', async () => {
-  await svc.api.admin('/time', { now: DAY + 6 * 86400 + 600 - 100 });
-  const c = await account(svc.api, 'nc');
-  const d = await account(svc.api, 'nd');
-  await fill({ league: 2, pin: [{ seat: 0, id: c.id }, { seat: 1, id: d.id }], play: false });
+  const [c, d] = (await pinnedPair({ days: 6, league: 2, seats: [0, 1], play: false, prefix: 'n' })).pair;
   const { nrt, deadline } = await toRound(2, 1);
   const { td } = await bracket(2);
   const match = td[0][0];
@@ -192,12 +192,9 @@ it('a forged result advances nobody; a no-show loses at the entry deadline', asy
 });
 
 it('a match still played when its round ends ends with the bracket\'s decision', async () => {
-  await svc.api.admin('/time', { now: DAY + 7 * 86400 + 1200 - 100 });
-  const e = await account(svc.api, 'ee');
-  const f = await account(svc.api, 'ef');
+  const [e, f] = (await pinnedPair({ days: 7, league: 3, seats: [0, 1], play: false, prefix: 'e' })).pair;
   await svc.api.admin('/user', { id: e.id, set: { cups: 120 } });
   await svc.api.admin('/user', { id: f.id, set: { cups: 80 } });
-  await fill({ league: 3, pin: [{ seat: 0, id: e.id }, { seat: 1, id: f.id }], play: false });
   const { nrt } = await toRound(3, 1);
   const match = (await bracket(3)).td[0][0];
   const re = await enter(e, match);
@@ -221,10 +218,7 @@ it('a match still played when its round ends ends with the bracket\'s decision',
 });
 
 it('two players pinned apart beat the service players and meet in round 2', async () => {
-  await svc.api.admin('/time', { now: DAY + 8 * 86400 - 100 });
-  const a = await account(svc.api, 'ma');
-  const b = await account(svc.api, 'mb');
-  await fill({ league: 1, pin: [{ seat: 0, id: a.id }, { seat: 2, id: b.id }] });
+  const [a, b] = (await pinnedPair({ days: 8, prefix: 'm' })).pair;
   await toRound(1, 1);
   let { td } = await bracket(1);
   for (const [who, m] of [[a, td[0][0]], [b, td[0][1]]]) {
