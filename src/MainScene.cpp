@@ -16,6 +16,7 @@
 #include "lang/LanguageManager.h"
 #include "platform/display/Image.h"
 #include "toast.h"
+#include "ui/TournamentTimers.h"
 #include "ui/UIManagers.h"
 #include "ui/UITheme.h"
 #include "ui/component/LoadingIndicator.h"
@@ -288,8 +289,13 @@ bool MainScene::showHonor(std::int32_t honorId) {
     return true;
 }
 
-void MainScene::setTournamentOffset(double seconds) { (void)seconds; }
-void MainScene::startTournamentTimer(double seconds) { (void)seconds; }
+void MainScene::setTournamentOffset(double seconds) {
+    if (auto& timers = App::_I_().tourTimer; timers && std::isfinite(seconds))
+        timers->offsetBetweenLeagues = static_cast<int>(std::clamp(seconds, 0.0, 864000.0));
+}
+void MainScene::startTournamentTimer(double seconds) {
+    if (auto& timers = App::_I_().tourTimer) timers->start(seconds);
+}
 
 void MainScene::openMainMenu(int league, double newsTime) {
     if (options_.mainMenu) {

@@ -1,6 +1,7 @@
 #include "ui/UIManagers.h"
 
 #include "App.h"
+#include "ui/TournamentTimers.h"
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
@@ -15,6 +16,7 @@ void UIManagers::install(App& app) {
     if (!app.popups) app.popups = std::make_shared<PopupController>();
     if (!app.screens) app.screens = std::make_shared<ScreenController>();
     if (!app.endGame) app.endGame = std::make_shared<EndGameManager>();
+    if (!app.tourTimer) app.tourTimer = std::make_shared<TournamentTimers>();
     UITheme::install();
     installBadgeLinks();
     MatchScreenHooks::install();

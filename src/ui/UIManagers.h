@@ -8,7 +8,7 @@ class App;
 // The toolkit's managers of the application object, with their layers.
 class UIManagers {
 public:
-    // Makes `popups`, `screens`, `overlay` and `endGame` (each once) and installs the theme.
+    // Makes `popups`, `screens`, `overlay`, `endGame` and `tourTimer` (each once) and installs the theme.
     static void install(App& app);
     // Gives the screen, popup and overlay managers their layers.
     static void setLayers(App& app, std::shared_ptr<platform::Container> screens,
