@@ -716,3 +716,32 @@ it('a shot the referee never answers is played again, never ruled from the repor
   const next = await playShot(ma, mb, { con1: -1 }, snapshot(4));
   assert.deepEqual([next.n, next.p, next.faul], [2, 1, 1]);
 });
+
+// Of the shooter's "worldUpdate" the room keeps only the cue ball, on a turn that lets the
+// shooter place it: a player back in the room gets the room's own table with the cue ball
+// there, and a snapshot sent on a normal turn moves nothing.
+it('the shooter\'s snapshot places only the cue ball, and only on a ball-in-hand turn', async () => {
+  const { a, b, ma, mb, roomId } = await pairedMatch();
+  // A foul on the break: ball in hand for the other player, on the table the replay left.
+  const rec = await playShot(ma, mb, { bpoc: [0], ppoc: [1], con1: 3, rail: 4 }, snapshot(1));
+  assert.deepEqual([rec.p, rec.type], [1, 1]);
+  // The shooter's snapshot moves every ball; only its cue ball counts.
+  mb.send('worldUpdate', snapshot(9));
+  await ma.next('worldUpdate');
+  await mb.leave(false);
+  await ma.next('opponentStatus');
+  const back = await joinOrCreate(port, b, 'QuickMatch', roomId, { reconstruct: true });
+  const placed = JSON.parse(snapshot(1));
+  [placed.bxy[0], placed.bxy[1]] = [9, 19];
+  assert.deepEqual(JSON.parse((await back.next('rejoinWelcome'))[2]), placed);
+  await ma.next('matchStart');
+  // The next turn is a normal one: its shooter's snapshot places nothing.
+  const next = await playShot(back, ma, { bpoc: [9], ppoc: [2], con1: 9, rail: 1 }, snapshot(2));
+  assert.deepEqual([next.p, next.type], [1, 0]);
+  back.send('worldUpdate', snapshot(5));
+  await ma.next('worldUpdate');
+  await ma.leave(false);
+  await back.next('opponentStatus');
+  const backA = await joinOrCreate(port, a, 'QuickMatch', roomId, { reconstruct: true });
+  assert.equal((await backA.next('rejoinWelcome'))[2], snapshot(2));
+});
