@@ -94,3 +94,15 @@ it('a shot the referee cannot play as sent is no shot: the turn runs out, whatev
   const r = JSON.parse(rec);
   assert.deepEqual([r.n, r.p, r.faul], [2, 1, 10]);
 });
+
+it('a referee program that cannot run answers every shot with an error, never with a result', async () => {
+  const missing = new Referee('/nonexistent/referee');
+  try {
+    const answers = await Promise.all([1, 2, 3].map((n) => missing.rule({ seed: n })));
+    for (const a of answers) assert.deepEqual([a.input, typeof a.error, a.report], [false, 'string', undefined]);
+  } finally {
+    missing.close();
+  }
+  const none = new Referee(null);
+  assert.deepEqual(await none.rule({ seed: 1 }), { error: 'no referee', input: false });
+});
