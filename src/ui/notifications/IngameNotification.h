@@ -44,4 +44,10 @@ protected:
     UserAction onCancel_;
     bool hasCancel_ = true;
     bool okEnabled_ = true;
+    // The back key's step while the card is on the stage (0: none).
+    std::uint64_t backHandle_ = 0;
+
+private:
+    void takeBackKey();
+    void releaseBackKey();
 };
