@@ -34,7 +34,10 @@
 #include "platform/display/Stage.h"
 #include "platform/http/HttpClient.h"
 #include "platform/multiplayer/ColyseusService.h"
+#include "lang/LanguageManager.h"
 #include "ui/UIManagers.h"
+#include "ui/notifications/IngameNotification.h"
+#include "ui/notifications/OverlayManager.h"
 
 namespace {
 
@@ -70,7 +73,8 @@ protected:
         UIManagers::install(app);  // also puts the friends service with the game's host in place
         stage = platform::Stage::create(1280, 720);
         auto screens = platform::Container::create(), popups = platform::Container::create();
-        auto overlay = platform::Container::create();
+        overlayLayer = platform::Container::create();
+        auto& overlay = overlayLayer;
         stage->addChild(screens);
         stage->addChild(popups);
         stage->addChild(overlay);
@@ -83,6 +87,9 @@ protected:
         mp = std::make_shared<platform::ColyseusService>(services->base(), http);
         app.playerio = std::make_shared<PlayerIOConnector>(mp, std::nullopt, [t = a.token] { return t; });
         app.user->userData()->id = a.id;
+        // A's own record as the service keeps it (energy, the cue in use), as start-up applies it.
+        app.user->updateFromVO(
+            dataOf(web->Post("/api/getUserPrivateProfile", "tkn=" + a.token, "application/x-www-form-urlencoded")));
         app.events->addEventListener(FriendshipEventTypes::ONLINE_UPDATED, [this](platform::Event&) { ++refreshes; });
         friends = FriendsManager::instance();
     }
@@ -144,6 +151,7 @@ protected:
     std::unique_ptr<httplib::Client> web;
     Guest a, b;
     std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<platform::Container> overlayLayer;
     std::shared_ptr<platform::HttpClient> http;
     std::shared_ptr<platform::ColyseusService> mp;
     std::shared_ptr<FriendsManager> friends;
@@ -184,4 +192,83 @@ TEST_F(FriendsE2E, TwoGuestsBecomeFriendsAndSeeEachOtherComeAndGo) {
     // A goes offline: its object leaves the store, so B sees A offline at once.
     friends->goOffline();
     ASSERT_TRUE(until(0, [&] { return aAsSeenByB().is_null(); }));
+}
+
+// Friends seeded by the switches: B's waiting chats reach A's conversation in
+// order, and a challenge goes both ways through the real inbox, the service
+// naming each request's sender.
+TEST_F(FriendsE2E, WaitingChatsBecomeRowsAndAChallengeGoesThroughTheRealInbox) {
+    ASSERT_TRUE(services->admin("friends/befriend", {{"a", {{"id", a.id}}}, {"b", {{"id", b.id}}}}).is_object());
+    ASSERT_TRUE(services->admin("friends/chat", {{"from", {{"id", b.id}}}, {"to", {{"id", a.id}}},
+                                                 {"lines", {"hello", "\u0633\u0644\u0627\u0645 2"}}})
+                    .is_object());
+    auto t = dataOf(web->Post("/api/getTime", "", "application/x-www-form-urlencoded"));
+    ASSERT_TRUE(t.is_object() && t["t"].is_number());
+    friends->readyToStart(t["t"].get<double>());
+    ASSERT_TRUE(until(0.05, [&] { return bAsSeenByA() != nullptr; })) << "the first reload brings B";
+    ASSERT_TRUE(until(0.05, [&] { return friends->hasUnreadedConversationWithUser(b.id); }));
+    bool ready = false;
+    friends->updateUnreadedWithUser(b.id, [&] { ready = true; });
+    ASSERT_TRUE(until(0, [&] { return ready; }));
+    auto rows = friends->getHistoryWithUser(b.id);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].msg, "hello");
+    EXPECT_EQ((*rows)[1].msg, "\u0633\u0644\u0627\u0645 2");
+    EXPECT_FALSE(friends->hasUnreadedConversationWithUser(b.id));
+
+    // A challenges B: B's inbox holds it, sent by A's account.
+    bPings();
+    ASSERT_TRUE(until(0.05, [&] { return bAsSeenByA()->online; }));
+    friends->challenge(b.id);
+    auto inboxOfB = [&] {
+        auto j = asB("/requests/refresh", nlohmann::json::object());
+        return j.is_object() && j["requests"].is_array() ? j["requests"] : nlohmann::json::array();
+    };
+    nlohmann::json got;
+    ASSERT_TRUE(until(0, [&] {
+        got = inboxOfB();
+        return !got.empty();
+    }));
+    EXPECT_EQ(got[0]["type"], "challenge");
+    EXPECT_EQ(got[0]["sender"], "u" + std::to_string(a.id));
+    EXPECT_EQ(got[0]["data"], (nlohmann::json{{"id", a.id}, {"state", 1}}));
+    auto overlay = std::dynamic_pointer_cast<OverlayManager>(App::_I_().overlay);
+    ASSERT_EQ(overlay->notifications->count(), 1u) << "the waiting card";
+
+    // B accepts: A's next inbox check shows the accepted card on the overlay.
+    auto send = [&](int state) {
+        asB("/requests/send", {{"requests", {{{"recipient", "u" + std::to_string(a.id)}, {"type", "challenge"},
+                                               {"data", {{"id", b.id}, {"state", state}}}}}}});
+    };
+    send(2);
+    const auto& S = App::_I_().languages->STRINGS();
+    // The message of the one challenge card on the overlay layer, empty without one.
+    auto cardMessage = [&]() -> std::string {
+        std::string found;
+        int cards = 0;
+        for (std::size_t i = 0; i < overlayLayer->numChildren(); ++i)
+            if (auto c = std::dynamic_pointer_cast<IngameNotification>(overlayLayer->getChildAt(static_cast<int>(i)))) {
+                found = c->message();
+                ++cards;
+            }
+        return cards == 1 ? found : std::string();
+    };
+    EXPECT_EQ(cardMessage(), S.waitingForOpponentResponce);
+    ASSERT_TRUE(until(0.05, [&] {
+        bPings();
+        return friends->displayedState(b.id) == 2;
+    }));
+    EXPECT_EQ(cardMessage(), S.challengeAccepted);
+    EXPECT_EQ(friends->challengeView().partner, b.id);
+    EXPECT_TRUE(friends->challengeView().wallUp);
+    // B changes its mind: the declined card, with OK only.
+    send(0);
+    ASSERT_TRUE(until(0.05, [&] {
+        bPings();
+        return friends->displayedState(b.id) == 0;
+    }));
+    EXPECT_EQ(friends->challengeView().partner, -1);
+    EXPECT_EQ(cardMessage(), S.challengeWasCanceled);
+    EXPECT_TRUE(friends->challengeView().wallUp);
 }
