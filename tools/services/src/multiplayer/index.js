@@ -50,7 +50,9 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const switches = new RoomSwitches();
   switches.recording = Boolean(settings.admin);
   const referee = new Referee(settings.referee, { processes: settings.refereeProcesses });
-  const svc = { db, store, storage, timers, catalog, clock, switches, referee, tournaments: backend.backend.tournaments };
+  const svc = {
+    db, store, storage, timers, catalog, clock, switches, referee, tournaments: backend.backend.tournaments, friends: backend.backend.friends,
+  };
   let gameServer = null;
 
   const router = express.Router();
