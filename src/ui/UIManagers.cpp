@@ -9,6 +9,7 @@
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
+#include "ui/profile/ProfileLinks.h"
 #include "ui/screen/ScreenController.h"
 
 void UIManagers::install(App& app) {
@@ -21,6 +22,7 @@ void UIManagers::install(App& app) {
     MatchScreenHooks::install();
     installTutorialLinks();
     AppFriendsHost::install();
+    ProfileLinks::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
