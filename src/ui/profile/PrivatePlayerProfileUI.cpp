@@ -1,5 +1,6 @@
 #include "ui/profile/PrivatePlayerProfileUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,7 +38,8 @@ PrivatePlayerProfileUI::PrivatePlayerProfileUI(bool editable) : editable_(editab
     name_ = MyLabel::create();
     name_->setName("username");
     name_->style(UITheme::TEXT_FORMAT_30);
-    name_->setWidth(editable ? NAME_WIDTH_EDITABLE : NAME_WIDTH);
+    // Only a name longer than the room is given a box (and cut).
+    name_->setMaxWidth(editable ? NAME_WIDTH_EDITABLE : NAME_WIDTH);
     addChild(name_);
     xpBar_ = XPbar::create(0, 0);
     xpBar_->setName("xpBar");
@@ -97,6 +99,9 @@ PrivatePlayerProfileUI::PrivatePlayerProfileUI(bool editable) : editable_(editab
 
 PrivatePlayerProfileUI::~PrivatePlayerProfileUI() = default;
 
+float PrivatePlayerProfileUI::width() { return WIDTH * std::fabs(scaleX()); }
+float PrivatePlayerProfileUI::height() { return HEIGHT * std::fabs(scaleY()); }
+
 void PrivatePlayerProfileUI::updateData(const PublicUserDataModel& user) {
     if (disposed_) return;
     avatar_->setTexture(UIImages::texture("avatar-" + std::to_string(user.avatarID)));
@@ -128,7 +133,7 @@ void PrivatePlayerProfileUI::layout() {
     const float nameW = editable_ ? NAME_WIDTH_EDITABLE : NAME_WIDTH;
     name_->textHorizontalAlign(std::string(d.alignment));
     name_->validate();
-    name_->setPosition(at(nameLead, nameW), 8);
+    name_->setPosition(at(nameLead, std::min(nameW, name_->width())), 8);
     const float starW = level_->star() ? level_->star()->width() : 40;
     const float starH = level_->star() ? level_->star()->height() : 40;
     const float starY = 58;
