@@ -12,6 +12,7 @@
 #include "ui/account/EditTextPopup.h"
 #include "ui/account/UsernameChange.h"
 #include "ui/component/UIImages.h"
+#include "ui/popups/PopupController.h"
 
 namespace {
 std::shared_ptr<UserDataModel> ownRecord() {
@@ -164,7 +165,11 @@ void PrivatePlayerProfileUI::onAvatarPressed() {
 
 void PrivatePlayerProfileUI::onNamePressed() {
     if (!editable_ || disposed_) return;
-    if (usernamePopup_.lock()) return;
+    // One change at a time: a second press while the popup is up does nothing.
+    if (auto open = usernamePopup_.lock(); open && !open->isDisposed()) {
+        auto c = PopupController::instance();
+        if (c && c->isPopupInstanceDisplayed(open)) return;
+    }
     auto own = ownRecord();
     const std::string shown = own && own->username ? *own->username : std::string();
     std::weak_ptr<int> life = life_;
