@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/account/AccountLinks.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
@@ -19,6 +20,7 @@ void UIManagers::install(App& app) {
     installBadgeLinks();
     MatchScreenHooks::install();
     installTutorialLinks();
+    installAccountLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
