@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/account/AccountLinks.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
@@ -22,6 +23,7 @@ void UIManagers::install(App& app) {
     MatchScreenHooks::install();
     installTutorialLinks();
     AppFriendsHost::install();
+    installAccountLinks();
     ProfileLinks::install();
 }
 
