@@ -29,6 +29,7 @@
 #include "ui/profile/HonorInformation.h"
 #include "ui/profile/HonorsGainedItemRenderer.h"
 #include "ui/profile/HonorsPanel.h"
+#include "ui/profile/PlayerProfileErrorCodes.h"
 #include "ui/profile/PrivatePlayerProfilePopup.h"
 #include "ui/profile/PrivatePlayerProfileUI.h"
 #include "ui/profile/ProfileCueComponent.h"
@@ -663,6 +664,25 @@ TEST_F(ProfilesTest, BackKeyIsIgnoredDuringTheDropAndClosesAfterIt) {
     back();
     run(1);
     EXPECT_FALSE(popups->isPopupInstanceDisplayed(popup));
+}
+
+TEST_F(ProfilesTest, AFailedProfileRequestReadsAsTheGeneralFailureUnderWarning) {
+    const auto& s = App::_I_().languages->STRINGS();
+    for (const std::vector<std::int32_t>& codes : {std::vector<std::int32_t>{PlayerProfileErrorCodes::NOT_EXISTING_USER_ID},
+                                                   std::vector<std::int32_t>{7, 24}, std::vector<std::int32_t>{}}) {
+        ServerError error;
+        error.errorCodes = codes;
+        PlayerProfileErrorCodes::showError(error);
+        ASSERT_FALSE(popups->stack().empty());
+        auto note = std::dynamic_pointer_cast<NotificationPopup>(popups->stack().back()->popup());
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->titleLabel()->text(), s.warning);
+        EXPECT_EQ(note->messageLabel()->text(), s.errorUnknown);
+        run(1);
+        tap(*note->okButton());
+        run(1);
+        EXPECT_TRUE(popups->stack().empty()) << "its OK removes it";
+    }
 }
 
 // ---------------------------------------------------------------- how they are opened
