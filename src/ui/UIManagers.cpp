@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ui/TournamentTimers.h"
 #include "ui/UITheme.h"
+#include "ui/account/AccountLinks.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
@@ -10,6 +11,7 @@
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
+#include "ui/profile/ProfileLinks.h"
 #include "ui/screen/ScreenController.h"
 
 void UIManagers::install(App& app) {
@@ -23,6 +25,8 @@ void UIManagers::install(App& app) {
     MatchScreenHooks::install();
     installTutorialLinks();
     AppFriendsHost::install();
+    installAccountLinks();
+    ProfileLinks::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
