@@ -71,7 +71,6 @@ void NewsComponent::initialize() {
     const auto& d = uiDirection();
     if (news_.imagePath && !news_.imagePath->empty()) {
         picture_ = platform::ImageLoader::create(pictureClient());
-        picture_->setName("newsPicture");
         picture_->setTouchable(false);
         picture_->setWidth(INNER_WIDTH);
         addChild(picture_);
@@ -145,6 +144,8 @@ void NewsComponent::draw() {
 
 void NewsComponent::pictureEnded(bool loaded) {
     pictureShown_ = loaded;
+    // Named once it shows, so a driver can wait for it.
+    if (picture_ && loaded) picture_->setName("newsPicture");
     if (picture_) picture_->setVisible(loaded);
     invalidate();
     validate();
