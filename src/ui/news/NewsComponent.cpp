@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/controls/ScrollContainer.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/runtime/Links.h"
@@ -65,8 +66,8 @@ void NewsComponent::setPictureClient(std::shared_ptr<platform::HttpClient> clien
 }
 
 void NewsComponent::initialize() {
+    // The plate takes the touches, so a finger on any part of the card drags the list.
     bg_ = UIImages::plate("popup_bg", WIDTH, 2 * MARGIN);
-    bg_->setTouchable(false);
     addChild(bg_);
     const auto& d = uiDirection();
     if (news_.imagePath && !news_.imagePath->empty()) {
@@ -95,7 +96,10 @@ void NewsComponent::initialize() {
         addChild(link_);
         link_->addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
             auto* te = platform::TouchEvent::from(e);
-            if (te && te->getTouch(link_.get(), platform::TouchPhase::Ended)) openLink();
+            // A finger that dragged the list on the way opens nothing.
+            if (te && te->getTouch(link_.get(), platform::TouchPhase::Ended) &&
+                !platform::ScrollContainer::draggedAround(*link_))
+                openLink();
         });
     }
     if (news_.text) {
