@@ -253,7 +253,7 @@ void MainScene::setToken(const std::optional<std::string>& token) { App::_I_().a
 bool MainScene::loggedIn() const { return App::_I_().api->loggedIn(); }
 
 void MainScene::startPush() {
-    // The desktop push client needs no start: it sends what it holds as it is given.
+    if (auto& overlay = App::_I_().overlay) overlay->push().init();
 }
 
 void MainScene::openSignUp(std::function<void(double)> continuation) {
@@ -271,7 +271,7 @@ void MainScene::getAppInit(OnData onData, OnFail onFail) {
 void MainScene::updateUser(const nlohmann::json& ud) { App::_I_().user->updateFromVO(ud); }
 
 void MainScene::setPushUserId(std::int64_t id) {
-    (void)id;  // the desktop push client keeps no tags
+    if (auto& overlay = App::_I_().overlay) overlay->push().setUserId(id);
 }
 
 void MainScene::updateFriends(const nlohmann::json& fc) {

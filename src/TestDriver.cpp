@@ -30,6 +30,12 @@
 #include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
 #include "data/local/UserPreferences.h"
+#include "data/model/UserDataModel.h"
+#include "data/user/UserDataContext.h"
+#include "platform/runtime/Links.h"
+#include "ui/account/EditPasswordPopup.h"
+#include "ui/account/UsernameChange.h"
+#include "ui/component/BaseCurrencyUI.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
@@ -44,6 +50,8 @@ TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return;
     frameHandle_ = runtime_.addFrameHandler([this](double) { frame(); });
+    // A driven client opens no browser: the links it would open are reported.
+    platform::setLinkRecorder([this](const std::string& url) { report("opened link " + url); });
     // Render handlers run in the order they were added: the stage has drawn by now.
     renderHandle_ = runtime_.addRenderHandler([this] {
         if (screenshot_.empty()) return;
@@ -423,6 +431,8 @@ void TestDriver::readText(const std::string& name) {
     auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
     if (auto* framed = dynamic_cast<TextInputComponent*>(target)) {
         report("read " + name + ": " + framed->hintLine()->text());
+    } else if (auto* counter = dynamic_cast<BaseCurrencyUI*>(target)) {
+        report("read " + name + ": " + counter->txt()->text());
     } else if (auto* label = dynamic_cast<platform::Label*>(target)) {
         report("read " + name + ": " + label->text());
     } else {
@@ -438,7 +448,29 @@ void TestDriver::openPopup(const std::string& cls) {
         report("opened popup " + cls);
         return;
     }
+    if (openAccountPopup(cls)) return;
     report("error no popup " + cls);
+}
+
+bool TestDriver::openAccountPopup(const std::string& args) {
+    // "EditPasswordPopup personal|security", "EditTextPopup PRICE" (the username change).
+    std::istringstream in(args);
+    std::string cls, arg;
+    in >> cls >> arg;
+    auto popups = PopupController::instance();
+    if (!popups || !App::hasInstance()) return false;
+    if (cls == "EditPasswordPopup" && (arg == "personal" || arg == "security")) {
+        popups->showPopupInstance(std::make_shared<EditPasswordPopup>(arg == "personal"));
+    } else if (cls == "EditTextPopup" && !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos &&
+               arg.size() < 7) {
+        const auto& user = App::_I_().user->userData();
+        UsernameChange::open(user && user->username ? *user->username : std::string(), std::stoi(arg),
+                             [this](int next) { report("username changed, next price " + std::to_string(next)); });
+    } else {
+        return false;
+    }
+    report("opened popup " + cls);
+    return true;
 }
 
 void TestDriver::frame() {

@@ -28,9 +28,13 @@ class Container;
 //   wait object NAME       reports "found object NAME" once a visible object of that name stands
 //   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
-//   read NAME              reports "read NAME: TEXT", a label's text or a field's hint line
+//   read NAME              reports "read NAME: TEXT", a label's text, a field's hint line
+//                          or a currency counter's value
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
-//   popup CLASS            opens that popup (ChangeLanguagePopup)
+//   popup CLASS [ARG]      opens that popup: ChangeLanguagePopup, EditPasswordPopup
+//                          personal|security, EditTextPopup PRICE (the username
+//                          change at that price; "username changed, next price N"
+//                          once the back end took it)
 //   tutorial off           marks the tutorial as played (the main menu leaves
 //                          its tutorial mode when next built)
 //   background MS          sends the client to the background as the system
@@ -50,6 +54,7 @@ class Container;
 //                          the room record's terms, and the spin its selector holds
 //   quit                   ends the client
 //
+// A driven client opens no link: it reports "opened link URL" instead.
 // Unasked it reports "screenChanged" after every screen switch and
 // "popup CLASS" for each popup that appears. For timing it also reports
 // "time EVENT MS" with the system's monotonic clock in milliseconds: "time
@@ -76,6 +81,7 @@ public:
 private:
     void report(const std::string& line);
     void openPopup(const std::string& cls);
+    bool openAccountPopup(const std::string& args);
     void typeInto(const std::string& args);
     void readText(const std::string& name);
     void readCommands();

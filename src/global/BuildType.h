@@ -8,4 +8,5 @@ struct BuildType {
     std::string apiBaseUrl;               // ends with "/"; the HTTP client appends "api"
     std::string pioGameId;                // the game's identifier at the multiplayer service
     std::optional<std::string> pioDevUrl; // development server "host:port", none for the live service
+    std::string pushAppId;                // the game's application identifier at the push service
 };

@@ -33,6 +33,9 @@ public:
     static constexpr const char* LIVE_API_BASE = "https://api.pocketline.example/";
     static constexpr const char* TEST_GAME_ID = "zelmo-dev-m3qzt7yhbe0wfr4kxigc2v";
     static constexpr const char* LIVE_GAME_ID = "zelmo-c8rfeyw1lgsdoa6jutm3pk";
+    // The push service's application identifiers of the test and live games.
+    static constexpr const char* TEST_PUSH_APP_ID = "0f3c2a9e-6b1d-4e57-a8c4-93d2e7b5f016";
+    static constexpr const char* LIVE_PUSH_APP_ID = "b84e17d2-3a6f-4c09-9e51-7d2fa0c86b3e";
 
     // The key the back end expects passwords to be scrambled with.
     static constexpr const char* PASSWORD_KEY = "q3mw8rtk5hjv2pxe";
@@ -45,4 +48,5 @@ public:
     static std::string URL_API_BASE();
     static std::string PIO_GAME_ID();
     static std::optional<std::string> URL_PLAYERIO();
+    static std::string PUSH_APP_ID();
 };

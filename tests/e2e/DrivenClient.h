@@ -239,6 +239,26 @@ using e2e::DrivenClient;
 // Helpers of the tests that start whole client processes.
 namespace e2e {
 
+// Shoots frames into `scratch` until two in a row are the same (an opening
+// animation has ended; a view that keeps moving gets its last of a few
+// tries), copies that one to `keep` and answers its bytes (empty: no picture).
+inline std::string settledScreenshot(DrivenClient& client, const std::filesystem::path& scratch,
+                                     const std::filesystem::path& keep) {
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    std::string last, now;
+    for (int tries = 0; tries < 20; ++tries) {
+        if (!client.ask("screenshot " + scratch.string(), "screenshot " + scratch.string())) return {};
+        now = read(scratch);
+        if (!now.empty() && now == last) break;
+        last = now;
+    }
+    if (!now.empty()) std::filesystem::copy_file(scratch, keep, std::filesystem::copy_options::overwrite_existing);
+    return now;
+}
+
 // A profile folder whose preferences name the language (1 English, 2 Farsi)
 // and turn tutorial mode off.
 inline std::string profileFolder(const std::filesystem::path& dir, const std::string& name, int language,

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "data/remote/IHttpTransport.h"
 
 #include "Log.h"
 #include "platform/events/PlatformLog.h"
@@ -48,6 +51,16 @@ inline void removeLocalFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(storageFolder(), ec))
         std::filesystem::remove_all(entry.path(), ec);
 }
+
+// A back-end transport that answers only when told, as a real one answers on a later frame.
+class QueuedTransport : public IHttpTransport {
+public:
+    void postForm(const std::string&, const platform::HttpFields&, Callback done) override {
+        pending.push_back(std::move(done));
+    }
+    void get(const std::string&, Callback done) override { pending.push_back(std::move(done)); }
+    std::vector<Callback> pending;
+};
 
 inline std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -19,15 +19,6 @@
 
 namespace {
 
-// Answers only when told, as a real transport answers on a later frame.
-class QueuedTransport : public IHttpTransport {
-public:
-    void postForm(const std::string&, const platform::HttpFields&, Callback done) override {
-        pending.push_back(std::move(done));
-    }
-    void get(const std::string&, Callback done) override { pending.push_back(std::move(done)); }
-    std::vector<Callback> pending;
-};
 
 void readFailure(const ServerError& e) {
     (void)e.toString();
@@ -42,7 +33,7 @@ void applyUser(UserDataModel& user, const nlohmann::json& d) {
 }
 
 void throughTheClient(const std::string& body, long status) {
-    auto transport = std::make_shared<QueuedTransport>();
+    auto transport = std::make_shared<fuzz::QueuedTransport>();
     ServerDataController::Reactions reactions;
     reactions.forceUpdate = [] {};
     reactions.signOut = [] {};

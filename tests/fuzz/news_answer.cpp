@@ -23,15 +23,6 @@
 
 namespace {
 
-class QueuedTransport : public IHttpTransport {
-public:
-    void postForm(const std::string&, const platform::HttpFields&, Callback done) override {
-        pending.push_back(std::move(done));
-    }
-    void get(const std::string&, Callback done) override { pending.push_back(std::move(done)); }
-    std::vector<Callback> pending;
-};
-
 std::vector<std::string_view> split(std::string_view bytes, char mark) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
@@ -57,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         App& app = App::_I_();
         UIManagers::install(app);
-        auto transport = std::make_shared<QueuedTransport>();
+        auto transport = std::make_shared<fuzz::QueuedTransport>();
         ServerDataController::Reactions reactions;
         reactions.forceUpdate = [] {};
         reactions.signOut = [] {};

@@ -77,14 +77,15 @@ void EditTextPopup::updateOrientation() {
         below = msg_->y() + msg_->height();
     }
     field_->setPosition(std::floor((WIDTH - FIELD_WIDTH) / 2), std::floor(below + 30));
-    const float fieldBottom = field_->y() + field_->height();
+    // Measured from the field's frame: its hint (or error) line stands in the gap below.
+    const float fieldBottom = field_->y() + field_->frame()->height();
     price_->updateOrientation();
-    price_->setPosition(std::floor((WIDTH - price_->width()) / 2), std::floor(fieldBottom + 27 - price_->height()));
+    price_->setPosition(std::floor((WIDTH - price_->width()) / 2), std::floor(fieldBottom + 27));
     free_->validate();
-    free_->setPosition(0, std::floor(fieldBottom + 27 - free_->height()));
+    free_->setPosition(0, std::floor(fieldBottom + 27));
     const float priceHeight = price_->visible() ? price_->height() : free_->height();
     save_->validate();
-    save_->setPosition(std::floor((WIDTH - save_->width()) / 2), std::floor(fieldBottom + 32 - 27 + priceHeight));
+    save_->setPosition(std::floor((WIDTH - save_->width()) / 2), std::floor(fieldBottom + 32 + priceHeight));
     close_->validate();
     placeCloseButton(*close_, WIDTH);
 }

@@ -120,14 +120,7 @@ void PasswordComponent::onFailure(const ServerError& error) {
     requesting_ = false;
     report(true);
     if (ServerUtils::isNetworkError(error)) {
-        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        ServerUtils::handleNetworkError(
-            error,
-            [weak] {
-                auto self = std::static_pointer_cast<PasswordComponent>(weak.lock());
-                if (self && !self->isDisposed()) self->confirmTriggered();
-            },
-            [] { App::_I_().exitAlert(); });
+        signup_layout::offerRetry(error, std::static_pointer_cast<PasswordComponent>(shared_from_this()), &PasswordComponent::confirmTriggered);
         return;
     }
     showCodes(error.errorCodes.empty() ? std::vector<std::int32_t>{-1} : error.errorCodes);

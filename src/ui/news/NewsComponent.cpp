@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "data/remote/BackendAddress.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/controls/ScrollContainer.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/runtime/Links.h"
@@ -65,13 +66,12 @@ void NewsComponent::setPictureClient(std::shared_ptr<platform::HttpClient> clien
 }
 
 void NewsComponent::initialize() {
+    // The plate takes the touches, so a finger on any part of the card drags the list.
     bg_ = UIImages::plate("popup_bg", WIDTH, 2 * MARGIN);
-    bg_->setTouchable(false);
     addChild(bg_);
     const auto& d = uiDirection();
     if (news_.imagePath && !news_.imagePath->empty()) {
         picture_ = platform::ImageLoader::create(pictureClient());
-        picture_->setName("newsPicture");
         picture_->setTouchable(false);
         picture_->setWidth(INNER_WIDTH);
         addChild(picture_);
@@ -96,7 +96,10 @@ void NewsComponent::initialize() {
         addChild(link_);
         link_->addEventListener(platform::DisplayEvents::TOUCH, [this](platform::Event& e) {
             auto* te = platform::TouchEvent::from(e);
-            if (te && te->getTouch(link_.get(), platform::TouchPhase::Ended)) openLink();
+            // A finger that dragged the list on the way opens nothing.
+            if (te && te->getTouch(link_.get(), platform::TouchPhase::Ended) &&
+                !platform::ScrollContainer::draggedAround(*link_))
+                openLink();
         });
     }
     if (news_.text) {
@@ -145,6 +148,8 @@ void NewsComponent::draw() {
 
 void NewsComponent::pictureEnded(bool loaded) {
     pictureShown_ = loaded;
+    // Named once it shows, so a driver can wait for it.
+    if (picture_ && loaded) picture_->setName("newsPicture");
     if (picture_) picture_->setVisible(loaded);
     invalidate();
     validate();

@@ -7,23 +7,14 @@
 #include "lang/LanguageManager.h"
 #include "ui/UITheme.h"
 #include "ui/component/UITween.h"
+#include "ui/notifications/PushNotificationManager.h"
 #include "utils/MoreTween.h"
 
-namespace {
-// Stands in for the push client until it is built: holds nothing, sends nothing.
-class InertPushClient : public IPushNotificationManager {
-public:
-    void setLanguage(const std::string&) override {}
-    void scheduleFreeEnergyNotification(double) override {
-        Log::e("OverlayManager: no push client; the free-energy reminder is not scheduled");
-    }
-};
-} // namespace
 
 OverlayManager::OverlayManager()
     : achievements(std::make_shared<AchievementManager>()),
       notifications(std::make_shared<NotificationManager>()),
-      push_(std::make_shared<InertPushClient>()) {}
+      push_(PushNotificationManager::makeDefault()) {}
 
 void OverlayManager::setParentSprite(std::shared_ptr<platform::Container> layer) {
     layer_ = layer;
@@ -100,4 +91,5 @@ void OverlayManager::purge() {
     dropToast();
     notifications->purge();
     achievements->purge();
+    push_->purge();
 }

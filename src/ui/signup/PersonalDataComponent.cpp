@@ -141,14 +141,7 @@ void PersonalDataComponent::onFailure(const ServerError& error) {
     requesting_ = false;
     report(true);
     if (ServerUtils::isNetworkError(error)) {
-        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        ServerUtils::handleNetworkError(
-            error,
-            [weak] {
-                auto self = std::static_pointer_cast<PersonalDataComponent>(weak.lock());
-                if (self && !self->isDisposed()) self->submitBtnTriggered();
-            },
-            [] { App::_I_().exitAlert(); });
+        signup_layout::offerRetry(error, std::static_pointer_cast<PersonalDataComponent>(shared_from_this()), &PersonalDataComponent::submitBtnTriggered);
         return;
     }
     showCodes(error.errorCodes);

@@ -40,8 +40,8 @@ void SignUpScreen::onStageResize(const platform::Event*) {
 }
 
 void SignUpScreen::onSignedIn(double rotation, bool registered) {
-    // The push client needs no start on this platform: it sends what it holds as it is given.
     if (!registered) {
+        if (auto& overlay = App::_I_().overlay) overlay->push().init();
         if (auto cb = continuation_) cb(rotation);
         return;
     }
@@ -54,6 +54,7 @@ void SignUpScreen::onSignedIn(double rotation, bool registered) {
     step_ = PersonalInfoForSignUp::create([weak](double r) {
         auto self = std::static_pointer_cast<SignUpScreen>(weak.lock());
         if (!self || self->isDisposed()) return;
+        if (auto& overlay = App::_I_().overlay) overlay->push().init();
         if (auto cb = self->continuation_) cb(r);
     });
     step_->bgHeightCallback([this](float h) { setBackgroundHeight(h); });

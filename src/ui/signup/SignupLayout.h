@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "App.h"
+#include "data/remote/ServerUtils.h"
 #include "platform/display/Container.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/DisplayObject.h"
@@ -29,6 +31,19 @@ platform::ListenerHandle buildOnFirstStage(const std::shared_ptr<T>& view, void 
         auto self = std::static_pointer_cast<T>(weak.lock());
         if (self && !((*self).*built)) ((*self).*build)();
     });
+}
+// A network failure of a form's request: the shared retry dialog, whose OK
+// runs `again` on the form while it lives and whose cancel asks whether to quit.
+template <class T>
+void offerRetry(const ServerError& error, const std::shared_ptr<T>& form, void (T::*again)()) {
+    std::weak_ptr<platform::DisplayObject> weak = form;
+    ServerUtils::handleNetworkError(
+        error,
+        [weak, again] {
+            auto self = std::static_pointer_cast<T>(weak.lock());
+            if (self && !self->isDisposed()) ((*self).*again)();
+        },
+        [] { App::_I_().exitAlert(); });
 }
 // A button centred on a frame plate stretched around it (the guest and
 // skip buttons).

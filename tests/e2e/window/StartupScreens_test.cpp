@@ -84,19 +84,10 @@ protected:
     // keeps that one as NAME-LANGUAGE.png.
     void shoot(DrivenClient& client, const std::string& name) {
         SCOPED_TRACE(name);
-        const auto b = dir / "shot.png";
-        std::string last, now;
-        for (int tries = 0; tries < 20; ++tries) {
-            ASSERT_TRUE(client.ask("screenshot " + b.string(), "screenshot " + b.string()));
-            now = bytes(b);
-            if (!now.empty() && now == last) break;
-            last = now;
-        }
+        const std::string now = e2e::settledScreenshot(client, dir / "shot.png", shots / (name + "-" + language + ".png"));
         ASSERT_FALSE(now.empty()) << "no picture";
         // A PNG of one flat colour is a few hundred bytes; a drawn screen is far more.
         EXPECT_GT(now.size(), 4000u);
-        std::filesystem::copy_file(b, shots / (name + "-" + language + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
     }
     std::string button() const { return language == "en" ? "englishBtn" : "farsiBtn"; }
     std::string username() const { return "shot" + language + "2027"; }

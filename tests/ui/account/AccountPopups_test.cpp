@@ -16,6 +16,7 @@
 #include "ui/account/EditPasswordPopup.h"
 #include "ui/account/EditTextPopup.h"
 #include "ui/account/UsernameChange.h"
+#include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 
 namespace {
@@ -206,6 +207,25 @@ TEST_F(AccountTest, ARegisteredPlayerSendsTheOldPasswordScrambled) {
     popup->pressSave();
     EXPECT_EQ(hint(form->oldPasswordField()), HINT);
     EXPECT_EQ(hint(form->passwordField()), TOO_SHORT);
+}
+
+TEST_F(AccountTest, ANetworkFailureOffersARetryThatSendsWhatTheFieldsHoldThen) {
+    becomeGuest();
+    auto popup = openAccount(false);
+    type(popup->passwordForm()->passwordField(), "Secret12");
+    type(popup->passwordForm()->confirmField(), "Secret12");
+    popup->pressSave();
+    transport->fail(platform::HttpFailure::InputOutput);
+    ASSERT_TRUE(ServerUtils::isErrorHandled());
+    EXPECT_TRUE(popup->saveButton()->isEnabled());
+    type(popup->passwordForm()->passwordField(), "Other123");
+    type(popup->passwordForm()->confirmField(), "Other123");
+    auto dialog = std::dynamic_pointer_cast<ConfirmationPopup>(popups->current()->popup());
+    ASSERT_TRUE(dialog);
+    tap(*dialog->okButton());
+    run(1);
+    ASSERT_EQ(transport->requests.size(), 2u);
+    EXPECT_EQ(transport->requests[1].field("p"), Crypt::encrypt("Other123", Crypt::KEY));
 }
 
 TEST_F(AccountTest, AnAcceptedPasswordEndsTheGuestStateAlsoAfterThePopupClosed) {

@@ -47,6 +47,9 @@
 #include "ui/UIManagers.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
+#include "ui/account/EditPasswordPopup.h"
+#include "ui/account/EditTextPopup.h"
+#include "ui/news/NewsPopup.h"
 #include "ui/popups/BanPopup.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
@@ -158,6 +161,23 @@ protected:
     void tapAt(float x, float y) {
         stage->injectTouch(platform::TouchPhase::Began, 0, x, y);
         stage->injectTouch(platform::TouchPhase::Ended, 0, x, y);
+    }
+
+    // The application with the interface's managers, layers and packaged pictures.
+    void installInterface() {
+        const bool farsi = language() == LanguageManager::FARSI;
+        App::onStageResized(GetParam().width, HEIGHT);
+        App& app = App::_I_();
+        app.languages->language(language());
+        UIManagers::install(app);
+        UIManagers::addLayers(app, *stage);
+        app.assets->enqueue(std::vector<std::string>{
+            "assets-preload", "assets/ui", "assets/hud", "assets/pprofile", "assets/shop", "assets/tournaments",
+            "assets/avatars", "assets/currency", "assets/signup", farsi ? "assets-farsi" : "assets-en",
+            farsi ? "assets-tournaments/brand-1/assets-farsi" : "assets-tournaments/brand-1/assets-en"});
+        bool loaded = false;
+        app.assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
+        ASSERT_TRUE(framesUntil([&] { return loaded; }, 900));
     }
 
     // Checks what the stage shows now as the view `view`.
@@ -414,18 +434,8 @@ TEST_P(LayoutCheck, EndGame) {
 // with the back end and the multiplayer service played by doubles.
 TEST_P(LayoutCheck, Screens) {
     const bool farsi = language() == LanguageManager::FARSI;
-    App::onStageResized(GetParam().width, HEIGHT);
     App& app = App::_I_();
-    app.languages->language(language());
-    UIManagers::install(app);
-    UIManagers::addLayers(app, *stage);
-    app.assets->enqueue(std::vector<std::string>{
-        "assets-preload", "assets/ui", "assets/hud", "assets/pprofile", "assets/shop", "assets/tournaments",
-        "assets/avatars", "assets/currency", "assets/signup", farsi ? "assets-farsi" : "assets-en",
-        farsi ? "assets-tournaments/brand-1/assets-farsi" : "assets-tournaments/brand-1/assets-en"});
-    bool loaded = false;
-    app.assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
-    ASSERT_TRUE(framesUntil([&] { return loaded; }, 900));
+    ASSERT_NO_FATAL_FAILURE(installInterface());
     auto transport = std::make_shared<ScriptedTransport>();
     app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport);
     auto answer = [&](const std::string& d) { transport->answerBody(R"({"v":3.211,"d":)" + d + "}"); };
@@ -555,6 +565,69 @@ TEST_P(LayoutCheck, Screens) {
     TokenMaster::deleteToken();
     app.preferences->deleteGuestFile();
     verdict("Screens");
+}
+
+TEST_P(LayoutCheck, Account) {
+    const bool farsi = language() == LanguageManager::FARSI;
+    App& app = App::_I_();
+    ASSERT_NO_FATAL_FAILURE(installInterface());
+    auto transport = std::make_shared<ScriptedTransport>();
+    app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport);
+    app.api->setToken(std::string("tok"));
+    auto popups = PopupController::instance();
+    app.user->updateFromVO({{"u", farsi ? "player7" : "Guest7"}, {"g", 300}, {"eml", "a@b.cd"}, {"fn", "Sara"}});
+    auto type = [](const std::shared_ptr<TextInputComponent>& f, const std::string& text) {
+        f->setText("");
+        f->input()->input()->typeText(text);
+    };
+
+    for (bool guest : {false, true}) {
+        app.preferences->setIsUserGuest(guest);
+        auto account = std::make_shared<EditPasswordPopup>(!guest);
+        popups->showPopupInstance(account);
+        frames(60);
+        look(guest ? "account popup of a guest, security tab" : "account popup, personal tab");
+        account->showTab(guest);
+        frames(10);
+        look(guest ? "account popup of a guest, personal tab" : "account popup, security tab");
+        account->showTab(false);
+        type(account->passwordForm()->passwordField(), "abc");
+        type(account->passwordForm()->confirmField(), "abd");
+        account->pressSave();
+        frames(10);
+        look(guest ? "account popup of a guest, errors under the fields" : "account popup, errors under the fields");
+        popups->purge();
+    }
+    app.preferences->deleteGuestFile();
+
+    for (int price : {0, 150}) {
+        auto name = std::make_shared<EditTextPopup>([](const std::string&) {}, "Guest7",
+                                                    app.languages->STRINGS().editNickname, price);
+        popups->showPopupInstance(name);
+        frames(60);
+        look(price ? "username popup with a price" : "username popup, free");
+        name->setError(4);
+        frames(5);
+        look(price ? "username popup with a price and an error" : "username popup, free, with an error");
+        popups->purge();
+    }
+
+    auto news = std::make_shared<NewsPopup>();
+    popups->showPopupInstance(news);
+    frames(60);
+    auto item = [&](const std::string& n) { transport->answerBody(R"({"v":3.211,"d":{"n":)" + n + "}}"); };
+    item(farsi ? R"({"t":"مسابقات زمستانی رسید: سه لیگ، یک جام.","l":"https://example.org/cues"})"
+               : R"({"t":"The winter tournament is here: three leagues, one cup.","l":"https://example.org/cues"})");
+    frames(5);
+    item(R"({"l":"https://example.org/rules/with/a/rather/long/address/that/goes/on/and/on/for/quite/a/while/yet"})");
+    frames(5);
+    std::string lines;
+    for (int i = 0; i < 12; ++i) lines += farsi ? "خبر تازه درباره بازی و جام‌ها و چوب‌های تازه فروشگاه. " : "News about the game, the cups and the new cues in the shop. ";
+    item(R"({"t":")" + lines + R"("})");
+    frames(30);
+    look("news with cards");
+    popups->purge();
+    verdict("Account");
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, LayoutCheck,

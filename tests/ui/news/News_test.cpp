@@ -227,3 +227,37 @@ TEST_F(NewsTest, ThePopupStartsFromPageOneEachTimeAndIgnoresAnswersAfterItCloses
 }
 
 } // namespace
+
+namespace {
+TEST_F(NewsTest, AFingerAnywhereOnACardDragsTheListAndADragOverALinkOpensNothing) {
+    auto h = holder();
+    for (int i = 0; i < 6 && transport->requests.size() > transport->answered; ++i) {
+        item(R"({"l":"https://example.org/a","t":"News of the day, long enough to take two lines of the card, )"
+             R"(about the cups, the leagues, the new cues in the shop and the winter tournament that begins soon."})");
+        run(0.05);
+    }
+    ASSERT_GT(h->list()->maxVerticalScrollPosition(), 100);
+    auto card = h->cards().front();
+    // On the card's text, not its link: only the plate under it can take the finger.
+    const auto b = card->textLabel()->getBounds(stage.get());
+    const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+    stage->injectTouch(platform::TouchPhase::Began, 0, x, y);
+    for (int i = 1; i <= 10; ++i) {
+        stage->injectTouch(platform::TouchPhase::Moved, 0, x, y - 10.0f * i);
+        run(1.0 / 60);
+    }
+    stage->injectTouch(platform::TouchPhase::Ended, 0, x, y - 100);
+    run(1);
+    EXPECT_GT(h->list()->verticalScrollPosition(), 50);
+    // A drag that ends on a link.
+    const auto l = h->cards().back()->linkLabel()->getBounds(stage.get());
+    const float lx = l.x + l.width / 2, ly = l.y + l.height / 2;
+    stage->injectTouch(platform::TouchPhase::Began, 0, lx, ly + 60);
+    for (int i = 1; i <= 6; ++i) {
+        stage->injectTouch(platform::TouchPhase::Moved, 0, lx, ly + 60 - 10.0f * i);
+        run(1.0 / 60);
+    }
+    stage->injectTouch(platform::TouchPhase::Ended, 0, lx, ly);
+    EXPECT_TRUE(opened.empty());
+}
+} // namespace
