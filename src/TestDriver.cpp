@@ -51,7 +51,12 @@ TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     if (fd_ < 0) return;
     frameHandle_ = runtime_.addFrameHandler([this](double) { frame(); });
     // A driven client opens no browser: the links it would open are reported.
-    platform::setLinkRecorder([this](const std::string& url) { report("opened link " + url); });
+    // The test profile's record of links (if any) still gets each one.
+    previousLinks_ = platform::linkRecorder();
+    platform::setLinkRecorder([this](const std::string& url) {
+        if (previousLinks_) previousLinks_(url);
+        report("opened link " + url);
+    });
     // Render handlers run in the order they were added: the stage has drawn by now.
     renderHandle_ = runtime_.addRenderHandler([this] {
         if (screenshot_.empty()) return;
@@ -74,6 +79,7 @@ TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Sta
 }
 
 TestDriver::~TestDriver() {
+    if (fd_ >= 0) platform::setLinkRecorder(previousLinks_);
     if (frameHandle_) runtime_.removeHandler(frameHandle_);
     if (renderHandle_) runtime_.removeHandler(renderHandle_);
     if (backgroundHandle_) runtime_.removeHandler(backgroundHandle_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <deque>
 #include <memory>
 #include <set>
@@ -98,6 +99,8 @@ private:
     std::shared_ptr<platform::Stage> stage_;
     std::string path_;
     int fd_ = -1;
+    // The link recorder in place before this driver took links over.
+    std::function<void(const std::string&)> previousLinks_;
     std::string partial_;
     struct Wait {
         std::string kind;  // screen, popup or object

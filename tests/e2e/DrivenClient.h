@@ -259,13 +259,14 @@ inline std::string settledScreenshot(DrivenClient& client, const std::filesystem
     return now;
 }
 
-// A profile folder whose preferences name the language (1 English, 2 Farsi)
-// and turn tutorial mode off.
+// A profile folder whose preferences name the language (1 English, 2 Farsi),
+// turn tutorial mode off and count every news item as seen (so the menu opens
+// no news over its buttons by itself).
 inline std::string profileFolder(const std::filesystem::path& dir, const std::string& name, int language,
                                  const nlohmann::json& morePreferences = nlohmann::json::object()) {
     const auto p = dir / name;
     std::filesystem::create_directories(p);
-    nlohmann::json preferences{{"language", language}, {"tutorialModeOn", false}};
+    nlohmann::json preferences{{"language", language}, {"tutorialModeOn", false}, {"newsTS", 2147483647}};
     preferences.update(morePreferences);
     std::ofstream(p / "p.r") << preferences.dump();
     return p.string();

@@ -38,6 +38,7 @@ std::function<void(const std::string&)>& recorder() {
 } // namespace
 
 void setLinkRecorder(std::function<void(const std::string&)> r) { recorder() = std::move(r); }
+std::function<void(const std::string&)> linkRecorder() { return recorder(); }
 
 bool openLink(const std::string& url) {
     if (!isOpenableLink(url)) return false;

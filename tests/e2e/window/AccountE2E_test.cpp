@@ -63,7 +63,7 @@ TEST_P(AccountE2E, AGuestSecuresRenamesReadsNewsAndSignsInWithThePassword) {
     const std::string first = "acct" + std::to_string(::getpid() % 10000) + (language == 2 ? "f" : "e");
     const std::string second = first + "x";
     {
-        auto c = client(e2e::profileFolder(dir, "device1", language));
+        auto c = client(e2e::profileFolder(dir, "device1", language, {{"newsTS", 0}}));
         ASSERT_TRUE(c->ask("wait screen SignUpScreen", "found screen SignUpScreen")) << c->logTail();
         ASSERT_TRUE(c->ask("tap play-guest", "tapped play-guest"));
         ASSERT_TRUE(c->ask("wait screen MainMenu", "found screen MainMenu")) << c->logTail();
