@@ -4,6 +4,8 @@
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
+#include "ui/leaderboard/LeaderBoardLinks.h"
+#include "ui/settings/SettingsLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
@@ -19,6 +21,8 @@ void UIManagers::install(App& app) {
     installBadgeLinks();
     MatchScreenHooks::install();
     installTutorialLinks();
+    installLeaderBoardLinks();
+    installSettingsLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
