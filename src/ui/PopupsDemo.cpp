@@ -21,6 +21,10 @@
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/PopupController.h"
 #include "ui/popups/TextPopup.h"
+#include "ui/profile/HonorsPanel.h"
+#include "ui/profile/PrivatePlayerProfilePopup.h"
+#include "ui/profile/ProfileDemo.h"
+#include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/ScreenController.h"
 
 namespace {
@@ -31,7 +35,9 @@ std::string pick(const char* en, const char* fa) { return farsi() ? fa : en; }
 const std::vector<std::string>& PopupsDemo::stepNames() {
     static const std::vector<std::string> names = {"notification", "confirmation", "currency", "text",
                                                    "loading",      "busy",         "counters", "toast",
-                                                   "honors"};
+                                                   "honors",       "own profile", "own profile guest",
+                                                   "honor bubble", "public friend", "public stranger",
+                                                   "public request"};
     return names;
 }
 
@@ -56,7 +62,8 @@ std::shared_ptr<PopupsDemo> PopupsDemo::start(const std::shared_ptr<platform::St
     const auto it = std::find(names.begin(), names.end(), firstStep);
     const std::size_t first = it == names.end() ? 0 : static_cast<std::size_t>(it - names.begin());
     app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/currency", "assets/honors",
-                                                 "assets/signup", "assets/shop", language == 2 ? "assets-farsi" : "assets-en"});
+                                                 "assets/signup", "assets/shop", "assets/pprofile", "assets/avatars", "assets/cues", "assets/tournaments",
+                                                 language == 2 ? "assets-farsi" : "assets-en"});
     app.assets->loadQueue([w, first](double ratio) {
         auto d = w.lock();
         if (!d || ratio < 1 || d->ready_) return;
@@ -169,5 +176,27 @@ void PopupsDemo::show(std::size_t step) {
             h.gold = i == 3 ? 100 : 0;
             overlay->achievements->showNotification(std::make_shared<AchievementNotification>(h));
         }
+    } else if (name == "own profile" || name == "own profile guest" || name == "honor bubble") {
+        ProfileDemo::fill(name == "own profile guest");
+        // The demo has no back end: the popup shows the sample record without loading it.
+        App::_I_().api = nullptr;
+        auto p = std::make_shared<PrivatePlayerProfilePopup>();
+        popups->showPopupInstance(p);
+        p->updateUserData();
+        onLeave(p);
+        if (name == "honor bubble") {
+            // The bubble of the last tile, once the popup stands still.
+            std::weak_ptr<PrivatePlayerProfilePopup> weak = p;
+            platform::FrameClock::main().delayCall([weak] {
+                auto popup = weak.lock();
+                if (!popup || popup->disposed()) return;
+                auto tiles = popup->honors()->tiles();
+                if (!tiles.empty()) popup->honors()->showInformation(*tiles.back());
+            }, BasePopup::ANIMATION_TIME + 0.1);
+        }
+    } else if (name == "public friend" || name == "public stranger" || name == "public request") {
+        ProfileDemo::fill(false);
+        auto p = PublicPlayerProfilePopup::open(ProfileDemo::otherPlayer(name == "public friend" ? 1 : name == "public request" ? 3 : 0));
+        onLeave(p);
     }
 }

@@ -7,9 +7,11 @@
 #include "ui/leaderboard/LeaderBoardLinks.h"
 #include "ui/settings/SettingsLinks.h"
 #include "ui/endgame/EndGameManager.h"
+#include "ui/friends/AppFriendsHost.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
+#include "ui/profile/ProfileLinks.h"
 #include "ui/screen/ScreenController.h"
 
 void UIManagers::install(App& app) {
@@ -21,6 +23,8 @@ void UIManagers::install(App& app) {
     installBadgeLinks();
     MatchScreenHooks::install();
     installTutorialLinks();
+    AppFriendsHost::install();
+    ProfileLinks::install();
     installLeaderBoardLinks();
     installSettingsLinks();
 }

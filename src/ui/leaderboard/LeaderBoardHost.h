@@ -42,8 +42,4 @@ public:
     void showProfileError(const ServerError& error) override;
     void open(MainMenuHost::Target target) override;
     void goBack() override;
-
-    // How the public profile popup is shown, once that popup exists; without
-    // it the tap is logged.
-    static std::function<void(const std::shared_ptr<PublicUserDataModel>&)>& publicProfileOpener();
 };

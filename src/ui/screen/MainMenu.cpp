@@ -34,6 +34,9 @@
 #include "ui/popups/IPopupController.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/PopupController.h"
+#include "ui/profile/PrivatePlayerProfilePopup.h"
+#include "ui/profile/PrivatePlayerProfileUI.h"
+#include "ui/profile/ProfileLinks.h"
 #include "data/remote/ServerUtils.h"
 
 namespace {
@@ -244,44 +247,12 @@ void MainMenu::buildControls() {
 }
 
 void MainMenu::buildProfilePanel() {
-    // The own profile panel proper belongs to the profile screens; until they
-    // supply it the menu draws the player's avatar, name and level.
-    profile_ = platform::Container::create();
-    profile_->setName("profilePanel");
-    auto user = userData();
-    auto bg = image("popup_bg");
-    bg->setWidth(PROFILE_WIDTH);
-    bg->setHeight(PROFILE_HEIGHT);
-    bg->setAlpha(0.85f);
-    bg->setLayoutRole(platform::LayoutRole::Backdrop);
-    profile_->addChild(bg);
-    auto avatar = image("avatar-" + std::to_string(user && user->avatarID > 0 ? user->avatarID : 1));
-    avatar->setName("avatar");
-    const float side = 90;
-    if (avatar->height() > 0) avatar->setScale(side / avatar->height());
-    avatar->setPosition(10, 10);
-    profile_->addChild(avatar);
-    profileName_ = MyLabel::create(user && user->username ? *user->username : std::string());
-    profileName_->style(UITheme::TEXT_FORMAT_25);
-    profileName_->setWidth(210);
-    profileName_->setPosition(112, 14);
-    profile_->addChild(profileName_);
-    if (auto& make = MainMenuLinks::get().levelBadge) level_ = make(user ? user->level : 0);
-    if (!level_) level_ = LevelComponent::create(user ? user->level : 0);
-    level_->setPosition(112, 50);
-    profile_->addChild(level_);
-    profile_->setScale(0.8f);
-    for (auto& child : profile_->children()) child->setTouchable(false);
-    bg->setTouchable(true);
-    // The panel's own layout runs left to right; mirror its children for Farsi.
-    if (direction().orientation < 0)
-        for (auto& child : profile_->children())
-            if (child != bg) child->setX(PROFILE_WIDTH - child->x() - child->width());
-    if (profileName_) profileName_->textHorizontalAlign(std::string(direction().alignment));
-    addTouchEndListener(*profile_, [this] {
-        playButtonClick();
-        openTarget(Target::OwnProfile);
-    });
+    auto panel = PrivatePlayerProfileUI::create(false);
+    panel->setName("profilePanel");
+    panel->setScale(0.8f);
+    panel->enableClickSound(true);
+    addTouchEndListener(*panel, [this] { openTarget(Target::OwnProfile); });
+    profile_ = panel;
     addChild(profile_);
 }
 
@@ -337,11 +308,12 @@ void MainMenu::initialize() {
         guestMark_ = image("exclamation-mark");
         guestMark_->setName("exclamation-mark");
         guestMark_->setTouchable(false);
-        // A badge on the panel's corner.
+        // A badge on the panel's corner, in the layer the panel keeps for its owner's marks.
         guestMark_->setLayoutRole(platform::LayoutRole::Over);
         guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() / 2 : -guestMark_->width() / 2,
                                 -guestMark_->height() / 3);
-        profile_->addChild(guestMark_);
+        if (auto panel = std::dynamic_pointer_cast<PrivatePlayerProfileUI>(profile_)) panel->overlay()->addChild(guestMark_);
+        else profile_->addChild(guestMark_);
         listenApp(App::EVENT_PASSWORD_SET, [this](platform::Event&) {
             unlistenApp(App::EVENT_PASSWORD_SET);
             if (guestMark_) guestMark_->removeFromParent(true);
@@ -574,8 +546,8 @@ void MainMenu::updateData() {
     energy_->setValue(std::to_string(user->energy));
     if (auto& update = MainMenuLinks::get().updateCupsBadge) update(*cups_, std::to_string(user->cups));
     else if (auto* cups = dynamic_cast<CupsComponent*>(cups_.get())) cups->updateData(std::to_string(user->cups));
-    if (profileName_) profileName_->setText(user->username ? *user->username : std::string());
-    if (auto* level = dynamic_cast<LevelComponent*>(level_.get())) level->updateData(user->level);
+    if (auto panel = std::dynamic_pointer_cast<PrivatePlayerProfileUI>(profile_)) panel->updateData(*user);
+    if (auto own = ProfileLinks::ownProfile()) own->updateUserData();
 }
 
 // ---------------------------------------------------------------- layout and animations

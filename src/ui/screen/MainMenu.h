@@ -44,7 +44,7 @@ public:
     // Of the room below the tiles, what the cost lines take.
     static constexpr float COST_LINE = 40;
     static constexpr double CUE_BANNER_SECONDS = 5;
-    static constexpr float PROFILE_WIDTH = 330, PROFILE_HEIGHT = 110;
+    static constexpr float PROFILE_WIDTH = 447, PROFILE_HEIGHT = 113;
 
     // The program's menu (the screen stack builds it so).
     MainMenu();
@@ -155,8 +155,7 @@ private:
     std::shared_ptr<RechargeCostComponent> cost1_, costPlus_;
     std::shared_ptr<platform::Image> requestMark_, arrow_, guestMark_, logo_;
     std::shared_ptr<platform::DisplayObject> participation_, cueBanner_;
-    std::shared_ptr<MyLabel> profileName_;
-    std::shared_ptr<platform::DisplayObject> cups_, level_;
+    std::shared_ptr<platform::DisplayObject> cups_;
     std::shared_ptr<MyTextureButton> settings_, news_, telegram_, chat_, shop_, freeEnergyBtn_;
     std::shared_ptr<Gold> gold_;
     std::shared_ptr<Energy> energy_;
