@@ -121,6 +121,16 @@ SettingsPopup::SettingsPopup() {
     version_->setName("versionRow");
 
     rows_ = {sound_, chat_, quality_, tapToAim_, powerBar_, tutorial_, language_, signOut_, privacy_, terms_, version_};
+    // Names the test driver finds the controls by.
+    sound_->toggle()->setName("soundToggle");
+    chat_->toggle()->setName("chatToggle");
+    tapToAim_->toggle()->setName("tapToAimToggle");
+    quality_->button()->setName("qualityBtn");
+    tutorial_->button()->setName("tutorialBtn");
+    language_->button()->setName("languageBtn");
+    signOut_->button()->setName("signOutBtn");
+    privacy_->button()->setName("privacyBtn");
+    terms_->button()->setName("termsBtn");
     for (const auto& row : rows_) scroller_->viewPort()->addChild(row);
 
     close_ = MyTextureButton::fromName("close-btn");

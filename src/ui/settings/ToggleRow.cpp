@@ -11,6 +11,8 @@ ToggleRow::ToggleRow(const std::string& txt, bool isOn, std::function<void(bool)
     toggle_->setTrackSkins(UIImages::image("toggle-onTrack"), UIImages::image("toggle-offTrack"));
     toggle_->setThumbSkin(UIImages::image("toggle-thumb"));
     toggle_->setRightToLeft(uiDirection().orientation < 0);
+    // The thumb rides on its track: one picture.
+    toggle_->setLayoutRole(platform::LayoutRole::Picture);
     // The starting state is set before anyone listens, so opening saves nothing.
     toggle_->setSelected(isOn);
     addChild(toggle_);
