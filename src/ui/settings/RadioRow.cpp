@@ -41,6 +41,11 @@ RadioRow::RadioRow(const std::string& txt, int orientation, std::function<void(i
     });
 }
 
+RadioRow::~RadioRow() {
+    if (change_ && group_) group_->removeEventListener(change_);
+    change_ = 0;
+}
+
 void RadioRow::dispose() {
     if (change_ && group_) group_->removeEventListener(change_);
     change_ = 0;

@@ -13,6 +13,8 @@ class RadioRow : public BaseSettingsRow {
 public:
     static constexpr float RADIO_GAP = 29;
     RadioRow(const std::string& txt, int orientation, std::function<void(int)> toggleCallback);
+    // A radio leaving its group moves the selection: the callback must not hear that.
+    ~RadioRow() override;
     const std::shared_ptr<MyRadio>& verticalRadio() const { return vertical_; }
     const std::shared_ptr<MyRadio>& horizontalRadio() const { return horizontal_; }
     const std::shared_ptr<platform::ToggleGroup>& group() const { return group_; }

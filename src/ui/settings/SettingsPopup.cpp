@@ -25,6 +25,16 @@
 namespace {
 UserPreferences& prefs() { return *App::_I_().preferences; }
 
+// A change that comes when the application is gone (its popups torn down at
+// exit) is dropped: it must never build a new application that saves
+// defaults over the player's preferences.
+template <class F>
+auto whileAppLives(F f) {
+    return [f = std::move(f)](auto... args) {
+        if (App::hasInstance()) f(args...);
+    };
+}
+
 std::string versionText() {
     // The client version as the configuration compares it: "3.211".
     std::string v = std::to_string(URLs::APP_VERSION);
@@ -72,13 +82,13 @@ SettingsPopup::SettingsPopup() {
 
     // 1. Sound: on while the sounds are not muted.
     const bool muted = App::_I_().sounds ? App::_I_().sounds->isMuted() : prefs().soundMuted();
-    sound_ = std::make_shared<ToggleRow>(s.sound, !muted, [](bool on) {
+    sound_ = std::make_shared<ToggleRow>(s.sound, !muted, whileAppLives([](bool on) {
         App::_I_().setSoundMute(!on);
         if (on && App::_I_().sounds) App::_I_().sounds->playSoundOn();
-    });
+    }));
     sound_->setName("soundRow");
     // 2. Chat: on while the chat is not muted.
-    chat_ = std::make_shared<ToggleRow>(s.chat, !prefs().chatMuted(), [](bool on) { prefs().setChatMuted(!on); });
+    chat_ = std::make_shared<ToggleRow>(s.chat, !prefs().chatMuted(), whileAppLives([](bool on) { prefs().setChatMuted(!on); }));
     chat_->setName("chatRow");
     // 3. Graphics quality: each press takes the next of the three.
     quality_ = std::make_shared<ButtonRow>(qualityLabel(prefs().graphicsQuality()), "change-btn", [this] {
@@ -88,11 +98,12 @@ SettingsPopup::SettingsPopup() {
     });
     quality_->setName("qualityRow");
     // 4. Tap to aim.
-    tapToAim_ = std::make_shared<ToggleRow>(s.tapToAim, prefs().tapToAim(), [](bool on) { prefs().setTapToAim(on); });
+    tapToAim_ = std::make_shared<ToggleRow>(s.tapToAim, prefs().tapToAim(), whileAppLives([](bool on) { prefs().setTapToAim(on); }));
     tapToAim_->setName("tapToAimRow");
     // 5. The power bar's orientation.
-    powerBar_ = std::make_shared<RadioRow>(s.cuePowerbar, prefs().powerBarOrientation(),
-                                           [](int orientation) { prefs().setPowerBarOrientation(orientation); });
+    powerBar_ = std::make_shared<RadioRow>(
+        s.cuePowerbar, prefs().powerBarOrientation(),
+        whileAppLives([](int orientation) { prefs().setPowerBarOrientation(orientation); }));
     powerBar_->setName("powerBarRow");
     // 6. The tutorial again.
     tutorial_ = std::make_shared<ButtonRow>(s.tutorial, "view-btn", [this] { replayTutorial(); });

@@ -262,3 +262,33 @@ TEST_F(SettingsPopupTest, AcceptedSignOutClearsTheGuestFlagEvenAfterThePopupsAre
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsPopupTest, ASettingsPopupTornDownWithTheApplicationWritesNothing) {
+    // At exit the popups go after the application: a radio leaving its group
+    // moves the selection, and that must reach no preference, or a new
+    // application would be made to save its defaults over the player's file.
+    prefs().setLanguage(2);
+    prefs().setPowerBarOrientation(0);
+    const auto before = std::filesystem::last_write_time(prefsFile());
+    std::filesystem::last_write_time(prefsFile(), before - std::chrono::hours(1));
+    int heard = 0;
+    {
+        auto row = std::make_shared<RadioRow>("power bar", 0, [&](int) { ++heard; });
+        auto popup = std::make_shared<SettingsPopup>();
+        popups->purge();
+        App::destroyInstance();
+        popup.reset();
+        row.reset();
+    }
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(App::hasInstance());
+    EXPECT_EQ(std::filesystem::last_write_time(prefsFile()), before - std::chrono::hours(1));
+    UserPreferences stored;
+    stored.load();
+    EXPECT_EQ(stored.language(), 2);
+    EXPECT_EQ(stored.powerBarOrientation(), 0);
+}
+
+} // namespace
