@@ -176,9 +176,11 @@ TEST_P(LeaderboardSettingsE2E, TheLeaderboardOfTwoThousandPlayersPagesAsItIsScro
     shot(client, shots("leaderboard") + "-pinned.png");
 
     // A band mark's bubble, then a tap on a row opens that player's profile.
-    client.send("tap bandMark");
-    ASSERT_TRUE(client.expect("tapped bandMark"));
+    client.send("tap bandMark-2");
+    ASSERT_TRUE(client.expect("tapped bandMark-2"));
     waitFrames(client, 10);
+    Box bubble;
+    EXPECT_TRUE(where(client, "Explanation", bubble)) << "the band's bubble is shown";
     shot(client, shots("leaderboard") + "-bubble.png");
     client.send("tap leaderboardInfo");  // the next touch closes the bubble
     ASSERT_TRUE(client.expect("tapped leaderboardInfo"));

@@ -103,6 +103,7 @@ void LeaderBoardMemberComponent::updateData(const PublicUserDataModel& user) {
     position_ = user.leaderboardPosition;
     // A list row is known by its position (the test driver taps rows by name).
     if (inList_) setName("leaderboardRow-" + std::to_string(position_));
+    mark_->setName(inList_ ? "bandMark-" + std::to_string(position_) : "myBandMark");
     const int mine = myPosition_ ? myPosition_() : 0;
     own_ = mine != 0 && position_ == mine;
     // A record without an avatar shows the default one, never the last player's.
