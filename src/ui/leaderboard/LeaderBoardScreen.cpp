@@ -24,6 +24,7 @@
 #include "ui/leaderboard/Explanation.h"
 #include "ui/leaderboard/LeaderBoardBand.h"
 #include "ui/leaderboard/LeaderBoardItemRenderer.h"
+#include "ui/leaderboard/LeaderBoardPage.h"
 #include "ui/popups/PopupController.h"
 
 namespace {
@@ -208,21 +209,11 @@ void LeaderBoardScreen::loadNextPortionOfUsers() {
 }
 
 void LeaderBoardScreen::onPage(const nlohmann::json& d) {
-    // 1. The player's own record, or none.
-    auto me = std::make_shared<PublicUserDataModel>();
-    if (d.is_object() && d.contains("me") && d["me"].is_object()) me->updateFromVO(d["me"]);
-    myPosition_ = me->leaderboardPosition;
-    myRow_->updateData(*me);
-    // 2. The page's rows, in order.
-    std::vector<std::any> added;
-    if (d.is_object() && d.contains("lb") && d["lb"].is_array()) {
-        for (const auto& entry : d["lb"]) {
-            if (!entry.is_object()) continue;
-            auto row = std::make_shared<PublicUserDataModel>();
-            row->updateFromVO(entry);
-            added.emplace_back(std::move(row));
-        }
-    }
+    // 1. The player's own record, or none; 2. the page's rows, in order.
+    auto page = LeaderBoardPage::read(d);
+    myPosition_ = page.me->leaderboardPosition;
+    myRow_->updateData(*page.me);
+    std::vector<std::any> added(page.rows.begin(), page.rows.end());
     // 3. The pin threshold.
     myRowMinVerticalPosition_ = Geometry::pinThreshold(myPosition_);
     // 4. On the first page the list stands at 0.

@@ -11,6 +11,7 @@
 #include "ui/component/Energy.h"
 #include "ui/component/Gold.h"
 #include "ui/leaderboard/Explanation.h"
+#include "ui/popups/ConfirmationPopup.h"
 #include "ui/leaderboard/LeaderBoardBand.h"
 #include "ui/leaderboard/LeaderBoardItemRenderer.h"
 #include "ui/leaderboard/LeaderBoardScreen.h"
@@ -339,6 +340,29 @@ TEST_F(LeaderBoardTest, TheTopBarLeadsBackToTheShopsAndToTheChat) {
     const std::vector<MainMenuHost::Target> expected = {MainMenuHost::Target::Chat, MainMenuHost::Target::GoldShop,
                                                         MainMenuHost::Target::EnergyShop};
     EXPECT_EQ(host->opened, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LeaderBoardTest, ANetworkFailureOfAPageOffersTheRetryWhichAsksForTheSamePage) {
+    open();
+    answer(0);
+    screen->loadNextPortionOfUsers();
+    ASSERT_EQ(host->pages.size(), 1u);
+    auto failed = std::move(host->pages.front());
+    host->pages.clear();
+    failed.onFail(ServerError(ServerError::IO_ERROR));
+    ASSERT_TRUE(ServerUtils::isErrorHandled());
+    run(1);
+    auto retry = std::dynamic_pointer_cast<ConfirmationPopup>(popups->current()->popup());
+    ASSERT_TRUE(retry);
+    tap(*retry->okButton());
+    run(1);
+    ASSERT_EQ(host->pages.size(), 1u);
+    EXPECT_EQ(host->pages[0].page, 2);
+    EXPECT_EQ(screen->portionIndex(), 2);
 }
 
 } // namespace
