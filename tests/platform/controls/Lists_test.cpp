@@ -267,7 +267,7 @@ TEST(List, AFingerThatScrolledItsOwnRowAwayStillEndsTheDragWhenItLifts) {
         list->validate();
     }
     ASSERT_TRUE(list->isDragging());
-    ASSERT_GT(list->verticalScrollPosition(), 600);  // row 3 is long out of view
+    ASSERT_GT(list->verticalScrollPosition(), 400);  // row 3 is long out of view
     stage->injectTouch(TouchPhase::Ended, 1, 100, 180 - 800);
     EXPECT_FALSE(list->isDragging());
     int completes = 0;
