@@ -177,16 +177,8 @@ void SettingsPopup::askSignOut() {
     auto popups = PopupController::instance();
     if (!popups || confirm_.lock()) return;
     const auto& s = App::_I_().languages->STRINGS();
-    auto holder = std::make_shared<std::weak_ptr<ConfirmationPopup>>();
-    auto confirm = std::make_shared<ConfirmationPopup>(
-        "", s.signOutMsg, [holder] { signOut(*holder); },
-        [holder] {
-            auto c = holder->lock();
-            if (auto controller = PopupController::instance(); c && controller) controller->removePopup(c);
-        });
-    confirm->okButton()->setName("ok-btn");
-    confirm->cancelButton()->setName("cancel-btn");
-    *holder = confirm;
+    auto confirm = ConfirmationPopup::cancellable(
+        "", s.signOutMsg, [](const std::shared_ptr<ConfirmationPopup>& c) { signOut(c); });
     confirm_ = confirm;
     popups->showPopupInstance(confirm);
 }
