@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ui/UITheme.h"
+#include "ui/account/AccountLinks.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/leaderboard/LeaderBoardLinks.h"
@@ -24,6 +25,7 @@ void UIManagers::install(App& app) {
     MatchScreenHooks::install();
     installTutorialLinks();
     AppFriendsHost::install();
+    installAccountLinks();
     ProfileLinks::install();
     installLeaderBoardLinks();
     installSettingsLinks();

@@ -122,10 +122,7 @@ void EditPasswordPopup::updateOrientation() {
     save_->validate();
     save_->setPosition(std::floor((width_ - save_->width()) / 2), std::floor(height_ - 30 - save_->height()));
     close_->validate();
-    const float cw = close_->width(), ch = close_->height();
-    const float o = static_cast<float>(d.orientation);
-    const float cx = width_ * static_cast<float>(d.LTRneededOffsetValue) - (cw / 4) * o;
-    close_->setPosition(std::floor(cx - cw / 2), std::floor(ch / 4 - ch / 2));
+    placeCloseButton(*close_, width_);
 }
 
 void EditPasswordPopup::playEnterAnimation(Callback finishCallback) {

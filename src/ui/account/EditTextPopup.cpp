@@ -86,9 +86,7 @@ void EditTextPopup::updateOrientation() {
     save_->validate();
     save_->setPosition(std::floor((WIDTH - save_->width()) / 2), std::floor(fieldBottom + 32 - 27 + priceHeight));
     close_->validate();
-    const float cw = close_->width(), ch = close_->height();
-    const float cx = WIDTH * static_cast<float>(d.LTRneededOffsetValue) - (cw / 4) * static_cast<float>(d.orientation);
-    close_->setPosition(std::floor(cx - cw / 2), std::floor(ch / 4 - ch / 2));
+    placeCloseButton(*close_, WIDTH);
 }
 
 void EditTextPopup::pressSave() {

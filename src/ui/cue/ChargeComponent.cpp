@@ -27,6 +27,8 @@ ChargeComponent::ChargeComponent() {
     clip_->setTouchable(false);
     addChild(clip_);
     filler_->setMask(clip_);
+    // The charge fills the battery from inside.
+    declareOverlap(filler_, battery_);
     setTouchable(false);
     updateOrientation();
 }

@@ -65,6 +65,7 @@ std::shared_ptr<MatchHudDemo> MatchHudDemo::start(const std::shared_ptr<platform
     app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/hud", "assets/spin",
                                                  "assets/avatars", "assets/aim", "assets/cues", "assets/table",
                                                  "assets/ball-diffuse", "assets/ball-extra", "assets/pocket-extra",
+                                                 "assets/pprofile", "assets/honors", "assets/tournaments",
                                                  language == 2 ? "assets-farsi" : "assets-en"});
     std::weak_ptr<MatchHudDemo> w = demo;
     app.assets->loadQueue([w](double ratio) {

@@ -4,6 +4,7 @@
 
 #include "App.h"
 #include "platform/anim/Transitions.h"
+#include "ui/component/UIImages.h"
 #include "ui/component/UITween.h"
 #include "ui/popups/PopupController.h"
 
@@ -61,6 +62,13 @@ void BasePopup::liftOut(Callback callback) {
     UITween::to(self, ANIMATION_TIME, platform::Transitions::EASE_IN_OUT_BACK, UITween::Prop::Y,
                 -std::floor(stageHeight() / 2))
         ->onComplete(std::move(callback));
+}
+
+void BasePopup::placeCloseButton(platform::DisplayObject& button, float popupWidth) {
+    const auto& d = uiDirection();
+    const float cw = button.width(), ch = button.height();
+    const float cx = popupWidth * static_cast<float>(d.LTRneededOffsetValue) - (cw / 4) * static_cast<float>(d.orientation);
+    button.setPosition(std::floor(cx - cw / 2), std::floor(ch / 4 - ch / 2));
 }
 
 double BasePopup::stageWidth() { return App::DESIGN_W(); }

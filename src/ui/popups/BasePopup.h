@@ -47,6 +47,9 @@ protected:
     // The standard drop from above to the centre, and the lift back up.
     void dropIn(Callback finishCallback);
     void liftOut(Callback callback);
+    // The close button's centre a quarter of its size inside the trailing
+    // edge of a popup this wide and below its top.
+    static void placeCloseButton(platform::DisplayObject& button, float popupWidth);
     static double stageWidth();
     static double stageHeight();
 

@@ -49,6 +49,10 @@ void HonorsGainedItemRenderer::commitData() {
     const float pw = picture_->width(), ph = picture_->height();
     const float tileW = pw + 2 * PICTURE_INSET;
     setSize(tileW, ph);
+    const bool ltr = uiDirection().orientation > 0;
+    // The grid is mirrored in right to left; the tile turns itself back.
+    setScaleX(ltr ? 1.f : -1.f);
+    setPivotX(ltr ? 0 : tileW);
     const bool many = h->count > 1;
     badge_->setVisible(many);
     count_->setVisible(many);
@@ -59,7 +63,6 @@ void HonorsGainedItemRenderer::commitData() {
     const float bh = badge_->texture() ? static_cast<float>(badge_->texture()->height()) : 30;
     badge_->setWidth(bw);
     badge_->setHeight(bh);
-    const bool ltr = uiDirection().orientation > 0;
     badge_->setPosition(ltr ? tileW - bw : 0, ph - bh);
     count_->setPosition(badge_->x() + COUNT_INSET, badge_->y() + std::floor((bh - count_->height()) / 2));
 }

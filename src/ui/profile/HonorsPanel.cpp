@@ -65,7 +65,14 @@ void HonorsPanel::updateOrientation() {
     plate_->setPosition(0, 0);
     title_->validate();
     title_->setPosition(d.orientation > 0 ? 20 : WIDTH - 20 - title_->width(), 12);
-    grid_->setPosition(std::floor((WIDTH - grid_->width()) / 2), HEIGHT - GRID_HEIGHT - 14);
+    // In right to left the grid reads from its right edge: the grid is
+    // mirrored, and each tile mirrors itself back (HonorsGainedItemRenderer).
+    const bool rtl = d.orientation < 0;
+    const float gridW = std::fabs(grid_->width());
+    grid_->setScaleX(rtl ? -1.f : 1.f);
+    const float left = std::floor((WIDTH - gridW) / 2);
+    grid_->setPosition(rtl ? left + gridW : left, HEIGHT - GRID_HEIGHT - 14);
+    for (const auto& t : tiles()) t->refresh();
 }
 
 std::vector<std::shared_ptr<HonorsGainedItemRenderer>> HonorsPanel::tiles() const {

@@ -36,24 +36,9 @@ bool isGuest() { return App::hasInstance() && App::_I_().preferences && App::_I_
 const Strings* strings() { return App::hasInstance() && App::_I_().languages ? &App::_I_().languages->STRINGS() : nullptr; }
 } // namespace
 
-PrivatePlayerProfilePopup::PrivatePlayerProfilePopup() {
+PrivatePlayerProfilePopup::PrivatePlayerProfilePopup() : ProfilePopupBase(true) {
     setName("PrivatePlayerProfilePopup");
-    build();
-    updateOrientation();
-}
-
-PrivatePlayerProfilePopup::~PrivatePlayerProfilePopup() { stopListening(); }
-
-void PrivatePlayerProfilePopup::build() {
-    const Strings* s = strings();
     std::weak_ptr<int> life = life_;
-    background_ = UIImages::plate("popup_bg", WIDTH, HEIGHT);
-    addChild(background_);
-
-    profile_ = PrivatePlayerProfileUI::create(true);
-    profile_->setName("profilePanel");
-    addChild(profile_);
-
     link_ = MyLabel::create();
     link_->setName("accountLink");
     link_->enableClickSound(true);
@@ -80,39 +65,16 @@ void PrivatePlayerProfilePopup::build() {
     }
     styleLink(guest, false);
 
-    stats_ = ProfileStats::create(PrivatePlayerProfileUI::WIDTH);
-    addChild(stats_);
-
-    cueTitle_ = MyLabel::create(s ? s->currentCue : "Cue");
-    cueTitle_->setName("currentCue");
-    cueTitle_->style(UITheme::TEXT_FORMAT_30);
-    cueTitle_->setTouchable(false);
-    addChild(cueTitle_);
-    cue_ = ProfileCueComponent::create();
-    cue_->setName("cueCard");
-    addChild(cue_);
     cueShop_ = MyTextureButton::fromName("cues-btn");
     cueShop_->setName("cues-btn");
     cueShop_->addEventListener(platform::Button::TRIGGERED, [this, life](platform::Event&) {
         if (!life.expired()) openCueShop();
     });
     addChild(cueShop_);
-
-    cups_ = CupsComponent::create("0");
-    cups_->setName("cups");
-    addChild(cups_);
-    honors_ = HonorsPanel::create();
-    addChild(honors_);
-
-    close_ = MyTextureButton::fromName("close-btn");
-    close_->setName("close-btn");
-    close_->addEventListener(platform::Button::TRIGGERED, [this, life](platform::Event&) {
-        if (!life.expired()) remove();
-    });
-    addChild(close_);
-    // The close button hangs over the plate's corner.
-    declareOverlap(close_, background_);
+    updateOrientation();
 }
+
+PrivatePlayerProfilePopup::~PrivatePlayerProfilePopup() { stopListening(); }
 
 void PrivatePlayerProfilePopup::styleLink(bool guest, bool afterPasswordSet) {
     const Strings* s = strings();
@@ -177,16 +139,10 @@ void PrivatePlayerProfilePopup::updateUserData() {
     if (disposed_) return;
     auto user = ownRecord();
     if (!user) return;
-    profile_->updateData(*user);
-    if (user->cueCrr >= 0 && App::_I_().config)
-        if (auto cue = App::_I_().config->getCueById(static_cast<std::uint32_t>(user->cueCrr))) {
-            UserCueDataModel charges;
-            charges.cues = user->cues;
-            cue_->updateData(*cue, charges);
-        }
-    cups_->updateData(std::to_string(user->cups));
-    stats_->updateData(user->wins, user->gamesPlayed);
-    honors_->setHonors(user->honorIDs);
+    // The battery shows the player's own charge.
+    UserCueDataModel charges;
+    charges.cues = user->cues;
+    showRecord(*user, charges);
     layout();
 }
 
@@ -204,22 +160,9 @@ void PrivatePlayerProfilePopup::openCueShop() {
     CueShopLink::open();
 }
 
-void PrivatePlayerProfilePopup::updateOrientation() {
-    profile_->updateOrientation();
-    stats_->updateOrientation();
-    cue_->updateOrientation();
-    honors_->updateOrientation();
-    layout();
-}
-
 void PrivatePlayerProfilePopup::layout() {
-    const auto& d = uiDirection();
-    const bool ltr = d.orientation > 0;
-    // x of something `lead` units from the leading edge and `w` wide.
-    auto at = [&](float lead, float w) { return ltr ? lead : WIDTH - lead - w; };
+    ProfilePopupBase::layout();
     const float panelW = PrivatePlayerProfileUI::WIDTH;
-    profile_->setPosition(at(MARGIN, panelW), MARGIN);
-
     const float linkY = MARGIN + PrivatePlayerProfileUI::HEIGHT + 14;
     link_->validate();
     const float linkLead = MARGIN + (guestMark_ ? LINK_INDENT : 0);
@@ -227,44 +170,20 @@ void PrivatePlayerProfilePopup::layout() {
     if (guestMark_) guestMark_->setPosition(at(MARGIN, guestMark_->width()), linkY + std::floor((link_->height() - guestMark_->height()) / 2));
     linkEdit_->setPosition(at(MARGIN + panelW - linkEdit_->width(), linkEdit_->width()),
                            linkY + std::floor((link_->height() - linkEdit_->height()) / 2));
-
     stats_->setPosition(at(MARGIN, panelW), linkY + 52);
-
+    // The cue-shop button in the middle between the card and the trailing edge.
     const float cueY = HEIGHT - MARGIN - ProfileCueComponent::HEIGHT;
-    cue_->setPosition(at(MARGIN, ProfileCueComponent::WIDTH), cueY);
-    cueTitle_->validate();
-    cueTitle_->setPosition(at(MARGIN, cueTitle_->width()), cueY - cueTitle_->height() - 2);
     const float afterCard = MARGIN + ProfileCueComponent::WIDTH;
     const float shopLead = afterCard + std::floor((WIDTH - afterCard - cueShop_->width()) / 2);
     cueShop_->setPosition(at(shopLead, cueShop_->width()), cueY + std::floor((ProfileCueComponent::HEIGHT - cueShop_->height()) / 2));
-
-    // The trailing half: the cups over the honors.
-    const float halfStart = WIDTH / 2;
-    const float halfMiddle = halfStart + (WIDTH - halfStart) / 2;
-    const float cupsW = cups_->width();
-    cups_->setPosition(at(std::floor(halfMiddle - cupsW / 2), cupsW), 18);
-    const float honorsY = 18 + cups_->height() + 8;
-    honors_->setPosition(at(std::floor(halfMiddle - HonorsPanel::WIDTH / 2), HonorsPanel::WIDTH), honorsY);
-
-    const float bw = close_->width(), bh = close_->height();
-    close_->setPivot(bw / 2, bh / 2);
-    close_->setPosition(WIDTH * d.LTRneededOffsetValue + std::floor(bw / 2) * d.RTLneededOffsetValue - bw / 4,
-                        std::floor(bh / 4));
 }
-
-void PrivatePlayerProfilePopup::playEnterAnimation(Callback finishCallback) { dropIn(std::move(finishCallback)); }
 
 void PrivatePlayerProfilePopup::playExitAnimation(Callback callback) {
     if (skipExit_) {
         if (callback) callback();
         return;
     }
-    liftOut(std::move(callback));
-}
-
-void PrivatePlayerProfilePopup::finish(Callback finishedCallback) {
-    if (close_) close_->setEnabled(false);
-    BasePopup::finish(std::move(finishedCallback));
+    ProfilePopupBase::playExitAnimation(std::move(callback));
 }
 
 void PrivatePlayerProfilePopup::removeLoading() {
@@ -282,11 +201,9 @@ void PrivatePlayerProfilePopup::stopListening() {
 
 void PrivatePlayerProfilePopup::dispose() {
     if (disposed_) return;
-    disposed_ = true;
     stopListening();
     removeLoading();
     if (linkTouch_ && link_) link_->removeEventListener(linkTouch_);
     linkTouch_ = 0;
-    life_.reset();
-    BasePopup::dispose();
+    ProfilePopupBase::dispose();
 }

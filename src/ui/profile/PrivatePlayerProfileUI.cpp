@@ -1,5 +1,6 @@
 #include "ui/profile/PrivatePlayerProfileUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "ui/account/EditTextPopup.h"
 #include "ui/account/UsernameChange.h"
 #include "ui/component/UIImages.h"
+#include "ui/popups/PopupController.h"
 
 namespace {
 std::shared_ptr<UserDataModel> ownRecord() {
@@ -37,7 +39,8 @@ PrivatePlayerProfileUI::PrivatePlayerProfileUI(bool editable) : editable_(editab
     name_ = MyLabel::create();
     name_->setName("username");
     name_->style(UITheme::TEXT_FORMAT_30);
-    name_->setWidth(editable ? NAME_WIDTH_EDITABLE : NAME_WIDTH);
+    // Only a name longer than the room is given a box (and cut).
+    name_->setMaxWidth(editable ? NAME_WIDTH_EDITABLE : NAME_WIDTH);
     addChild(name_);
     xpBar_ = XPbar::create(0, 0);
     xpBar_->setName("xpBar");
@@ -97,6 +100,9 @@ PrivatePlayerProfileUI::PrivatePlayerProfileUI(bool editable) : editable_(editab
 
 PrivatePlayerProfileUI::~PrivatePlayerProfileUI() = default;
 
+float PrivatePlayerProfileUI::width() { return WIDTH * std::fabs(scaleX()); }
+float PrivatePlayerProfileUI::height() { return HEIGHT * std::fabs(scaleY()); }
+
 void PrivatePlayerProfileUI::updateData(const PublicUserDataModel& user) {
     if (disposed_) return;
     avatar_->setTexture(UIImages::texture("avatar-" + std::to_string(user.avatarID)));
@@ -128,7 +134,7 @@ void PrivatePlayerProfileUI::layout() {
     const float nameW = editable_ ? NAME_WIDTH_EDITABLE : NAME_WIDTH;
     name_->textHorizontalAlign(std::string(d.alignment));
     name_->validate();
-    name_->setPosition(at(nameLead, nameW), 8);
+    name_->setPosition(at(nameLead, std::min(nameW, name_->width())), 8);
     const float starW = level_->star() ? level_->star()->width() : 40;
     const float starH = level_->star() ? level_->star()->height() : 40;
     const float starY = 58;
@@ -159,7 +165,11 @@ void PrivatePlayerProfileUI::onAvatarPressed() {
 
 void PrivatePlayerProfileUI::onNamePressed() {
     if (!editable_ || disposed_) return;
-    if (usernamePopup_.lock()) return;
+    // One change at a time: a second press while the popup is up does nothing.
+    if (auto open = usernamePopup_.lock(); open && !open->isDisposed()) {
+        auto c = PopupController::instance();
+        if (c && c->isPopupInstanceDisplayed(open)) return;
+    }
     auto own = ownRecord();
     const std::string shown = own && own->username ? *own->username : std::string();
     std::weak_ptr<int> life = life_;

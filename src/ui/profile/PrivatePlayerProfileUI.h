@@ -46,8 +46,9 @@ public:
     void clickSoundReference(std::function<void()> sound) override { sound_ = std::move(sound); }
     void enableClickSound(bool enable) override { clickSound_ = enable; }
 
-    float width() override { return WIDTH; }
-    float height() override { return HEIGHT; }
+    // The fixed size, in the parent's units (the main menu shows the block scaled).
+    float width() override;
+    float height() override;
     void dispose() override;
 
     // The avatar shop as the program opens it; answers whether it opened.

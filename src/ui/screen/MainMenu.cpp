@@ -310,8 +310,7 @@ void MainMenu::initialize() {
         guestMark_->setTouchable(false);
         // A badge on the panel's corner, in the layer the panel keeps for its owner's marks.
         guestMark_->setLayoutRole(platform::LayoutRole::Over);
-        guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() / 2 : -guestMark_->width() / 2,
-                                -guestMark_->height() / 3);
+        guestMark_->setPosition(direction().orientation > 0 ? PROFILE_WIDTH - guestMark_->width() : 0, -guestMark_->height() / 3);
         if (auto panel = std::dynamic_pointer_cast<PrivatePlayerProfileUI>(profile_)) panel->overlay()->addChild(guestMark_);
         else profile_->addChild(guestMark_);
         listenApp(App::EVENT_PASSWORD_SET, [this](platform::Event&) {

@@ -66,6 +66,7 @@
 #include "data/model/ChatDataModel.h"
 #include "ui/hud/aiming/DraggerIndicator.h"
 #include "ui/popups/PopupController.h"
+#include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
@@ -356,6 +357,13 @@ TEST_P(LayoutCheck, MatchHud) {
     ASSERT_TRUE(framesUntil(inHand, 12000)) << "no foul in " << matchDemo->shots() << " shots";
     frames(10);
     look("match ball in hand");
+    // A tap on the opponent's badge opens the public profile over the match.
+    ASSERT_TRUE(hud->header && hud->header->avatar(1));
+    tap(*hud->header->avatar(1));
+    frames(60);
+    ASSERT_TRUE(PopupController::instance()->isPopupInstanceOfClassDisplayed<PublicPlayerProfilePopup>());
+    look("match public profile");
+    PopupController::instance()->purge();
     verdict("MatchHud");
 }
 

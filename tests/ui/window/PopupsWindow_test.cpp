@@ -25,6 +25,9 @@
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/PopupController.h"
 #include "ui/popups/TextPopup.h"
+#include "ui/profile/PrivatePlayerProfilePopup.h"
+#include "ui/profile/PrivatePlayerProfileUI.h"
+#include "ui/profile/PublicPlayerProfilePopup.h"
 
 namespace {
 
@@ -222,6 +225,53 @@ Rgb meanColour(const Scene& s, const platform::Rectangle& b) {
     return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(bl / n)} : Rgb{0, 0, 0};
 }
 int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The profile popups: the experience fills from the leading end, and the
+// friendship button is the one the relation asks for (red to undo, green to
+// add or accept).
+TEST_P(PopupsWindow, ProfilePopupsFillTheBarFromTheLeadingEndAndShowTheFriendshipButton) {
+    SKIP_WITHOUT_DISPLAY();
+    const bool ltr = GetParam().language == 1;
+    {
+        Scene s(GetParam().language, "own profile");
+        ASSERT_TRUE(s.runtime.ok()) << s.runtime.error();
+        s.frames(90);
+        s.snapshot(std::string("own-profile-") + GetParam().name);
+        auto popup = std::dynamic_pointer_cast<PrivatePlayerProfilePopup>(PopupController::instance()->stack().back()->popup());
+        ASSERT_TRUE(popup);
+        const auto bar = popup->profilePanel()->xpBar()->getBounds(s.stage.get());
+        const int y = static_cast<int>(bar.y + bar.height / 2);
+        // 120 of 500: the leading tenth is filled, the trailing tenth is not.
+        const int lead = static_cast<int>(ltr ? bar.x + bar.width * 0.08f : bar.right() - bar.width * 0.08f);
+        const int trail = static_cast<int>(ltr ? bar.right() - bar.width * 0.04f : bar.x + bar.width * 0.04f);
+        EXPECT_TRUE(greenish(s.at(lead, y)));
+        EXPECT_FALSE(greenish(s.at(trail, y)));
+    }
+    struct Relation {
+        const char* step;
+        bool red;
+    };
+    for (const Relation& r : {Relation{"public friend", true}, Relation{"public stranger", false}, Relation{"public request", true}}) {
+        SCOPED_TRACE(r.step);
+        Scene s(GetParam().language, r.step);
+        ASSERT_TRUE(s.runtime.ok()) << s.runtime.error();
+        s.frames(90);
+        std::string name = r.step;
+        for (char& c : name)
+            if (c == ' ') c = '-';
+        s.snapshot(name + "-" + GetParam().name);
+        auto popup = std::dynamic_pointer_cast<PublicPlayerProfilePopup>(PopupController::instance()->stack().back()->popup());
+        ASSERT_TRUE(popup && popup->leftFriendButton());
+        // The button's colour over its whole box, its words included.
+        const Rgb left = meanColour(s, popup->leftFriendButton()->getBounds(s.stage.get()));
+        EXPECT_EQ(left.r > left.g + 40, r.red);
+        EXPECT_EQ(left.g > left.r + 40, !r.red);
+        if (popup->rightFriendButton()) {
+            const Rgb right = meanColour(s, popup->rightFriendButton()->getBounds(s.stage.get()));
+            EXPECT_GT(right.g, right.r + 40) << "accept";
+        }
+    }
+}
 
 // In Farsi the honor cards' reward rows read from the trailing edge: each
 // picture of a row (the energy bolt, the coin) shows in the Farsi frame

@@ -19,7 +19,7 @@ function keyGuard(key) {
   };
 }
 
-function createAdmin({ control, clock, store }) {
+function createAdmin({ control, clock, store, push, catalog }) {
   const router = express.Router();
   router.use('/admin', express.json({ limit: MAX_BODY }));
 
@@ -120,6 +120,24 @@ function createAdmin({ control, clock, store }) {
     });
     seedAll();
     return { seeded: b.count };
+  });
+  // The push service's devices, tags and posted notifications; "clear" empties them after reading.
+  route('/push', (b) => {
+    const seen = push.snapshot();
+    if (b.clear) push.records.clear();
+    return seen;
+  });
+  // Replaces the news list (newest first): items of "i", "t" and "l", each a text or an
+  // object of texts by language code.
+  route('/news', (b) => {
+    if (!Array.isArray(b.news) || b.news.length > 64) throw new Error('"news" must be a list of at most 64 items');
+    const part = (v) => v === undefined || (typeof v === 'string' && v.length <= 2048) ||
+      (v && typeof v === 'object' && !Array.isArray(v) && Object.values(v).every((x) => typeof x === 'string' && x.length <= 2048));
+    b.news.forEach((n, i) => {
+      if (!n || typeof n !== 'object' || !part(n.i) || !part(n.t) || !part(n.l)) throw new Error(`news item ${i} is not an item`);
+    });
+    catalog.news = b.news.map((n, i) => ({ ts: Number.isInteger(n.ts) ? n.ts : b.news.length - i, i: n.i, t: n.t, l: n.l }));
+    return { count: catalog.news.length };
   });
   route('/state', () => ({ held: control.held.length, faults: control.faults.length, now: clock.now() }));
   return router;

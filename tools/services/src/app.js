@@ -9,6 +9,7 @@ const { createAdmin, keyGuard } = require('./admin');
 const { Control } = require('./control');
 const { ServiceClock } = require('./clock');
 const { createMultiplayer } = require('./multiplayer');
+const { createPush } = require('./push');
 const { logBadRequest, reasonOf, statusOf } = require('./requestLog');
 
 function createServices(settings) {
@@ -18,6 +19,7 @@ function createServices(settings) {
   const control = new Control();
   const backend = createBackend({ db: database, catalog, settings, clock, control });
   const multiplayer = createMultiplayer({ db: database, catalog, settings, clock, backend });
+  const push = createPush({ clock });
 
   const app = express();
   app.disable('x-powered-by');
@@ -27,6 +29,7 @@ function createServices(settings) {
   app.set('trust proxy', 'loopback');
   app.use(backend.router);
   app.use(multiplayer.router);
+  app.use(push.router);
   finish(app);
 
   // The test switches listen apart: their own loopback port, a key only the starter learns.
@@ -37,12 +40,12 @@ function createServices(settings) {
     adminApp.disable('x-powered-by');
     adminApp.set('etag', false);
     adminApp.use(keyGuard(adminKey));
-    adminApp.use(createAdmin({ control, clock, store: backend.store }));
+    adminApp.use(createAdmin({ control, clock, store: backend.store, push, catalog }));
     adminApp.use(multiplayer.adminRouter);
     finish(adminApp);
   }
 
-  return { app, adminApp, adminKey, db: database, catalog, clock, control, backend, multiplayer };
+  return { app, adminApp, adminKey, db: database, catalog, clock, control, backend, multiplayer, push };
 }
 
 // What no route answered, and a request no route could read (a broken or oversized body): a

@@ -109,6 +109,19 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
   const api = {
     port, base,
     log: () => errText,
+    // Resolves once the log shows the pattern: its lines come on a pipe of their own, after
+    // the room messages that caused them.
+    logShows(re) {
+      if (re.test(errText)) return Promise.resolve();
+      return new Promise((resolve) => {
+        const check = () => {
+          if (!re.test(errText)) return;
+          child.stderr.off('data', check);
+          resolve();
+        };
+        child.stderr.on('data', check);
+      });
+    },
     // Null while the process runs, else its exit code (or signal).
     exitCode: () => exitCode,
     async post(p, fields = {}) {
