@@ -78,7 +78,9 @@ protected:
         std::filesystem::create_directories(dir / "profile");
         // Low frame rates on a loaded machine must not bring the quality question.
         std::ofstream(dir / "profile" / "p.r")
-            << (tutorial ? R"({"skipQualityPopup":true})" : R"({"skipQualityPopup":true,"tutorialModeOn":false})");
+            << (tutorial ? R"({"skipQualityPopup":true})"
+                         // Out of tutorial mode the menu would open the news by itself: all are seen.
+                         : R"({"skipQualityPopup":true,"tutorialModeOn":false,"newsTS":2147483647})");
         return dir;
     }
     std::string shots(const std::string& what) const {
