@@ -27,6 +27,7 @@
 #include "platform/audio/NativeSounds.h"
 #include "platform/display/Container.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ToggleSwitch.h"
 #include "platform/controls/TextInput.h"
 #include "platform/display/Stage.h"
 #include "data/local/UserPreferences.h"
@@ -441,6 +442,8 @@ void TestDriver::readText(const std::string& name) {
         report("read " + name + ": " + counter->txt()->text());
     } else if (auto* label = dynamic_cast<platform::Label*>(target)) {
         report("read " + name + ": " + label->text());
+    } else if (auto* toggle = dynamic_cast<platform::ToggleSwitch*>(target)) {
+        report("read " + name + ": " + (toggle->isSelected() ? "on" : "off"));
     } else {
         report("error no text " + name);
     }

@@ -6,6 +6,8 @@
 #include "ui/account/AccountLinks.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
+#include "ui/leaderboard/LeaderBoardLinks.h"
+#include "ui/settings/SettingsLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/friends/AppFriendsHost.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -27,6 +29,8 @@ void UIManagers::install(App& app) {
     AppFriendsHost::install();
     installAccountLinks();
     ProfileLinks::install();
+    installLeaderBoardLinks();
+    installSettingsLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -1,6 +1,6 @@
 // The back end's records: one JSON document, read by every record's parser
-// and in-place update, as a whole and through each of its members (answers
-// carry records inside objects and lists).
+// and in-place update (and as a leaderboard page), as a whole and through each
+// of its members (answers carry records inside objects and lists).
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +25,7 @@
 #include "data/model/UserDataModel.h"
 #include "global/Config.h"
 #include "platform/json/JsonParse.h"
+#include "ui/leaderboard/LeaderBoardPage.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void readRecords(const nlohmann::json& d) {
     pub->updateFromVO(d);
     UserCueDataModel cues;
     cues.updateFromVO(d);
+    (void)LeaderBoardPage::read(d);
 }
 
 } // namespace

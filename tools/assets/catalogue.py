@@ -804,7 +804,8 @@ def _ui():
     A = "assets/ui/"
     p = {}
     p[A + "bad-network.png"] = simple_icon(U.icon_wifi_bad, 64, ("#5a6878", "#2a3440"))
-    p[A + "chat-holder.png"] = U.panel(64, 64, 16, "#16263e", "#0b1424", "#3d5a80")
+    # Light, as the bubbles' black text needs.
+    p[A + "chat-holder.png"] = U.panel(64, 64, 16, "#ffffff", "#dde6f1", "#7f93ad", False)
     p[A + "close-btn.png"] = round_button(lambda cx, cy, s: U.icon_cross(cx, cy, s), U.RED, 60)
     p[A + "cup-small.png"] = simple_icon(U.icon_trophy, 32)
     # Rows 5 to 7 stretch: a pill whose round ends fit in 5 rows above and below.

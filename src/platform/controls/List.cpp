@@ -44,7 +44,7 @@ const std::any* List::itemAt(int itemIndex) const {
 void List::rebuildRows() {
     // Every renderer goes back to its pool: the rows are new.
     for (auto& [row, r] : active_) {
-        r->removeFromParent();
+        park(*r);
         (rows_[row].header ? poolHeaders_ : poolItems_).push_back(r);
     }
     active_.clear();
@@ -66,12 +66,14 @@ void List::rebuildRows() {
 
 void List::setItemRendererFactory(Factory f) {
     itemFactory_ = std::move(f);
+    for (auto& r : poolItems_) r->removeFromParent();
     poolItems_.clear();
     rebuildRows();
 }
 
 void List::setHeaderRendererFactory(Factory f) {
     headerFactory_ = std::move(f);
+    for (auto& r : poolHeaders_) r->removeFromParent();
     poolHeaders_.clear();
     rebuildRows();
 }
@@ -198,10 +200,16 @@ ListItemRendererPtr List::take(bool header) {
     return r;
 }
 
+void List::park(ListItemRenderer& r) {
+    // A renderer out of use stays in the content, hidden: a finger that began
+    // on its row and scrolled it away still reaches the list when it lifts.
+    r.setVisible(false);
+}
+
 void List::release(std::size_t row) {
     auto it = active_.find(row);
     if (it == active_.end()) return;
-    it->second->removeFromParent();
+    park(*it->second);
     (rows_[row].header ? poolHeaders_ : poolItems_).push_back(it->second);
     active_.erase(it);
 }
@@ -261,7 +269,8 @@ void List::realize() {
                 const int index = rows_[row].header ? -1 : rows_[row].itemIndex;
                 r->assign(*rows_[row].data, index, this);
                 r->setSelected(index >= 0 && index == selectedIndex());
-                viewPort()->addChild(r);
+                r->setVisible(true);
+                if (r->parent() != viewPort().get()) viewPort()->addChild(r);
                 active_[row] = r;
             } else {
                 r = it->second;

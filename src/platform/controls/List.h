@@ -92,6 +92,7 @@ private:
     int tileColumns() const;
     ListItemRendererPtr take(bool header);
     void release(std::size_t row);
+    static void park(ListItemRenderer& r);
     void onRowTouch(Event& e);
 
     std::vector<std::any> items_;

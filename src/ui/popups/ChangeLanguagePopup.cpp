@@ -78,24 +78,14 @@ void ChangeLanguagePopup::choose() {
     if (!popups) return;
     const auto& s = App::_I_().languages->STRINGS();
     const int target = target_;
-    auto holder = std::make_shared<std::weak_ptr<ConfirmationPopup>>();
-    auto confirm = std::make_shared<ConfirmationPopup>(
-        s.appWillBeRestarted, s.restartRequired,
-        [holder, target] {
-            auto c = holder->lock();
+    auto confirm = ConfirmationPopup::cancellable(
+        s.appWillBeRestarted, s.restartRequired, [target](const std::shared_ptr<ConfirmationPopup>& c) {
             auto controller = PopupController::instance();
-            if (!c || !controller) return;
+            if (!controller) return;
             // Stored at once; the restart waits for the question to leave.
             App::_I_().setLanguage(target);
             controller->removePopup(c, [] { App::_I_().restart(); });
-        },
-        [holder] {
-            auto c = holder->lock();
-            if (auto controller = PopupController::instance(); c && controller) controller->removePopup(c);
         });
-    confirm->okButton()->setName("ok-btn");
-    confirm->cancelButton()->setName("cancel-btn");
-    *holder = confirm;
     confirm_ = confirm;
     popups->showPopupInstance(confirm);
 }

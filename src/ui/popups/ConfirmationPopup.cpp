@@ -5,6 +5,7 @@
 
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
+#include "ui/popups/PopupController.h"
 #include "ui/screen/ScreenController.h"
 
 ConfirmationPopup::ConfirmationPopup(const std::string& msg, const std::string& title, Callback okCallback,
@@ -13,6 +14,23 @@ ConfirmationPopup::ConfirmationPopup(const std::string& msg, const std::string& 
     addButton("ok-btn", std::move(okCallback))->setName("ok-btn");
     addButton("cancel-btn", std::move(cancelCallback))->setName("cancel-btn");
     updateOrientation();
+}
+
+std::shared_ptr<ConfirmationPopup> ConfirmationPopup::cancellable(
+    const std::string& msg, const std::string& title,
+    std::function<void(const std::shared_ptr<ConfirmationPopup>&)> onOk) {
+    auto holder = std::make_shared<std::weak_ptr<ConfirmationPopup>>();
+    auto popup = std::make_shared<ConfirmationPopup>(
+        msg, title,
+        [holder, onOk = std::move(onOk)] {
+            if (auto p = holder->lock(); p && onOk) onOk(p);
+        },
+        [holder] {
+            auto p = holder->lock();
+            if (auto controller = PopupController::instance(); p && controller) controller->removePopup(p);
+        });
+    *holder = popup;
+    return popup;
 }
 
 void ConfirmationPopup::updateOrientation() {

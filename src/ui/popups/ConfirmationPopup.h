@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "ui/popups/MessagePopup.h"
@@ -9,6 +10,11 @@ class ConfirmationPopup : public MessagePopup {
 public:
     ConfirmationPopup(const std::string& msg, const std::string& title, Callback okCallback = nullptr,
                       Callback cancelCallback = nullptr, float maxWidth = 0);
+    // A question whose Cancel takes it down through the popup controller; OK
+    // hands it to `onOk`, and it stays up until its owner removes it.
+    static std::shared_ptr<ConfirmationPopup> cancellable(
+        const std::string& msg, const std::string& title,
+        std::function<void(const std::shared_ptr<ConfirmationPopup>&)> onOk);
     void updateOrientation() override;
     const MyTextureButtonPtr& okButton() const { return buttons_[0]; }
     const MyTextureButtonPtr& cancelButton() const { return buttons_[1]; }

@@ -249,3 +249,35 @@ TEST(List, AChangeHandlerMayReplaceTheItemsOfTheTappedList) {
     list->validate();
     expectRenderersShowTheirRows(*list);
 }
+
+TEST(List, AFingerThatScrolledItsOwnRowAwayStillEndsTheDragWhenItLifts) {
+    // The row the finger began on leaves the view and its renderer goes back
+    // to the pool; the lift must still reach the list, or it stays "dragging"
+    // and takes the next finger for the old one.
+    FrameClock clock;
+    auto list = makeList(clock, rows(100));
+    list->setItemSize(0, 50);
+    list->validate();
+    auto stage = Stage::create(400, 400);
+    stage->addChild(list);
+    stage->injectTouch(TouchPhase::Began, 1, 100, 180);
+    for (int i = 1; i <= 20; ++i) {
+        stage->injectTouch(TouchPhase::Moved, 1, 100, 180 - 40.0f * i);
+        clock.advanceTime(1.0 / 60);
+        list->validate();
+    }
+    ASSERT_TRUE(list->isDragging());
+    ASSERT_GT(list->verticalScrollPosition(), 400);  // row 3 is long out of view
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 180 - 800);
+    EXPECT_FALSE(list->isDragging());
+    int completes = 0;
+    list->addEventListener(ScrollContainer::SCROLL_COMPLETE, [&](Event&) { ++completes; });
+    for (int i = 0; i < 240; ++i) clock.advanceTime(1.0 / 60);
+    EXPECT_EQ(completes, 1);
+    // The next tap selects its row instead of dragging on.
+    list->validate();
+    stage->injectTouch(TouchPhase::Began, 1, 100, 25);
+    stage->injectTouch(TouchPhase::Ended, 1, 100, 25);
+    EXPECT_GE(list->selectedIndex(), 0);
+    expectRenderersShowTheirRows(*list);
+}

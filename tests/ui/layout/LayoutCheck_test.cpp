@@ -52,6 +52,8 @@
 #include "ui/news/NewsPopup.h"
 #include "ui/popups/BanPopup.h"
 #include "ui/popups/ChangeLanguagePopup.h"
+#include "ui/leaderboard/LeaderBoardScreen.h"
+#include "ui/settings/SettingsPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/popups/WaitingForOpponentPopup.h"
 #include "ui/popups/UpdatePopup.h"
@@ -518,6 +520,49 @@ TEST_P(LayoutCheck, Screens) {
         look(std::string("main menu with the ") + c.name + " popup");
     }
     popups->purge();
+
+    // The settings over the main menu, at the top of their rows and scrolled to the end.
+    popups->showPopup(PopupClass::of<SettingsPopup>());
+    frames(60);
+    look("main menu with the settings popup");
+    if (auto settings = std::dynamic_pointer_cast<SettingsPopup>(popups->current()->popup())) {
+        settings->scroller()->setVerticalScrollPosition(settings->scroller()->maxVerticalScrollPosition());
+        frames(10);
+        look("settings popup scrolled to its end");
+    }
+    popups->purge();
+
+    // The leaderboard's first page with the player's own row pinned, then a band's bubble.
+    screens->open<LeaderBoardScreen>();
+    frames(30);
+    {
+        nlohmann::json lb = nlohmann::json::array();
+        for (int p = 1; p <= 20; ++p)
+            lb.push_back({{"id", 100 + p}, {"u", (farsi ? "بازیکن" : "player") + std::to_string(p * 37)},
+                          {"a", p % 26}, {"cp", 9900 - p * 211}, {"p", p}});
+        const nlohmann::json me = {{"id", 12}, {"u", farsi ? "مهمان۷" : "Guest7"}, {"a", 4}, {"cp", 120}, {"p", 300}};
+        for (auto& r : transport->requests)
+            if (r.done && r.url.find("/getLeaderboard") != std::string::npos) {
+                platform::HttpResponse response;
+                response.status = 200;
+                response.body = R"({"v":3.211,"d":)" + nlohmann::json{{"me", me}, {"lb", lb}}.dump() + "}";
+                auto done = std::move(r.done);
+                r.done = nullptr;
+                done(response);
+            }
+    }
+    frames(60);
+    auto board = std::dynamic_pointer_cast<LeaderBoardScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(board && board->rowCount() == 20 && board->myRow()->visible()) << "the first page arrived";
+    look("leaderboard with the pinned row");
+    board->showExplanation(2, true);
+    frames(5);
+    look("leaderboard with a band's bubble");
+    board->closeExplanation();
+    board->showExplanation(300, false);
+    frames(5);
+    look("leaderboard with the pinned row's bubble");
+    screens->purge();
 
     auto& u = app.user->userData();
     u->id = 12;

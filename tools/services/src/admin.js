@@ -100,6 +100,27 @@ function createAdmin({ control, clock, store, tournaments, push, catalog }) {
     if (!Number.isInteger(b.honor)) throw new Error('"honor" must be an honor id');
     store.grantHonor(user.id, b.honor, { announced: false });
   });
+  // Fills the leaderboard: `count` accounts named PREFIX1.. with cups falling from the top,
+  // avatars 0 (none) to 25 in turn, all in one transaction.
+  route('/seedPlayers', (b) => {
+    if (!Number.isInteger(b.count) || b.count < 1 || b.count > 10000) throw new Error('"count" must be 1 to 10000');
+    if (b.prefix !== undefined && (typeof b.prefix !== 'string' || !/^[a-z]{1,12}$/.test(b.prefix))) {
+      throw new Error('"prefix" must be 1 to 12 lower-case letters');
+    }
+    const prefix = b.prefix || 'seeded';
+    const top = b.topCups === undefined ? 10 * b.count : b.topCups;
+    if (!Number.isInteger(top) || top < b.count || top > 1e9) throw new Error('"topCups" must be whole, at least "count"');
+    const seedAll = store.db.transaction(() => {
+      for (let i = 1; i <= b.count; i++) {
+        const name = `${prefix}${i}`;
+        if (store.userByName(name)) throw new Error(`"${name}" exists`);
+        const user = store.createUser({ username: name, passHash: null, guest: true, deviceId: '', deviceIos: false });
+        store.update(user.id, { cups: top - Math.floor(((i - 1) * top) / b.count), avatar: i % 26 });
+      }
+    });
+    seedAll();
+    return { seeded: b.count };
+  });
   // The push service's devices, tags and posted notifications; "clear" empties them after reading.
   route('/push', (b) => {
     const seen = push.snapshot();

@@ -136,6 +136,26 @@ test('configuration, application data, profiles, news, tournaments', async (t) =
     assert.deepEqual((await api.post('/getLeaderboard', { tkn, page: '99' })).d.lb, []);
   });
 
+  await t.test('the leaderboard test switch seeds accounts in cup order, all or none', async () => {
+    for (const bad of [{}, { count: 0 }, { count: 10001 }, { count: 2.5 }, { count: 3, prefix: 'Bad!' }, { count: 5, topCups: 4 }]) {
+      assert.equal((await api.admin('/seedPlayers', bad)).status, 400, JSON.stringify(bad));
+    }
+    const seeded = await api.admin('/seedPlayers', { count: 45, prefix: 'lbseed', topCups: 900000 });
+    assert.equal(seeded.status, 200);
+    assert.deepEqual(seeded.body, { seeded: 45 });
+    const p1 = (await api.post('/getLeaderboard', { tkn, page: '1' })).d;
+    assert.equal(p1.lb[0].u, 'lbseed1');
+    assert.deepEqual(p1.lb.map((u) => u.p), Array.from({ length: 20 }, (_, i) => i + 1));
+    const p3 = (await api.post('/getLeaderboard', { tkn, page: '3' })).d;
+    assert.equal(p3.lb[0].u, 'lbseed41');
+    const p2 = (await api.post('/getLeaderboard', { tkn, page: '2' })).d;
+    assert.equal(p2.lb.find((u) => u.u === 'lbseed26').a, 0, 'some have no avatar');
+    // A second run with the same names is refused whole: nothing is added.
+    const before = (await api.post('/getLeaderboard', { tkn, page: '4' })).d.lb.length;
+    assert.equal((await api.admin('/seedPlayers', { count: 50, prefix: 'lbseed', topCups: 900000 })).status, 400);
+    assert.equal((await api.post('/getLeaderboard', { tkn, page: '4' })).d.lb.length, before);
+  });
+
   await t.test('news: one item per page, then none; pictures served here', async () => {
     const one = (await api.post('/getNews', { tkn, page: '1' })).d.n;
     assert.match(one.i, /^http:\/\/127\.0\.0\.1:\d+\/news\/1\.png$/);
