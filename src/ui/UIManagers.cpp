@@ -5,6 +5,7 @@
 #include "ui/UITheme.h"
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
+#include "ui/tournament/TournamentLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
@@ -21,6 +22,7 @@ void UIManagers::install(App& app) {
     installBadgeLinks();
     MatchScreenHooks::install();
     installTutorialLinks();
+    installTournamentLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,
