@@ -51,6 +51,11 @@ std::string TournamentChartScreen::toMinutesSeconds(double seconds) {
     return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
+std::function<std::shared_ptr<ITournamentBackend>()>& TournamentChartScreen::backendSource() {
+    static std::function<std::shared_ptr<ITournamentBackend>()> source;
+    return source;
+}
+
 double TournamentChartScreen::pingPeriod() const {
     return !model_ || localUserIsParticipant_ ? PING_PERIOD_PARTICIPANT : PING_PERIOD_WATCHER;
 }
@@ -60,6 +65,7 @@ void TournamentChartScreen::initialize() {
     addToHistory = false;
     // 2. The back end, the clocks, the joiner and the views.
     App& app = App::_I_();
+    if (!backend && backendSource()) backend = backendSource()();
     if (!backend) backend = app.api;
     apiClock_ = Clock{};
     roomJoiner_ = RoomConnector::create<TournamentMatchJoiner>();

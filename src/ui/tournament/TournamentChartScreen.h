@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,9 +56,10 @@ public:
     bool countsAsGameScreen() const override { return true; }
     void dispose() override;
 
-    // The back end the screen polls; set before the screen is built (tests),
-    // else `api` of App.
+    // The back end the screen polls: this one when set before the screen is
+    // built, else the source's (tests), else `api` of App.
     std::shared_ptr<ITournamentBackend> backend;
+    static std::function<std::shared_ptr<ITournamentBackend>()>& backendSource();
 
     // m:ss of whole seconds cut toward zero (no hours: 3600 s reads 60:00).
     static std::string toMinutesSeconds(double seconds);

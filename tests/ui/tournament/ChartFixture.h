@@ -99,11 +99,14 @@ protected:
         Clock::setDeviceClock([this] { return deviceMs; });
         App::_I_().clock->setToUnixSeconds(T0);
         backend = std::make_shared<chart::FakeTournamentBackend>();
+        auto b = backend;
+        TournamentChartScreen::backendSource() = [b] { return b; };
     }
     void TearDown() override {
         screens->purge();
         popups->purge();
         Clock::setDeviceClock(nullptr);
+        TournamentChartScreen::backendSource() = nullptr;
         MatchmakingTest::TearDown();
     }
     // Frames of 1/60 s; the device clock moves with them.
@@ -118,16 +121,7 @@ protected:
 
     // Opens the bracket screen of league 2 over the main stack.
     std::shared_ptr<TournamentChartScreen> open() {
-        auto s = std::make_shared<TournamentChartScreen>();
-        s->backend = backend;
-        auto b = backend;
-        ScreenKind kind = ScreenKind::of<TournamentChartScreen>("TournamentChartScreen");
-        kind.make = [b] {
-            auto sc = std::make_shared<TournamentChartScreen>();
-            sc->backend = b;
-            return std::static_pointer_cast<BaseScr>(sc);
-        };
-        screens->open(kind, 2);
+        screens->open(ScreenKind::of<TournamentChartScreen>("TournamentChartScreen"), 2);
         frames(1);
         return std::dynamic_pointer_cast<TournamentChartScreen>(screens->getCurrentScreen());
     }
