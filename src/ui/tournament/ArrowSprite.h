@@ -11,6 +11,9 @@ class ArrowSprite : public platform::Container {
 public:
     static constexpr float THICKNESS = 4;
     static constexpr float ALPHA_FACTOR = 0.7f;
+    // The bar stops this far short of the two cards' edges, so that its
+    // thickness never reaches onto them.
+    static constexpr float EDGE_GAP = 2;
 
     static std::shared_ptr<ArrowSprite> create();
     // Points the bar from its pivot to (dx, dy).

@@ -55,6 +55,8 @@ void Scroller::initialize(std::shared_ptr<TournamentData> model, float topLimit)
     highlight_->setName("currentRound");
     highlight_->setAlpha(static_cast<float>(HIGHLIGHT_ALPHA));
     highlight_->setVisible(false);
+    // The current round's row scrolls with the board.
+    highlight_->setMayLeaveScreen(true);
     addChild(highlight_);
     layer_ = platform::Container::create();
     layer_->setName("slots");
@@ -85,6 +87,8 @@ void Scroller::initialize(std::shared_ptr<TournamentData> model, float topLimit)
     breakTimeFloaty = FloatyLabel::create(viewBounds.width + 2);
     // The band lies over the board, between the rows or floating over them.
     breakTimeFloaty->setLayoutRole(platform::LayoutRole::Over);
+    // At rest it scrolls away with the board.
+    breakTimeFloaty->setMayLeaveScreen(true);
     addChild(breakTimeFloaty);
     onSizeUpdated();
     revalidate();

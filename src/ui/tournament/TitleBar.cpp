@@ -19,12 +19,15 @@ std::shared_ptr<TitleBar> TitleBar::create(int league) {
 
     const float bandLeft = (W - BAND_WIDTH) / 2;
     const float railW = bandLeft + RAILING_UNDER_BAND;
-    auto railL = UIImages::plate("title-bar-railing", railW, 12);
+    auto railL = UIImages::plate("title-bar-railing", railW, RAILING_HEIGHT);
     railL->setName("railingLeft");
-    railL->setPosition(0, HEIGHT - 12);
-    auto railR = UIImages::plate("title-bar-railing", railW, 12);
+    railL->setPosition(0, HEIGHT - RAILING_HEIGHT);
+    auto railR = UIImages::plate("title-bar-railing", railW, RAILING_HEIGHT);
     railR->setName("railingRight");
-    railR->setPosition(W - railW, HEIGHT - 12);
+    railR->setPosition(W - railW, HEIGHT - RAILING_HEIGHT);
+    // Rails along the bar's foot, not frames of what stands above them.
+    railL->setLayoutRole(platform::LayoutRole::Apart);
+    railR->setLayoutRole(platform::LayoutRole::Apart);
     t->addChild(railL);
     t->addChild(railR);
     auto band = UIImages::plate("title-bar-band", BAND_WIDTH, HEIGHT);
@@ -43,6 +46,8 @@ std::shared_ptr<TitleBar> TitleBar::create(int league) {
     if (h > HEIGHT - 20) title->setScale((HEIGHT - 20) / h);
     title->setPosition((W - title->width()) / 2, 20);
     t->addChild(title);
+    t->declareOverlap(railL, title);
+    t->declareOverlap(railR, title);
 
     const float textW = std::max(0.0f, W / 2 - 308);
     for (auto* label : {&t->left_, &t->right_}) {
@@ -76,8 +81,13 @@ void TitleBar::place(const MyLabelPtr& label, bool leading) {
     const bool rtl = uiDirection().orientation < 0;
     const bool atLeft = leading != rtl;
     label->textHorizontalAlign(atLeft ? "left" : "right");
+    // A text that wraps to more lines than the bar holds is drawn smaller.
+    label->setScale(1);
     label->validate();
-    label->setPosition(atLeft ? TEXT_INSET : barWidth_ - TEXT_INSET - label->width(), TEXT_CENTRE_Y - label->height() / 2);
+    const float fits = 2 * (HEIGHT - RAILING_HEIGHT - 2 - TEXT_CENTRE_Y);
+    if (label->height() > fits) label->setScale(fits / label->height());
+    const float w = label->width(), h = label->height();
+    label->setPosition(atLeft ? TEXT_INSET : barWidth_ - TEXT_INSET - w, TEXT_CENTRE_Y - h / 2);
 }
 
 void TitleBar::setWidth(float) { throw std::logic_error(NOT_ALLOWED); }

@@ -18,6 +18,7 @@ public:
     static constexpr float TEXT_CENTRE_Y = 55;
     static constexpr float BAND_WIDTH = 400;
     static constexpr float RAILING_UNDER_BAND = 60;
+    static constexpr float RAILING_HEIGHT = 8;
     static constexpr const char* NOT_ALLOWED = "You are not allowed to modify this property";
 
     static std::shared_ptr<TitleBar> create(int league);

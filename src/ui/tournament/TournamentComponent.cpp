@@ -13,7 +13,7 @@
 
 namespace {
 constexpr float BAND_INSET = 10;
-constexpr float BAND_HEIGHT = 160;
+constexpr float BAND_HEIGHT = 172;
 constexpr float ICON_TOP = 18;
 constexpr float TITLE_HEIGHT = 44;
 constexpr float MARK_CENTRE_Y = 212;

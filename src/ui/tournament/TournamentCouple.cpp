@@ -20,7 +20,9 @@ void TournamentCouple::initialize() {
     setName("couple");
     setTouchable(false);
     arrow_ = ArrowSprite::create();
-    arrow_->setPosition(0, static_cast<float>(C::PAIR_ARROW_BEGIN_Y));
+    arrow_->setPosition(0, static_cast<float>(C::PAIR_ARROW_BEGIN_Y) - ArrowSprite::EDGE_GAP);
+    // Lines of neighbouring slots may cross on their way up.
+    arrow_->setLayoutRole(platform::LayoutRole::Over);
     arrow_->setVisible(false);
     addChild(arrow_);
 
@@ -115,6 +117,6 @@ void TournamentCouple::update() {
     const bool toRight = data->pair && (data->pair->index % 2) == 1;
     const float endX = dest->x + static_cast<float>(toRight ? C::USER_BADGE_OFFSET_X : -C::USER_BADGE_OFFSET_X);
     const float endY = dest->y + static_cast<float>(C::PAIR_ARROW_END_Y);
-    arrow_->pointTo(endX - data->x, endY - (data->y + static_cast<float>(C::PAIR_ARROW_BEGIN_Y)));
+    arrow_->pointTo(endX - data->x, endY + ArrowSprite::EDGE_GAP - (data->y + static_cast<float>(C::PAIR_ARROW_BEGIN_Y) - ArrowSprite::EDGE_GAP));
     arrow_->setArrowAlpha(dest->drawing ? dest->drawing->alpha() : 0);
 }

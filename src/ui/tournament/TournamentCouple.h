@@ -17,7 +17,7 @@ class TournamentCouple : public platform::Container {
 public:
     static constexpr float BADGE_GAP = 16;  // each badge's inner edge from the centre
     static constexpr float MEDAL_GAP = 21;  // each medal's inner edge from the centre
-    static constexpr float MEDAL_SIZE = 34;
+    static constexpr float MEDAL_SIZE = 40;
     static constexpr float LEAF_HEIGHT = 96;
     static constexpr float VS_WIDTH = 30;
     static constexpr std::uint32_t VS_OVER = 0x000000;

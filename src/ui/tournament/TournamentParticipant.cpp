@@ -36,7 +36,7 @@ void TournamentParticipant::initialize() {
     avatar_ = UIImages::image("avatar-1");
     avatar_->setName("avatar");
     avatar_->setScale(AVATAR_SCALE);
-    avatar_->setPosition((W - avatar_->width()) / 2, 4);
+    avatar_->setPosition((W - avatar_->width()) / 2, 1);
     addChild(avatar_);
 
     name_ = MyLabel::create();
@@ -94,7 +94,7 @@ void TournamentParticipant::placeCups() {
     const float iconW = cupsIcon_->width(), iconH = cupsIcon_->height();
     const float total = iconW + CUPS_GAP + cups_->width();
     const float left = (W - total) / 2;
-    const float mid = BG_H - 6 - iconH / 2;
+    const float mid = BG_H - 3 - iconH / 2;
     const bool rtl = uiDirection().orientation < 0;
     // Icon first on the leading side.
     const float iconX = rtl ? left + total - iconW : left;

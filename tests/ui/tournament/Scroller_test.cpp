@@ -167,9 +167,9 @@ TEST_F(ScrollerTest, SlotsFadeAtTheViewsEdgesAndArrowsTakeTheirDestinationsAlpha
     EXPECT_NEAR(semi->drawing->arrow()->alpha(), 0.7f * fin->drawing->alpha(), 1e-6);
     // The arrow ends under the final's right seat, on its bottom edge.
     const float endX = semi->x + semi->drawing->arrow()->length() * std::cos(semi->drawing->arrow()->rotation());
-    const float endY = semi->y - 82.5f + semi->drawing->arrow()->length() * std::sin(semi->drawing->arrow()->rotation());
+    const float endY = semi->y - 84.5f + semi->drawing->arrow()->length() * std::sin(semi->drawing->arrow()->rotation());
     EXPECT_NEAR(endX, fin->x + 86, 1e-2);
-    EXPECT_NEAR(endY, fin->y + 82.5f, 1e-2);
+    EXPECT_NEAR(endY, fin->y + 82.5f + 2, 1e-2);
     // Scrolled so that the final leaves the view: no arrow shows into it.
     board->setScrollTo(-600, 0);
     board->revalidate();
