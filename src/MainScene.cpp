@@ -294,7 +294,7 @@ void MainScene::setTournamentOffset(double seconds) {
         timers->offsetBetweenLeagues = static_cast<int>(std::clamp(seconds, 0.0, 864000.0));
 }
 void MainScene::startTournamentTimer(double seconds) {
-    if (auto& timers = App::_I_().tourTimer) timers->start(std::clamp(seconds, -1.0e9, 1.0e9));
+    if (auto& timers = App::_I_().tourTimer) timers->start(seconds);
 }
 
 void MainScene::openMainMenu(int league, double newsTime) {

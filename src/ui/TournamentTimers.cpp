@@ -21,6 +21,8 @@ void TournamentTimers::stopCountdown() {
 
 void TournamentTimers::start(double time) {
     if (!std::isfinite(time)) return;
+    // Within what the countdown's whole seconds can hold (some 31 years).
+    time = std::clamp(time, -MAX_SECONDS, MAX_SECONDS);
     stopCountdown();
     isLegendsStart_ = false;
     isChampionsStart_ = false;

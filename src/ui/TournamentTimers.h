@@ -42,7 +42,9 @@ public:
 
     // Begins a new countdown with `time` seconds to league 1's start (the
     // application-init key `tt`); a running one is dropped first and both
-    // announcement flags are cleared. A time that is not finite is ignored.
+    // announcement flags are cleared. A time that is not finite is ignored;
+    // one beyond MAX_SECONDS either way is held to it.
+    static constexpr double MAX_SECONDS = 1.0e9;
     void start(double time);
 
     // L - 2 x offset: seconds to league 1's start, negative once it started.

@@ -22,7 +22,7 @@ bool wholeNumber(const json& v, double lo, double hi, double& out) {
 
 // A run-length list of whole numbers: values 0..max, idle runs below 0.
 bool readIntegerChannel(const json& v, double max, std::vector<double>& out) {
-    if (!v.is_array()) return false;
+    if (!v.is_array() || v.size() > RemotePlayerController::MAX_BATCH_ENTRIES) return false;
     for (const auto& e : v) {
         double d = 0;
         if (!wholeNumber(e, -1e9, max, d)) return false;
@@ -32,7 +32,7 @@ bool readIntegerChannel(const json& v, double max, std::vector<double>& out) {
 }
 
 bool readDragChannel(const json& v, std::vector<double>& out) {
-    if (!v.is_array()) return false;
+    if (!v.is_array() || v.size() > RemotePlayerController::MAX_BATCH_ENTRIES) return false;
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto& e = v[i];
@@ -138,6 +138,14 @@ void RemotePlayerController::onPreShotMovieReceived(const Batch& b) {
         } catch (const std::exception& e) {
             Log::e(std::string("RemotePlayerController: applying the spin failed: ") + e.what());
         }
+    }
+    if (movie_.angleFrames.size() + b.angle.size() > MAX_WAITING_ENTRIES ||
+        movie_.powerFrames.size() + b.power.size() > MAX_WAITING_ENTRIES ||
+        movie_.dragFrames.size() + b.drag.size() > MAX_WAITING_ENTRIES) {
+        Log::e("RemotePlayerController: the replay is too far behind; the aiming waiting is skipped");
+        movie_.angleFrames.clear();
+        movie_.powerFrames.clear();
+        movie_.dragFrames.clear();
     }
     movie_.angleFrames.insert(movie_.angleFrames.end(), b.angle.begin(), b.angle.end());
     movie_.powerFrames.insert(movie_.powerFrames.end(), b.power.begin(), b.power.end());

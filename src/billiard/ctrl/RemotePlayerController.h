@@ -20,6 +20,13 @@ public:
     // More entries than this waiting in one list after a frame: a second frame
     // is played in the same rendered frame.
     static constexpr std::size_t CATCH_UP_ENTRIES = 15;
+    // A batch covers at most 60 frames, so an honest one holds a few hundred
+    // entries a channel; a longer one is refused.
+    static constexpr std::size_t MAX_BATCH_ENTRIES = 1024;
+    // What may wait in one list: about a minute of aiming that changed every
+    // frame. A batch that would go beyond it skips what was waiting (the
+    // channels carry values, not changes, so the replay goes on from there).
+    static constexpr std::size_t MAX_WAITING_ENTRIES = 4096;
 
     struct MovieFrame {
         int angle = 0;
@@ -45,8 +52,9 @@ public:
     };
     // Reads one batch. Angle entries are whole numbers up to 9999, power up
     // to 999, idle runs negative whole numbers; drag positions come in pairs
-    // of finite positive numbers; the spin is two finite numbers. Anything
-    // else is logged and gives none.
+    // of finite positive numbers; the spin is two finite numbers; no channel
+    // holds more than MAX_BATCH_ENTRIES. Anything else is logged and gives
+    // none.
     static std::optional<Batch> readBatch(std::string_view text);
     static std::optional<Batch> readBatchObject(const nlohmann::json& o);
 

@@ -11,6 +11,7 @@
 #include "engine/assets/AdvancedAssetManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
+#include "utils/StringUtils.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ScrollContainer.h"
@@ -19,6 +20,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "ui/IClickSound.h"
+#include "ui/TournamentTimers.h"
 #include "ui/UITheme.h"
 #include "ui/badges/CupsComponent.h"
 #include "ui/badges/LevelComponent.h"
@@ -305,7 +307,8 @@ void MainMenu::initialize() {
 
     // 1. Friend requests.
     listenApp(FRIENDS_REQUESTS, [this](platform::Event&) { requestMark_->setVisible(true); });
-    // 2. The tournament countdown comes with the tournament timers.
+    // 2. The tournament countdown, while the tournament has not started.
+    if (const auto& timers = App::_I_().tourTimer; timers && timers->getTimeToTournament() > 0) startTimer();
     // 3. The league the player takes part in.
     if (tournamentLeagueParticipant_ > 0) {
         auto mark = platform::Container::create();
@@ -772,9 +775,64 @@ void MainMenu::unlistenApp(const std::string& type) {
     appListeners_.erase(it);
 }
 
+void MainMenu::startTimer() {
+    const auto& timers = App::_I_().tourTimer;
+    auto& holder = tiles_[3].holder;
+    const float tileW = tiles_[3].button->width();
+    auto make = [&](bool shadow) {
+        auto l = MyLabel::create();
+        l->setName(shadow ? "tournament-countdown-shadow" : "tournament-countdown");
+        platform::TextFormat format = UITheme::TEXT_FORMAT_18;
+        if (shadow) format.color = 0x000000;
+        l->style(format);
+        l->textHorizontalAlign("center");
+        // 4 narrower than the tile, so the shadow 2 further right stays on it.
+        l->setWidth(tileW - 4);
+        l->setTouchable(false);
+        if (shadow) l->setAlpha(0.7f);
+        return l;
+    };
+    countdownShadow_ = make(true);
+    countdown_ = make(false);
+    // The shadow lies under the text; both are one mark on the tile.
+    countdownShadow_->setLayoutRole(platform::LayoutRole::Over);
+    countdown_->setLayoutRole(platform::LayoutRole::Over);
+    holder->addChild(countdownShadow_);
+    holder->addChild(countdown_);
+    updateTimer();
+    // Below the tile, on the line the cost labels take under the match tiles.
+    const float y = tiles_[3].button->height() + 8;
+    countdown_->setPosition(1, y);
+    countdownShadow_->setPosition(3, y + 2);
+    countdownTick_ = timers->addHandlerCallback([this] { updateTimer(); });
+    countdownStart_ = timers->addLegendsStartCallback([this] { stopTimer(); });
+}
+
+void MainMenu::updateTimer() {
+    const auto& timers = App::_I_().tourTimer;
+    if (!countdown_ || !timers) return;
+    const std::string text = StringUtils::secondsToString(static_cast<long long>(timers->getTimeToTournament()));
+    if (countdown_->text() == text) return;
+    countdown_->setText(text);
+    countdownShadow_->setText(text);
+}
+
+void MainMenu::stopTimer() {
+    if (const auto& timers = App::_I_().tourTimer) {
+        timers->removeHandlerCallback(countdownTick_);
+        timers->removeLegendsStartCallback(countdownStart_);
+    }
+    countdownTick_ = countdownStart_ = 0;
+    if (countdown_) countdown_->removeFromParent();
+    if (countdownShadow_) countdownShadow_->removeFromParent();
+    countdown_.reset();
+    countdownShadow_.reset();
+}
+
 void MainMenu::dispose() {
     if (isDisposed_) return;
     removeLoading();
+    stopTimer();
     freeEnergy_->dispose();
     auto& clock = platform::FrameClock::main();
     if (bannerCall_) clock.remove(bannerCall_);

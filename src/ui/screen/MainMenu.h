@@ -102,6 +102,10 @@ public:
     const std::shared_ptr<platform::DisplayObject>& cups() const { return cups_; }
     const std::shared_ptr<LoadingIndicator>& loading() const { return loading_; }
     const std::shared_ptr<platform::DisplayObject>& cueBanner() const { return cueBanner_; }
+    // The countdown to the tournament start on the tournament tile, and its
+    // shadow; null once league 1 has started (or when it had at build).
+    const std::shared_ptr<MyLabel>& tournamentCountdown() const { return countdown_; }
+    const std::shared_ptr<MyLabel>& tournamentCountdownShadow() const { return countdownShadow_; }
 
 private:
     struct Tile {
@@ -137,6 +141,10 @@ private:
                                std::optional<std::int32_t> requiredCups, std::function<void()> action);
     void checkCueExp();
     void showLoading();
+    // The tournament countdown: on the timers' per-second ticks until league 1 starts.
+    void startTimer();
+    void updateTimer();
+    void stopTimer();
     void removeLoading();
     void listenApp(const std::string& type, std::function<void(platform::Event&)> fn);
     void unlistenApp(const std::string& type);
@@ -166,6 +174,8 @@ private:
     std::map<std::string, platform::ListenerHandle> appListeners_;
     platform::ListenerHandle goldTouch_ = 0, energyTouch_ = 0, rowScroll_ = 0;
     std::uint64_t bannerCall_ = 0;
+    std::shared_ptr<MyLabel> countdown_, countdownShadow_;
+    std::uint64_t countdownTick_ = 0, countdownStart_ = 0;
     // Slots of the last layout, by object.
     std::vector<Slot> slots_;
     // Alive while the menu is; the delayed calls and tweens hold it weakly.

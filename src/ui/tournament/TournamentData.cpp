@@ -120,12 +120,11 @@ void TournamentData::applyBracket(const json& data) {
             continue;
         }
         PairData* slot = first;
-        for (std::size_t m = 0; m < round.size(); ++m) {
+        if (round.size() > static_cast<std::size_t>(count))
+            Log::ee("Tournament round $$ names $$ slots, which the bracket lacks; ignored", r,
+                    round.size() - static_cast<std::size_t>(count));
+        for (std::size_t m = 0; m < round.size() && m < static_cast<std::size_t>(count); ++m) {
             const json& rec = round[m];
-            if (m >= static_cast<std::size_t>(count)) {
-                Log::ee("Tournament match record names slot $$ of round $$, which the bracket lacks; ignored", m, r);
-                continue;
-            }
             PairData* target = slot;
             slot = slot ? slot->next : nullptr;
             if (!target) break;
@@ -142,7 +141,8 @@ void TournamentData::applyBracket(const json& data) {
             else target->status = PairData::MATCH_STATUS_IN_PROGRESS;
             applySeat(target->u1, lid, boolOr(rec, "lo", false), winner);
             applySeat(target->u2, rid, boolOr(rec, "ro", false), winner);
-            if (lid == myID || rid == myID) {
+            // Only a player's id names the player's slot (an empty or unset seat never does).
+            if (myID > 0 && (lid == myID || rid == myID)) {
                 myRoundIndex = r;
                 myMatchIndex = static_cast<int>(m);
             }

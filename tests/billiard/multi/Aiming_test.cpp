@@ -124,6 +124,43 @@ TEST(Replay, FallingBehindPlaysTwoFramesAtOnceAndTheSpinAtOnce) {
     EXPECT_EQ(r.selectedAngle(), 1039);
 }
 
+TEST(Replay, ABatchOverItsBoundIsRefusedInEveryChannel) {
+    const auto list = [](std::size_t n, const char* entry) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + std::string(entry);
+        return out + "]";
+    };
+    const std::size_t max = RemotePlayerController::MAX_BATCH_ENTRIES;
+    for (const char* key : {"a", "p", "dm"}) {
+        const char* entry = std::string(key) == "dm" ? "-1" : "7";
+        EXPECT_TRUE(RemotePlayerController::readBatch(R"({")" + std::string(key) + "\":" + list(max, entry) + "}"))
+            << key << " at its bound";
+        EXPECT_FALSE(RemotePlayerController::readBatch(R"({")" + std::string(key) + "\":" + list(max + 1, entry) + "}"))
+            << key << " over its bound";
+    }
+}
+
+TEST(Replay, AFloodOfBatchesKeepsWhatWaitsBoundedAndTheShotStillComes) {
+    OnlineDuel d(3);
+    toBreakUnplayed(d);
+    RemotePlayerController& r = replay(d);
+    RemotePlayerController::Batch b;
+    for (std::size_t i = 0; i < RemotePlayerController::MAX_BATCH_ENTRIES; ++i) b.angle.push_back(static_cast<double>(1000 + i % 900));
+    b.power.assign(b.angle.size(), 300);
+    std::size_t most = 0;
+    for (int i = 0; i < 2000; ++i) {
+        r.onPreShotMovieReceived(b);
+        most = std::max(most, r.movie().longest());
+    }
+    EXPECT_LE(most, RemotePlayerController::MAX_WAITING_ENTRIES);
+    auto shot = RemotePlayerController::readBatch(R"({"a":[4321],"p":[650],"shot":1,"spin":[0,0]})");
+    ASSERT_TRUE(shot);
+    r.onPreShotMovieReceived(*shot);
+    for (int i = 0; i < 4000 && d.client(1).game().phase().isAiming(); ++i) d.client(1).frame();
+    ASSERT_TRUE(d.client(1).game().phase().isOngoingShot()) << "the shot is played after what waited";
+    EXPECT_EQ(r.selectedAngle(), 4321);
+}
+
 TEST(Replay, TheOpponentsDragStaysInTheTurnsAreaAndTheShotWaitsForIt) {
     OnlineDuel d(3);
     toBreakUnplayed(d);

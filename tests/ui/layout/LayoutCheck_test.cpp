@@ -54,6 +54,7 @@
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/DisconnectedScreen.h"
 #include "ui/screen/FindOpponentScreen.h"
+#include "ui/TournamentTimers.h"
 #include "ui/screen/MainMenu.h"
 #include "ui/signup/PersonalInfoForSignUp.h"
 #include "ui/signup/SignUpScreen.h"
@@ -496,6 +497,9 @@ TEST_P(LayoutCheck, Screens) {
     app.config->priceAdeptGame = 3;
     app.user->updateFromVO({{"u", farsi ? "مهمان۷" : "Guest7"}, {"a", 4}, {"g", 300}, {"e", 10}, {"cp", 120}, {"l", 3}, {"fet", 0}});
     app.preferences->setIsUserGuest(true);
+    // The tournament tile counts down, a day away: the countdown's longest text.
+    app.tourTimer->offsetBetweenLeagues = 3600;
+    app.tourTimer->start(90061);
     for (bool tutorial : {true, false}) {
         app.preferences->setTutorialModeOn(tutorial);
         screens->purge();

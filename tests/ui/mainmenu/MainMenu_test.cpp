@@ -27,7 +27,9 @@
 #include "ui/mainmenu/AppMainMenuHost.h"
 #include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/screen/GameScreen.h"
+#include "ui/TournamentTimers.h"
 #include "ui/screen/MainMenu.h"
+#include "utils/StringUtils.h"
 #include "ui/screen/ScreenController.h"
 
 namespace {
@@ -472,6 +474,49 @@ TEST_F(MainMenuTest, ExitAnimationTakesTouchesAwayAndFinishesOnce) {
     run(1);
     EXPECT_TRUE(menu->isEnterAnimationOver());
     EXPECT_LT(menu->cups()->y() + menu->cups()->height(), App::DESIGH_H);
+}
+
+// The tournament tile counts down to league 1's start on the timers' ticks
+// and drops the countdown when league 1 starts; a menu built after the start
+// shows none, and a disposed one leaves nothing on the timers.
+TEST_F(MainMenuTest, TournamentCountdownFollowsTheTimers) {
+    auto& timers = *App::_I_().tourTimer;
+    timers.offsetBetweenLeagues = 60;
+    timers.start(3725);
+    build();
+    ASSERT_TRUE(menu->tournamentCountdown());
+    ASSERT_TRUE(menu->tournamentCountdownShadow());
+    const std::string first = menu->tournamentCountdown()->text();
+    EXPECT_EQ(first, StringUtils::secondsToString(static_cast<long long>(timers.getTimeToTournament())));
+    EXPECT_EQ(menu->tournamentCountdownShadow()->text(), first);
+    EXPECT_EQ(menu->tournamentCountdown()->parent(), menu->tournamentButton()->parent());
+    run(2);
+    EXPECT_NE(menu->tournamentCountdown()->text(), first);
+    EXPECT_EQ(menu->tournamentCountdown()->text(),
+              StringUtils::secondsToString(static_cast<long long>(timers.getTimeToTournament())));
+    // League 1 starts: both labels go and the ticks stop reaching the menu.
+    timers.start(1.5);
+    run(2.5);
+    EXPECT_TRUE(timers.isLegendsStart());
+    EXPECT_FALSE(menu->tournamentCountdown());
+    EXPECT_FALSE(menu->tournamentCountdownShadow());
+    EXPECT_TRUE(menu->tournamentButton()->isEnabled());
+
+    // Built after the start: no countdown.
+    build();
+    EXPECT_FALSE(menu->tournamentCountdown());
+
+    // Disposed with the countdown running: its handlers leave the timers.
+    timers.start(500);
+    build();
+    ASSERT_TRUE(menu->tournamentCountdown());
+    auto label = menu->tournamentCountdown();
+    const std::string shown = label->text();
+    screens->purge();
+    menu = nullptr;  // gone: a handler left on the timers would reach freed memory
+    run(3);
+    EXPECT_EQ(label->text(), shown);
+    EXPECT_FALSE(label->parent());
 }
 
 TEST_F(MainMenuTest, DisposalDropsListenersTimersAndLateAnswers) {

@@ -19,7 +19,7 @@ function keyGuard(key) {
   };
 }
 
-function createAdmin({ control, clock, store }) {
+function createAdmin({ control, clock, store, tournaments }) {
   const router = express.Router();
   router.use('/admin', express.json({ limit: MAX_BODY }));
 
@@ -101,6 +101,7 @@ function createAdmin({ control, clock, store }) {
     store.grantHonor(user.id, b.honor, { announced: false });
   });
   route('/state', () => ({ held: control.held.length, faults: control.faults.length, now: clock.now() }));
+  if (tournaments) tournaments.mountAdmin(route, { findUser, clock });
   return router;
 }
 

@@ -37,7 +37,7 @@ function createServices(settings) {
     adminApp.disable('x-powered-by');
     adminApp.set('etag', false);
     adminApp.use(keyGuard(adminKey));
-    adminApp.use(createAdmin({ control, clock, store: backend.store }));
+    adminApp.use(createAdmin({ control, clock, store: backend.store, tournaments: backend.backend.tournaments }));
     adminApp.use(multiplayer.adminRouter);
     finish(adminApp);
   }

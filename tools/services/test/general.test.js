@@ -177,11 +177,16 @@ test('tournaments: not ready before the league starts, then a bracket that settl
     players.push({ tkn, id: (await api.me(tkn)).id, cups: 1000 + 10 * i });
   }
   const tkn = players[0].tkn;
-  await api.admin('/time', { now: day - 50 });
-  assert.equal((await api.post('/getAppInit', { tkn })).d.tt, 50);
+  await api.admin('/time', { now: day - 901 });
+  assert.equal((await api.post('/getAppInit', { tkn })).d.tt, 901);
   assert.equal((await api.post('/getAppInit', { tkn })).d.tl, 1);
-  assert.deepEqual((await api.post('/getTournamentAllData', { tkn, tl: '1' })).d, { t: day - 50 });
+  assert.deepEqual((await api.post('/getTournamentAllData', { tkn, tl: '1' })).d, { t: day - 901 });
   assert.deepEqual(codesOf(await api.post('/getTournamentAllData', { tkn, tl: '4' })), [-1]);
+  // Drawn 15 minutes ahead: the first round, not started.
+  await api.admin('/time', { now: day - 900 });
+  const ahead = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d;
+  assert.deepEqual([ahead.cr, ahead.nrt, ahead.td.length], [1, day, 8]);
+  assert.ok(ahead.td[0].every((m) => m.w === -1 || m.lid === 0 || m.rid === 0));
 
   await api.admin('/time', { now: day + 10 });
   const all = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d;
@@ -212,6 +217,9 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   const reported = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d.td[0][all.td[0].indexOf(upset)];
   assert.deepEqual(reported, { ...upset, w: weaker, ro: true });
 
+  // Both players of the other pairings came to their rooms; nobody reported a result.
+  const { noteArrival } = api.services.backend.backend.tournaments;
+  for (const m of real.slice(1)) for (const id of [m.lid, m.rid]) noteArrival(m.id, id);
   await api.admin('/time', { now: day + 420 + 1 });
   const crr = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(crr.cr, 2);
@@ -219,15 +227,20 @@ test('tournaments: not ready before the league starts, then a bracket that settl
   for (const m of real.slice(1)) {
     const decided = crr.td[0][all.td[0].indexOf(m)];
     const byCups = Math.max(...[m.lid, m.rid].map((id) => players.find((p) => p.id === id).cups));
-    assert.equal(players.find((p) => p.id === decided.w).cups, byCups);
+    assert.equal(players.find((p) => p.id === decided.w).cups, byCups, 'undecided at the round end: more cups wins');
   }
 
+  // Nobody comes to a room of a later round: at each entry deadline those matches go to
+  // nobody, both seats offline, and the seat they feed stays empty.
   await api.admin('/time', { now: day + 8 * 420 + 300 + 5 });
   const over = (await api.post('/getTournamentCrrData', { tkn, tl: '1' })).d;
   assert.equal(over.td, undefined);
   assert.equal(over.cr, undefined);
-  const final = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td[7][0];
-  const cupsOf = (id) => players.find((p) => p.id === id).cups;
-  const best = cupsOf(final.lid) > cupsOf(final.rid) ? final.lid : final.rid;
-  assert.equal(final.w, best, 'the one with more cups wins when nobody reports a result');
+  const td = (await api.post('/getTournamentAllData', { tkn, tl: '1' })).d.td;
+  assert.ok(td.flat().every((m) => m.w !== -1), 'every match decided');
+  const noShow = td[1].find((m) => m.lid > 0 && m.rid > 0);
+  assert.ok(noShow, 'a second-round match of two players');
+  assert.deepEqual([noShow.w, noShow.lo, noShow.ro], [0, true, true]);
+  const fed = td[2][td[1].indexOf(noShow) >> 1];
+  assert.equal(td[1].indexOf(noShow) % 2 === 0 ? fed.lid : fed.rid, 0);
 });

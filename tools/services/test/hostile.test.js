@@ -320,3 +320,76 @@ it('login tokens lapse unless the sign-in renews them, and a password change end
     await api.admin('/time', { now: null });
   }
 });
+
+it('aiming is relayed within its bound a turn: a flood reaches the other player only so far', async () => {
+  const { ma, mb } = await pairedMatch(api, freshLobby());
+  const batch = JSON.stringify({ a: Array.from({ length: 60 }, (_, i) => 1000 + i), spin: [0, 0] });
+  for (let i = 0; i < 2000; i++) ma.send('preShotMovie', batch, false);
+  // Messages of one connection keep their order: once the chat is there, every relay is.
+  ma.send('chat', 7);
+  assert.deepEqual(await mb.next('chat'), [7]);
+  const relayed = mb.types().filter((t) => t === 'preShotMovie').length;
+  assert.ok(relayed >= 20 && relayed <= 30, `relayed ${relayed} of 2000`);
+  await api.logShows(/aiming of turn 1 dropped: too many messages/);
+
+  // The bucket fills again with the room's time, not beyond its size.
+  await api.admin('/rooms/advance', { ms: 4000 });
+  for (let i = 0; i < 100; i++) ma.send('preShotMovie', batch, false);
+  ma.send('chat', 8);
+  assert.deepEqual(await mb.next('chat'), [8]);
+  const more = mb.types().filter((t) => t === 'preShotMovie').length - relayed;
+  assert.ok(more >= 20 && more <= 30, `relayed ${more} of 100 four seconds later`);
+
+  // Big batches are bounded in characters as well, and the shot's batch always goes through.
+  await api.admin('/rooms/advance', { ms: 4000 });
+  const big = JSON.stringify({ a: Array.from({ length: 12000 }, () => 1234), spin: [0, 0] });
+  for (let i = 0; i < 10; i++) ma.send('preShotMovie', big, false);
+  ma.send('preShotMovie', batch, true);
+  const [shot, last] = await mb.next('preShotMovie').then(async function skip(args) {
+    return args[1] === true ? args : mb.next('preShotMovie').then(skip);
+  });
+  assert.equal(shot, batch);
+  assert.equal(last, true);
+  await api.logShows(/dropped: too many characters/);
+});
+
+it('a match is entered only with its entry paid: energy and a current cue with charge left', async () => {
+  const setUser = (acct, set) => api.admin('/user', { id: acct.id, set });
+  const energyOf = async (acct) => (await api.me(acct.token)).e;
+
+  // Nobody without the energy, or with its current cue out of charge, is paired or seated.
+  const broke = await guest(api);
+  await setUser(broke, { energy: 0 });
+  await assert.rejects(joinOrCreate(port, broke, 'QuickLobby', freshLobby()), /not enough energy/);
+  const worn = await guest(api);
+  await setUser(worn, { cueCharge: { cue: 2, charge: 0 } });
+  await setUser(worn, { cueCurrent: 2 });
+  await assert.rejects(joinOrCreate(port, worn, 'QuickLobby', freshLobby()), /no charge left/);
+  const friend = await guest(api);
+  await assert.rejects(joinOrCreate(port, broke, 'FriendlyMatch', `Friendly_${broke.id}_${friend.id}`, { matchType: 2 }),
+    /not enough energy/);
+
+  // Energy spent elsewhere between joining and the start calls the match off; neither pays.
+  const a = await guest(api);
+  const b = await guest(api);
+  const ma = await joinOrCreate(port, a, 'FriendlyMatch', `Friendly_${a.id}_${b.id}`, { matchType: 2 });
+  await setUser(a, { energy: 1 });
+  const before = await energyOf(b);
+  // The second player's join is the match's start: it fails, and the first player is let go.
+  await assert.rejects(joinOrCreate(port, b, 'FriendlyMatch', `Friendly_${a.id}_${b.id}`, { matchType: 2 }));
+  await ma.closed();
+  assert.deepEqual(ma.types().filter((t) => t === 'welcome'), []);
+  assert.equal(await energyOf(b), before);
+  assert.equal(await energyOf(a), 1);
+  await api.logShows(/called off at its start: not enough energy/);
+
+  // A paid entry: both pay the friendly match's price once.
+  const c = await guest(api);
+  const d = await guest(api);
+  const [ec, ed] = [await energyOf(c), await energyOf(d)];
+  const mc = await joinOrCreate(port, c, 'FriendlyMatch', `Friendly_${c.id}_${d.id}`, { matchType: 2 });
+  const md = await joinOrCreate(port, d, 'FriendlyMatch', `Friendly_${c.id}_${d.id}`, { matchType: 2 });
+  await mc.next('welcome');
+  await md.next('welcome');
+  assert.deepEqual([await energyOf(c), await energyOf(d)], [ec - seed.config.pfc, ed - seed.config.pfc]);
+});

@@ -109,6 +109,19 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
   const api = {
     port, base,
     log: () => errText,
+    // Resolves once the log shows the pattern: its lines come on a pipe of their own, after
+    // the room messages that caused them.
+    logShows(re) {
+      if (re.test(errText)) return Promise.resolve();
+      return new Promise((resolve) => {
+        const check = () => {
+          if (!re.test(errText)) return;
+          child.stderr.off('data', check);
+          resolve();
+        };
+        child.stderr.on('data', check);
+      });
+    },
     // Null while the process runs, else its exit code (or signal).
     exitCode: () => exitCode,
     async post(p, fields = {}) {
@@ -138,6 +151,15 @@ async function startProcess({ db, redis, manual = true, dir, env = {}, logs = fa
     },
   };
   return api;
+}
+
+// One service process for a whole test file: started before its first test, closed after
+// its last; `it` is a test with a time-out that only keeps a broken build from hanging.
+function serviceForFile(test, options) {
+  const svc = { it: (name, fn) => test(name, { timeout: 120000 }, fn) };
+  test.before(async () => { svc.api = await startProcess(options); });
+  test.after(() => svc.api.close());
+  return svc;
 }
 
 class Mailbox {
@@ -270,5 +292,5 @@ async function playShot(shooter, other, shot, world = snapshot()) {
 }
 
 module.exports = {
-  startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
+  serviceForFile, startProcess, startRedis, freePort, firstLine, Mailbox, account, guest, client, joinOrCreate, mpPost, snapshot, report, playShot, pairedMatch,
 };

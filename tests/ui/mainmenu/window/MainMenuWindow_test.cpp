@@ -12,6 +12,7 @@
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/display/Container.h"
+#include "ui/TournamentTimers.h"
 #include "ui/UIManagers.h"
 #include "ui/component/Gold.h"
 #include "ui/component/MainMenuButton.h"
@@ -54,6 +55,9 @@ protected:
         app.config->priceAdeptGame = 3;
         app.user->updateFromVO({{"u", "Guest7"}, {"a", 4}, {"g", 300}, {"e", 10}, {"cp", 120}, {"l", 3}, {"fet", 0}});
         app.preferences->setIsUserGuest(true);
+        // A day and an hour to the tournament: the tile shows its countdown.
+        app.tourTimer->offsetBetweenLeagues = 3600;
+        app.tourTimer->start(90061);
     }
     void TearDown() override {
         if (auto s = ScreenController::instance()) s->purge();
@@ -89,6 +93,19 @@ TEST_P(MainMenuWindow, DrawsTheMenuOnItsSidesInAndOutOfTutorialMode) {
         // Settings stand at the leading top corner, gold at the trailing one.
         EXPECT_EQ(menu->settingsButton()->getBounds(stage.get()).x > W / 2.f, rtl);
         EXPECT_EQ(menu->gold()->getBounds(stage.get()).x > W / 2.f, !rtl);
+        // The tournament countdown's white text stands under the tournament tile
+        // (greyed with the tile in tutorial mode).
+        ASSERT_TRUE(menu->tournamentCountdown());
+        const auto tile = menu->tournamentButton()->getBounds(stage.get());
+        const auto text = menu->tournamentCountdown()->getBounds(stage.get());
+        EXPECT_GE(text.y, tile.y + tile.height);
+        int white = 0;
+        for (float y = text.y; y < text.y + text.height; y += 1)
+            for (float x = text.x; x < text.x + text.width; x += 1) {
+                const Rgb c = at(x, y);
+                white += tutorial ? (c.r > 110 && c.g > 110 && c.b > 110) : (c.r > 220 && c.g > 220 && c.b > 220);
+            }
+        EXPECT_GT(white, 20);
     }
 }
 

@@ -129,4 +129,11 @@ module.exports = [
   ALTER TABLE tokens ADD COLUMN renewed_at INTEGER NOT NULL DEFAULT 0;
   UPDATE tokens SET renewed_at = CAST(strftime('%s', 'now') AS INTEGER);
   `,
+  // Tournaments: who came to each match room, and the entrants the service plays itself
+  // (1: their matches are decided by the service, 2: a service player plays their side).
+  `
+  ALTER TABLE tournament_matches ADD COLUMN la INTEGER NOT NULL DEFAULT 0;
+  ALTER TABLE tournament_matches ADD COLUMN ra INTEGER NOT NULL DEFAULT 0;
+  ALTER TABLE tournament_entrants ADD COLUMN scripted INTEGER NOT NULL DEFAULT 0;
+  `,
 ];

@@ -8,6 +8,7 @@ const { EightBallRules } = require('../rules');
 const { MATCH_MESSAGES, readShotReport, readSnapshot } = require('../codec');
 const { writeResults } = require('../results');
 const { HonorWatch } = require('../honors');
+const { entryShortfall } = require('../entry');
 
 const QUICK_JOIN_WINDOW_MS = 15000;
 const REJOIN_WINDOW_MS = 60000;
@@ -51,6 +52,16 @@ const REPLAY_LEAD_FRAMES = 60;
 const SHOT_TRANSIT_MS = 5000;
 // How long after the shot was played the room waits for a report before it rules without one:
 // (1200 + 60) / 15 s + 5 s = 89 s.
+// Aiming is relayed at the pace a device records it: a batch a second while aiming, one at
+// each cue-ball drag start and end, and a world update after each drag. A turn's relay is
+// bounded in messages (a bucket of AIM_BURST, refilled AIM_PER_SECOND a second on the room
+// clock) and in characters, so a flood neither reaches the other player nor piles up in its
+// connection. The shot's own batch, once a turn, is always relayed. An honest device sends at
+// most about 1.3 KB of aiming a second.
+const AIM_BURST = 30;
+const AIM_PER_SECOND = 6;
+const AIM_CHARS_PER_TURN = 256 * 1024;
+
 const SHOT_GUARD_MS = Math.ceil((LONGEST_SHOT_STEPS + REPLAY_LEAD_FRAMES) * 1000 / SLOWEST_FRAMES_PER_SECOND) + SHOT_TRANSIT_MS;
 
 class MatchRoom extends ServiceRoom {
@@ -124,6 +135,10 @@ class MatchRoom extends ServiceRoom {
     this.checkRefused(auth.userId);
     const index = this.players.indexOf(auth.userId);
     if (index < 0) throw new Error('not a player of this match');
+    if (this.phase === 'waiting') {
+      const short = entryShortfall(this.svc, auth.userId, this.entryCosts());
+      if (short) throw new Error(short);
+    }
     client.userData = { ...this.keepAliveData(auth.userId), index };
     if (this.phase === 'over') {
       this.sendTo(client, 'matchOver', JSON.stringify(this.results.get(auth.userId) || {}));
@@ -262,10 +277,10 @@ class MatchRoom extends ServiceRoom {
   }
 
   greet() {
+    if (!this.chargeEntry()) return;
     if (this.joinWindow) this.joinWindow();
     this.joinWindow = null;
     this.phase = 'greeted';
-    this.spendEnergy();
     const { store } = this.svc;
     this.bonus = this.players.map((id) => {
       const user = store.user(id);
@@ -281,18 +296,31 @@ class MatchRoom extends ServiceRoom {
     for (let i = 0; i < 2; i++) this.sendTo(this.seats[i], 'welcome', JSON.stringify(this.greetingJson(i)), i === 0, this.seed);
   }
 
-  spendEnergy() {
-    const price = this.energyPrice();
-    if (!(price > 0)) return;
-    for (const id of this.players) {
-      const user = this.svc.store.user(id);
-      try {
-        this.svc.store.spendEnergy(user, price);
-      } catch {
-        console.error(`${this.roomName} ${this.roomId}: a player entered without the energy`);
+  // Both players pay the match's entry as it starts, in one transaction: a player who can no
+  // longer pay (it spent its energy or its cue's charge elsewhere since it joined) calls the
+  // match off, and neither pays. A quick match sends both back to the lobby.
+  chargeEntry() {
+    const costs = this.entryCosts();
+    const { db, store } = this.svc;
+    let short = null;
+    db.transaction(() => {
+      for (const id of this.players) {
+        short = entryShortfall(this.svc, id, costs);
+        if (short) return;
       }
-    }
+      if (costs.energy > 0) for (const id of this.players) store.spendEnergy(store.user(id), costs.energy);
+    }).immediate();
+    if (!short) return true;
+    console.error(`${this.roomName} ${this.roomId}: called off at its start: ${short}`);
+    this.phase = 'over';
+    this.clearTimers();
+    if (this.matchType === 1 || this.matchType === 4) for (const c of this.seats) if (c) this.sendTo(c, 'retry');
+    this.disconnect();
+    return false;
   }
+
+  // The energy the match costs and whether it asks for a cue with charge left.
+  entryCosts() { return { energy: this.energyPrice(), cue: true }; }
 
   energyPrice() { return 0; }
 
@@ -337,12 +365,13 @@ class MatchRoom extends ServiceRoom {
           // The turn's time no longer counts: the shot is ruled from the reports, which a
           // slow device sends only once it has rolled the shot out.
           this.setGuard(SHOT_GUARD_MS);
+          return this.relay(index, type, [args[0], args[1]]);
         }
-        return this.relay(index, type, [args[0], args[1]]);
+        return this.relayAiming(index, type, [args[0], args[1]], args[0].length);
       case 'worldUpdate':
         if (index !== shooter || this.shotPlayed) return;
         this.world = readSnapshot(args[0]);
-        return this.relay(index, type, args);
+        return this.relayAiming(index, type, args, args[0].length);
       case 'pocketSelected':
         if (index !== shooter || this.pocketCalled || this.shotPlayed) return;
         this.pocketCalled = true;
@@ -367,6 +396,26 @@ class MatchRoom extends ServiceRoom {
 
   relay(from, type, args) {
     if (this.inPlay(1 - from)) this.sendTo(this.seats[1 - from], type, ...args);
+  }
+
+  // Relays a piece of the shooter's aiming within the turn's bound; what is over it is dropped
+  // (logged once a turn for each bound). So a player who stops reading holds at most a turn's bound of it.
+  relayAiming(from, type, args, chars) {
+    const a = this.aim;
+    const now = this.svc.timers.now();
+    a.tokens = Math.min(AIM_BURST, a.tokens + ((now - a.at) * AIM_PER_SECOND) / 1000);
+    a.at = now;
+    let why = null;
+    if (a.tokens < 1) why = 'too many messages';
+    else if (a.chars + chars > AIM_CHARS_PER_TURN) why = 'too many characters';
+    if (why) {
+      if (!a.warned.has(why)) console.error(`${this.roomName} ${this.roomId}: aiming of turn ${this.rules.turn.number} dropped: ${why}`);
+      a.warned.add(why);
+      return;
+    }
+    a.tokens -= 1;
+    a.chars += chars;
+    this.relay(from, type, args);
   }
 
   // A report counts once per player per shot, and only once the shot was played: a late
@@ -471,6 +520,7 @@ class MatchRoom extends ServiceRoom {
     this.shotMovie = null;
     this.pocketCalled = false;
     this.reports = [null, null];
+    this.aim = { tokens: AIM_BURST, at: this.svc.timers.now(), chars: 0, warned: new Set() };
     const record = this.rules.turnRecord();
     if (this.honorWatch) this.honorWatch.turnStarted(record.p);
     const seconds = Math.trunc(record.time);
@@ -555,9 +605,15 @@ class FriendlyMatch extends MatchRoom {
   energyPrice() { return this.svc.catalog.seed.config.pfc; }
 }
 
+// How often a tournament room looks at the bracket, which decides a match at the round's entry
+// deadline (for the player who came) and at the round's end (by cups).
+const BRACKET_WATCH_MS = 2000;
+
 class TournamentMatch extends MatchRoom {
   static matchTypeOf() { return 3; }
 
+  // The players, in the bracket's left-right order, come from the back end's bracket named by
+  // the room id; nothing of the room data the client sends picks them.
   async resolvePlayers(roomId) {
     const m = /^TournamentMatch_([1-9][0-9]{0,12})$/.exec(roomId);
     if (!m) return null;
@@ -567,11 +623,82 @@ class TournamentMatch extends MatchRoom {
     return [seated.left, seated.right];
   }
 
+  // A round's entry was paid when the player took its seat in the league; a cue out of charge
+  // does not forfeit a round.
+  entryCosts() { return { energy: 0, cue: false }; }
+
+  async onCreate(options) {
+    await super.onCreate(options);
+    if (this.phase !== 'waiting') return;
+    this.seatServicePlayer();
+    this.watchBracket();
+  }
+
+  // Only a player the bracket seats in this match, while its round lets the player in. Once
+  // the room is over, its players are only told the result.
+  onJoin(client, options, auth) {
+    if (this.phase === 'over') return super.onJoin(client, options, auth);
+    this.svc.tournaments.admit(this.matchId, auth.userId);
+    super.onJoin(client, options, auth);
+    this.svc.tournaments.noteArrival(this.matchId, auth.userId);
+  }
+
   onTournamentResult(winner, offline) {
     // The players were taken in the bracket's left-right order. A match the bracket decided
     // meanwhile (its round ended) keeps that decision.
     this.svc.tournaments.recordResult(this.matchId, this.players[winner],
       { leftOffline: offline[0], rightOffline: offline[1] });
+  }
+
+  // The bracket may decide the match while the room holds it: the other player missed the
+  // entry deadline (the one who came is told it won), or the round ended first (the bracket's
+  // decision stands, and the room ends with it).
+  watchBracket() {
+    this.after(BRACKET_WATCH_MS, () => {
+      if (this.phase === 'over') return;
+      const seated = this.svc.tournaments.matchPlayers(this.matchId);
+      const winner = seated ? this.players.indexOf(seated.winner) : -1;
+      if (seated && seated.winner !== -1) {
+        if (winner >= 0) this.finish(winner, [winner !== 0, winner !== 1]);
+        else this.disconnect();
+        return;
+      }
+      this.watchBracket();
+    });
+  }
+
+  // An entrant the service plays itself takes its seat at once: it says it is ready, gives
+  // its first turn away and surrenders at its next, so the client's player plays and wins.
+  seatServicePlayer() {
+    const index = this.svc.tournaments.serviceSeat(this.matchId);
+    if (index < 0) return;
+    this.serviceIndex = index;
+    this.serviceTurns = 0;
+    this.servicePlayer = {
+      userData: { ...this.keepAliveData(this.players[index]), index, service: true },
+      send: (type) => { if (type === 'welcome') this.serviceMoves('ready'); },
+      leave() {},
+    };
+    this.seats[index] = this.servicePlayer;
+  }
+
+  serviceMoves(type) {
+    setImmediate(() => {
+      if (this.phase === 'over' || this.seats[this.serviceIndex] !== this.servicePlayer) return;
+      this.onMatchMessage(this.servicePlayer, type, []);
+    });
+  }
+
+  // The service player never plays a shot out, so no shot waits for its report.
+  inPlay(index) {
+    if (this.servicePlayer && this.seats[index] === this.servicePlayer) return false;
+    return super.inPlay(index);
+  }
+
+  startTurn() {
+    super.startTurn();
+    if (!this.servicePlayer || this.phase !== 'playing' || this.rules.currentPlayer !== this.serviceIndex) return;
+    this.serviceMoves(this.serviceTurns++ === 0 ? 'outOfTime' : 'surrender');
   }
 }
 

@@ -5,6 +5,7 @@
 const crypto = require('node:crypto');
 const { ServiceRoom } = require('./base');
 const { LOBBY_MESSAGES } = require('../codec');
+const { entryShortfall } = require('../entry');
 
 const PAIR_SECONDS = 3600;
 const pairKey = (roomId) => `mp:pair:${roomId}`;
@@ -20,9 +21,13 @@ class QuickLobby extends ServiceRoom {
 
   onJoin(client, options, auth) {
     this.checkRefused(auth.userId);
-    if (this.roomKey.endsWith('_onevsone_plus')) {
+    const cfg = this.svc.catalog.seed.config;
+    const plus = this.roomKey.endsWith('_onevsone_plus');
+    // Nobody is paired for a match it cannot pay to enter.
+    const short = entryShortfall(this.svc, auth.userId, { energy: plus ? cfg.pa : cfg.pooc, cue: true });
+    if (short) throw new Error(short);
+    if (plus) {
       // The stronger mode's level and cups come from the account, not from the client.
-      const cfg = this.svc.catalog.seed.config;
       const user = this.svc.store.user(auth.userId);
       if (!user || user.level < (cfg.alr || 0) || user.cups < (cfg.acr || 0)) throw new Error('not enough level or cups');
     }
