@@ -143,20 +143,24 @@ protected:
     // and reports its result; answers whether it won.
     bool playMatch(Side& s, int seed, const std::function<void()>& midway = nullptr) {
         DrivenClient& c = *s.client;
+        // Reports read while awaiting something else count too: the result may come first.
+        std::size_t read = c.reports.size();
         EXPECT_TRUE(c.ask("wait screen GameScreen", "found screen GameScreen")) << s.name;
         EXPECT_TRUE(c.ask("autoplay on " + std::to_string(seed), "autoplay on"));
         int shots = 0;
         bool over = false;
         while (!over) {
-            const std::string r = c.expectAnyPrefix({"popup ", "autoplay shot ", "waited 30 frames"});
-            if (r.empty()) {
+            if (read == c.reports.size() && c.expectAnyPrefix({"popup ", "autoplay shot ", "waited 30 frames"}).empty()) {
                 ADD_FAILURE() << s.name << ": the client ended or went quiet in its match";
                 return false;
             }
-            if (r == "popup MatchResultsView") over = true;
-            else if (r == "popup NotificationPopup") c.send("wait frames 30");
-            else if (r == "waited 30 frames") c.send("tap ok-btn");
-            else if (r.rfind("autoplay shot ", 0) == 0 && ++shots == 3 && midway) midway();
+            for (; read < c.reports.size() && !over; ++read) {
+                const std::string r = c.reports[read];
+                if (r == "popup MatchResultsView") over = true;
+                else if (r == "popup NotificationPopup") c.send("wait frames 30");
+                else if (r == "waited 30 frames") c.send("tap ok-btn");
+                else if (r.rfind("autoplay shot ", 0) == 0 && ++shots == 3 && midway) midway();
+            }
         }
         frames(c, 160);
         return shows(c, "winner");
@@ -220,6 +224,7 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
         // Logged in with the kept token, the main menu rejoins the match by itself.
         ASSERT_TRUE(fa.client->ask("wait screen MainMenu", "found screen MainMenu")) << fa.client->logTail();
         ASSERT_TRUE(fa.client->ask("wait screen GameScreen", "found screen GameScreen")) << fa.client->logTail();
+        ASSERT_TRUE(fa.client->ask("autoplay on 23", "autoplay on"));
     };
     const bool enWon = playMatch(en, 20, killAndRejoin);
     ASSERT_TRUE(killed);
