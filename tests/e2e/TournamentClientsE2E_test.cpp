@@ -185,7 +185,7 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
     const auto filled = services->admin(
         "tournament/fill", {{"league", LEAGUE}, {"pin", {{{"seat", 0}, {"username", sides[0].name}}, {{"seat", 2}, {"username", sides[1].name}}}}});
     ASSERT_TRUE(filled.is_object() && filled.contains("leagueStart")) << filled.dump();
-    auto round1 = services->admin("tournament/round", {{"league", LEAGUE}, {"round", 1}, {"lead", 20}, {"running", true}});
+    auto round1 = services->admin("tournament/round", {{"league", LEAGUE}, {"round", 1}, {"lead", 30}, {"running", true}});
     ASSERT_TRUE(round1.contains("nrt")) << round1.dump();
     for (Side& s : sides) ASSERT_NO_FATAL_FAILURE(toTheBracket(s));
     for (Side& s : sides) agree(s, "before round 1");
@@ -198,6 +198,10 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
 
     // Round 1: each against a service player, sent in at its staggered time.
     for (Side& s : sides) EXPECT_TRUE(playMatch(s, 10 + s.seat)) << s.name << " beats the service player";
+    // The clock moves on to a minute before round 2 while both still look at their
+    // results: the bracket each comes back to sets its clock from the service's.
+    auto round2 = services->admin("tournament/round", {{"league", LEAGUE}, {"round", 2}, {"lead", 60}, {"running", true}});
+    ASSERT_TRUE(round2.contains("nrt")) << round2.dump();
     for (Side& s : sides) ASSERT_NO_FATAL_FAILURE(backTo(s, "TournamentChartScreen"));
     for (Side& s : sides) agree(s, "after round 1");
     const auto after1 = serviceBracket();
@@ -209,8 +213,8 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
     }
 
     // Round 2: the two meet; the Farsi client is killed in the match and comes back.
-    auto round2 = services->admin("tournament/round", {{"league", LEAGUE}, {"round", 2}, {"lead", 20}, {"running", true}});
-    ASSERT_TRUE(round2.contains("nrt")) << round2.dump();
+    // (The bracket's clock follows the service's at its round states, so the service's
+    // clock is moved only while no bracket is shown.)
     Side& en = sides[0];
     Side& fa = sides[1];
     ASSERT_TRUE(en.client->ask("wait screen GameScreen", "found screen GameScreen")) << en.client->logTail();

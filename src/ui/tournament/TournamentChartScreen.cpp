@@ -300,13 +300,17 @@ void TournamentChartScreen::advanceTime(double seconds) {
         timeLastPing_ = timeTotal_;
     }
     if (timeTotal_ - timeLastLabelsUpdate_ > LABELS_PERIOD) updateLabels();
+    retryJoin();
     updatePleaseWait();
 }
 
 void TournamentChartScreen::updatePleaseWait() {
     const bool waiting = roomJoiner_ && !roomJoiner_->disposed() && roomJoiner_->isConnected();
-    pleaseWait_->setVisible(waiting);
-    if (!waiting) return;
+    pleaseWait_->setVisible(waiting || joinFailed_);
+    if (!waiting) {
+        if (joinFailed_) pleaseWait_->setText(strings().failedToConnectToServer);
+        return;
+    }
     if (roomJoiner_->matchStarted) {
         pleaseWait_->setText(STARTING_MATCH);
         return;
@@ -322,16 +326,37 @@ void TournamentChartScreen::onStateChange(TournamentState state) {
     Log::ii("TOURNAMENT STATE is now $$ (round $$)", state.toString(), model_->currentRoundNumber());
     App& app = App::_I_();
     if (app.clock) app.clock->setToUnixSeconds(apiClock_.unixSeconds());
+    const PairData* slot = joinCandidate();
+    const bool drop = !slot || lastRoundDeadline_ >= model_->currentRoundNumber() ||
+                      (lastEnteredMatch_ > 0 && lastEnteredMatch_ == slot->matchID);
+    if (!drop) joinSlot(*slot);
+    updateLabels();
+}
+
+const PairData* TournamentChartScreen::joinCandidate() const {
+    if (!model_) return nullptr;
+    const TournamentState state = model_->state;
     const bool candidateState =
         state == TournamentState::PRE_ROUND_DEADLINE || (state == TournamentState::ROUND_IN_PROGRESS && model_->currentRoundMatchesLeft > 0);
-    if (candidateState) {
-        const PairData* slot = model_->getPair(model_->myRoundIndex, model_->myMatchIndex);
-        const bool drop = !slot || slot->isOver() || slot->roundIndex != model_->currentRoundIndex ||
-                          lastRoundDeadline_ >= model_->currentRoundNumber() ||
-                          (lastEnteredMatch_ > 0 && lastEnteredMatch_ == slot->matchID);
-        if (!drop) joinSlot(*slot);
-    }
-    updateLabels();
+    if (!candidateState) return nullptr;
+    const PairData* slot = model_->getPair(model_->myRoundIndex, model_->myMatchIndex);
+    if (!slot || slot->isOver() || slot->roundIndex != model_->currentRoundIndex) return nullptr;
+    return slot;
+}
+
+void TournamentChartScreen::onJoinFailed() {
+    if (phase_ == ScreenPhase::DISPOSED || !model_) return;
+    // Not joined after all: shown, and tried again while the entry deadline lasts.
+    lastEnteredMatch_ = -1;
+    joinFailed_ = model_->currentRoundDeadlineTimeLeft() > 0;
+    joinRetryAt_ = timeTotal_ + JOIN_RETRY_SECONDS;
+}
+
+void TournamentChartScreen::retryJoin() {
+    if (!joinFailed_ || timeTotal_ < joinRetryAt_) return;
+    joinFailed_ = false;
+    if (!model_ || model_->currentRoundDeadlineTimeLeft() <= 0) return;
+    if (const PairData* slot = joinCandidate()) joinSlot(*slot);
 }
 
 void TournamentChartScreen::joinSlot(const PairData& slot) {
@@ -340,6 +365,13 @@ void TournamentChartScreen::joinSlot(const PairData& slot) {
         return;
     }
     if (!roomJoiner_ || roomJoiner_->disposed()) roomJoiner_ = RoomConnector::create<TournamentMatchJoiner>();
+    std::weak_ptr<int> life = life_;
+    roomJoiner_->callback_onFailure = [this, life](const platform::ServiceError& e) {
+        if (life.expired()) return;
+        Log::ee("TournamentChartScreen: the match room could not be joined: $$ $$", e.code, e.message);
+        onJoinFailed();
+    };
+    joinFailed_ = false;
     Log::ii("Will try to be online for match #$$", slot.matchID);
     roomJoiner_->joinTournamentGameRoom(slot.u1.userID, slot.u2.userID, league_, slot.roundIndex, slot.matchID);
     lastEnteredMatch_ = slot.matchID;

@@ -42,6 +42,8 @@ public:
     static constexpr double PING_PERIOD_WATCHER = 6.18;
     static constexpr double LABELS_PERIOD = 0.5;
     static constexpr float AXIS_LOCK_DISTANCE = 32;
+    // After a failed room join, the next attempt, while the round's entry deadline lasts.
+    static constexpr double JOIN_RETRY_SECONDS = 2;
     static constexpr const char* JUST_A_SECOND = "Just a second...";
     static constexpr const char* STARTING_MATCH = "Starting match.";
 
@@ -75,6 +77,8 @@ public:
     double timeTotal() const { return timeTotal_; }
     std::int32_t lastEnteredMatch() const { return lastEnteredMatch_; }
     int lastRoundDeadline() const { return lastRoundDeadline_; }
+    // A room join failed and is tried again at `JOIN_RETRY_SECONDS` while the deadline lasts.
+    bool joinFailed() const { return joinFailed_; }
     const std::shared_ptr<TournamentMatchJoiner>& roomJoiner() const { return roomJoiner_; }
     const std::shared_ptr<Scroller>& bracket() const { return bracket_; }
     const std::shared_ptr<TitleBar>& titleBar() const { return titleBar_; }
@@ -104,6 +108,10 @@ private:
     void roomCheck();
     void joinSlot(const PairData& slot);
     void leaveRoom();
+    void onJoinFailed();
+    void retryJoin();
+    // The player's slot that a room join of this moment is for, or null.
+    const PairData* joinCandidate() const;
     void updateLabels();
     void updatePleaseWait();
     void closeStayWarning();
@@ -119,6 +127,8 @@ private:
     std::shared_ptr<TournamentMatchJoiner> roomJoiner_;
     std::int32_t lastEnteredMatch_ = -1;
     int lastRoundDeadline_ = -1;
+    bool joinFailed_ = false;
+    double joinRetryAt_ = 0;
     std::shared_ptr<ConfirmationPopup> exitAlert_;
 
     std::shared_ptr<platform::Image> background_, logo_;

@@ -337,4 +337,39 @@ TEST_F(TournamentChartScreenTest, LeavingAsksAPlayerStillInTheRunningAndNobodyEl
     }
 }
 
+TEST_F(TournamentChartScreenTest, AFailedRoomJoinIsShownAndTriedAgainWhileTheDeadlineLasts) {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    // Slot 16: no stagger. The round started 30 s ago; its entry deadline is 30 s away.
+    const double nrt = std::floor(now() - 30);
+    auto poll = [&] {
+        json a = answer(1, 0, 128, chart::bracketWithMe(16));
+        a["nrt"] = nrt;
+        return a;
+    };
+    backend->answer(poll());
+    pump(0.5, poll);
+    ASSERT_EQ(screen->model()->state, TournamentState::PRE_ROUND_DEADLINE);
+    ASSERT_EQ(screen->lastRoundDeadline(), 1);
+    if (!service->auths.empty()) service->admit();
+    ASSERT_EQ(joins(), 1u);
+    service->fail(0);
+    EXPECT_TRUE(screen->joinFailed());
+    frames(1);
+    EXPECT_TRUE(screen->pleaseWait()->visible()) << "the failure is shown";
+    EXPECT_EQ(screen->pleaseWait()->text(), App::_I_().languages->STRINGS().failedToConnectToServer);
+    // Tried again after the pause, in the same round.
+    pump(TournamentChartScreen::JOIN_RETRY_SECONDS + 0.1, poll);
+    ASSERT_EQ(joins(), 2u) << "the join is tried again";
+    EXPECT_FALSE(screen->joinFailed());
+    EXPECT_EQ(screen->lastEnteredMatch(), 1016);
+    // Failing once the deadline has passed gives up.
+    pump(30, poll);
+    ASSERT_EQ(screen->model()->state, TournamentState::ROUND_IN_PROGRESS);
+    service->fail(1);
+    EXPECT_FALSE(screen->joinFailed());
+    pump(5, poll);
+    EXPECT_EQ(joins(), 2u) << "no join after the entry deadline";
+}
+
 } // namespace
