@@ -1,5 +1,6 @@
 #include "ui/tournament/TournamentChartScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,6 +46,8 @@ void TournamentChartScreen::setExtraData(const ExtraData& extra) {
 
 std::string TournamentChartScreen::toMinutesSeconds(double seconds) {
     if (!std::isfinite(seconds)) seconds = 0;
+    // Times from outside answers: held where the whole seconds stay countable.
+    seconds = std::clamp(seconds, -MAX_SHOWN_SECONDS, MAX_SHOWN_SECONDS);
     const long long whole = static_cast<long long>(std::trunc(seconds));
     const long long minutes = whole / 60;
     const long long rest = std::llabs(whole % 60);
@@ -272,7 +275,10 @@ void TournamentChartScreen::applyAnswerTime(const nlohmann::json& data) {
     if (has(data, "t") && data["t"].is_number()) {
         const double t = std::trunc(data["t"].get<double>());
         const double now = apiClock_.unixSeconds();
-        if (std::isfinite(t) && (t > now || t < now - 1)) apiClock_.setToUnixSeconds(t);
+        // A time no clock can stand at is not taken.
+        const bool sane = std::isfinite(t) && t >= 0 && t <= MAX_UNIX_SECONDS;
+        if (!sane) Log::e("TournamentChartScreen: an answer's time is out of range");
+        else if (t > now || t < now - 1) apiClock_.setToUnixSeconds(t);
     }
     updateLabels();
 }

@@ -44,6 +44,9 @@ public:
     static constexpr float AXIS_LOCK_DISTANCE = 32;
     // After a failed room join, the next attempt, while the round's entry deadline lasts.
     static constexpr double JOIN_RETRY_SECONDS = 2;
+    // The range of an answer's time taken, and of a time shown as m:ss.
+    static constexpr double MAX_UNIX_SECONDS = 1.0e11;
+    static constexpr double MAX_SHOWN_SECONDS = 1.0e12;
     static constexpr const char* JUST_A_SECOND = "Just a second...";
     static constexpr const char* STARTING_MATCH = "Starting match.";
 

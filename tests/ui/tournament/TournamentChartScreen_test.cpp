@@ -60,6 +60,8 @@ TEST_F(TournamentChartScreenTest, TheServerClockFollowsOnlyLaterTimesOrOnesMoreT
         {T0 + 0.5, T0 + 1},     // cut to T0: exactly 1 s earlier, kept
         {T0 - 0.5, T0 - 1},     // cut to T0 - 1: more than 1 s earlier
         {T0 + 0.99, T0},        // cut to T0: later
+        {1e300, T0},            // no clock's time: refused
+        {-5, T0},               // before 1970: refused
     };
     for (const auto& c : cases) {
         poll(c.t);
@@ -206,7 +208,9 @@ TEST_F(TournamentChartScreenTest, TheTitleBarAndTheBandFollowTheState) {
 }
 
 TEST_F(TournamentChartScreenTest, MinutesAndSecondsAreCutTowardZero) {
-    const std::pair<double, const char*> cases[] = {{75, "1:15"}, {5, "0:05"}, {59.9, "0:59"}, {600, "10:00"}, {3600, "60:00"}, {0, "0:00"}};
+    const std::pair<double, const char*> cases[] = {{75, "1:15"}, {5, "0:05"}, {59.9, "0:59"}, {600, "10:00"}, {3600, "60:00"}, {0, "0:00"}, {-75, "-1:15"},
+                                                    // out of any clock's range: held, never overflowing
+                                                    {1e300, "16666666666:40"}, {-1e300, "-16666666666:40"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(TournamentChartScreen::toMinutesSeconds(seconds), text) << seconds;
 }
 
