@@ -218,14 +218,19 @@ TEST_P(OnlineMatchE2E, BothClientsKeepTheRoomsTableThroughAWholeMatch) {
             ASSERT_TRUE(all.is_object() && all.contains("d") && all["d"].contains("td")) << all.dump();
             // The bracket's first undecided match with both seats taken.
             std::string spec;
+            std::size_t round = 0;
             const auto& rounds = all["d"]["td"];
             for (std::size_t r = 0; r < rounds.size() && spec.empty(); ++r)
                 for (const auto& m : rounds[r])
-                    if (spec.empty() && m["lid"].get<std::int64_t>() > 0 && m["rid"].get<std::int64_t>() > 0 && m["w"] == -1)
+                    if (spec.empty() && m["lid"].get<std::int64_t>() > 0 && m["rid"].get<std::int64_t>() > 0 && m["w"] == -1) {
                         spec = "tournament:" + std::to_string(m["lid"].get<std::int64_t>()) + ":" +
                                std::to_string(m["rid"].get<std::int64_t>()) + ":1:" + std::to_string(r) + ":" +
                                std::to_string(m["id"].get<std::int64_t>());
+                        round = r;
+                    }
             ASSERT_FALSE(spec.empty()) << "the two were not paired: " << all.dump();
+            // Their match's room opens at its round's start: the clock goes there.
+            ASSERT_FALSE(services.admin("tournament/round", {{"league", 1}, {"round", round + 1}}).is_null());
             roomA = roomB = spec;
             break;
         }

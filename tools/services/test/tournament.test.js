@@ -69,6 +69,12 @@ it('the league a player takes part in: seated or, before the build, seated by cu
   await fill({ league: 2, pin: [{ seat: 7, id: other.id }] });
   assert.equal((await svc.api.post('/getAppInit', { tkn: a.token })).d.tl, 0);
   assert.equal((await svc.api.post('/getAppInit', { tkn: other.token })).d.tl, 2);
+  // Pinned in league 2 with the cups of league 3: league 3's draw does not seat it again.
+  await svc.api.admin('/user', { id: other.id, set: { cups: 10 } });
+  await svc.api.admin('/time', { now: DAY + 2 * 86400 + 1200 });
+  const third = (await svc.api.post('/getTournamentAllData', { tkn: other.token, tl: '3' })).d;
+  assert.ok(third.td[0].length === 128 && !third.u.some((u) => u.id === other.id));
+  assert.equal((await svc.api.post('/getAppInit', { tkn: other.token })).d.tl, 2);
 });
 
 it('a filled league: pinned seats, every other seat an entrant the service plays', async () => {

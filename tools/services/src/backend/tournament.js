@@ -42,8 +42,9 @@ function register(backend) {
       'ra = CASE WHEN rid = @user THEN 1 ELSE ra END ' +
       'WHERE league = @league AND edition = @edition AND round = @round AND idx = @idx'),
     built: db.prepare('SELECT COUNT(*) AS n FROM tournament_matches WHERE league = ? AND edition = ?'),
+    // A player seated in another league of the edition (pinned there) is not seated again.
     eligible: db.prepare('SELECT id, cups FROM users WHERE banned_until <= ? AND cups >= ? AND cups < ? ' +
-      'ORDER BY cups DESC, id LIMIT ?'),
+      'AND id NOT IN (SELECT user_id FROM tournament_entrants WHERE edition = ?) ORDER BY cups DESC, id LIMIT ?'),
     ahead: db.prepare('SELECT COUNT(*) AS n FROM users WHERE banned_until <= @now AND cups >= @lo AND cups < @hi ' +
       'AND (cups > @cups OR (cups = @cups AND id < @id))'),
   };
@@ -90,7 +91,7 @@ function register(backend) {
   function build(edition, league) {
     if (q.built.get(league, edition).n > 0) return;
     const { lo, hi } = cupsOfLeague(league);
-    const players = q.eligible.all(store.now(), lo, hi, SEATS);
+    const players = q.eligible.all(store.now(), lo, hi, edition, SEATS);
     const seats = new Array(SEATS).fill(0);
     // Spread the players so that the strongest meet late.
     players.forEach((p, i) => { seats[(i % 2 === 0 ? i / 2 : SEATS - 1 - (i - 1) / 2)] = p.id; });
