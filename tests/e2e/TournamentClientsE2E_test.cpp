@@ -219,6 +219,9 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
     Side& fa = sides[1];
     ASSERT_TRUE(en.client->ask("wait screen GameScreen", "found screen GameScreen")) << en.client->logTail();
     ASSERT_TRUE(fa.client->ask("wait screen GameScreen", "found screen GameScreen")) << fa.client->logTail();
+    // Both are in; the service's clock stands still inside round 2 from here, so that a
+    // long match never outlasts the round and the winner's bracket does not send it on to round 3.
+    services->admin("time", {{"now", round2["nrt"].get<double>() + 30}});
     ASSERT_TRUE(fa.client->ask("autoplay on 21", "autoplay on"));
     bool killed = false;
     auto killAndRejoin = [&] {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Dev.h"
 #include "data/remote/ITournamentBackend.h"
 #include "engine/Clock.h"
 #include "ui/matchmaking/MatchmakingFixture.h"
@@ -107,6 +108,7 @@ protected:
         popups->purge();
         Clock::setDeviceClock(nullptr);
         TournamentChartScreen::backendSource() = nullptr;
+        Dev::clearTournamentReturn();
         MatchmakingTest::TearDown();
     }
     // Frames of 1/60 s; the device clock moves with them.

@@ -233,7 +233,7 @@ TEST_F(TournamentChartScreenTest, ThePlayersRoomIsJoinedOnceInARoundAndLeftWhenI
     ASSERT_EQ(screen->model()->state, TournamentState::PRE_ROUND_DEADLINE);
     EXPECT_EQ(screen->lastRoundDeadline(), 1);
     EXPECT_EQ(screen->lastEnteredMatch(), 1000);
-    EXPECT_EQ(TournamentMatchJoiner::lastLeagueId, 2);
+    EXPECT_EQ(Dev::lastLeagueId, 2) << "the league of the room being joined, for the return";
     ASSERT_TRUE(screen->roomJoiner());
     EXPECT_EQ(screen->roomJoiner()->matchId, 1000);
     auto room = accept();
