@@ -20,6 +20,7 @@
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
+#include "ui/tournament/TournamentDemo.h"
 
 int main(int argc, char** argv) {
     // Online matches play through the room messenger and the room-driven rules.
@@ -108,6 +109,16 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         endGameDemo = EndGameDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&endGameDemo] { endGameDemo->backKey(); });
+    }
+    // --demo tournament [--lang en|frs] [--step NAME]: the league screen and
+    // the bracket at each stage of a tournament, from a script.
+    std::shared_ptr<TournamentDemo> tournamentDemo;
+    if (options.demo == "tournament") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        tournamentDemo = TournamentDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&tournamentDemo] { tournamentDemo->backKey(); });
     }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.

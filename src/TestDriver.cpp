@@ -43,6 +43,8 @@
 #include "ui/popups/PopupController.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/tournament/TournamentChartScreen.h"
+#include "ui/tournament/TournamentData.h"
 #include "utils/PseudoRandom.h"
 
 TestDriver::TestDriver(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage, std::string pipePath)
@@ -86,6 +88,32 @@ TestDriver::~TestDriver() {
     if (backgroundHandle_) runtime_.removeHandler(backgroundHandle_);
     if (screenListener_ && App::hasInstance()) App::_I_().events->removeEventListener(screenListener_);
     if (fd_ >= 0) ::close(fd_);
+}
+
+void TestDriver::reportBracket() {
+    auto screens = ScreenController::instance();
+    auto chart = screens ? std::dynamic_pointer_cast<TournamentChartScreen>(screens->getCurrentScreen()) : nullptr;
+    if (!chart || !chart->model()) {
+        report("bracket none");
+        return;
+    }
+    const TournamentData& m = *chart->model();
+    // Each slot as [left id, right id, winner id]: -1 undecided, -2 decided for neither seat.
+    nlohmann::json td = nlohmann::json::array();
+    for (int r = 0; r < m.countRounds(); ++r) td.push_back(nlohmann::json::array());
+    for (const PairData* p = m.pairs.head(); p; p = p->next) {
+        const int w = !p->isOver() ? -1 : p->u1.hasWon ? p->u1.userID : p->u2.hasWon ? p->u2.userID : -2;
+        if (p->roundIndex >= 0 && p->roundIndex < m.countRounds())
+            td[static_cast<std::size_t>(p->roundIndex)].push_back({p->u1.userID, p->u2.userID, w});
+    }
+    nlohmann::json out = {{"league", chart->league()},
+                          {"cr", m.currentRoundNumber()},
+                          {"state", m.state.toString()},
+                          {"myRound", m.myRoundIndex},
+                          {"myMatch", m.myMatchIndex},
+                          {"dangerous", chart->leavingIsDangerous()},
+                          {"td", td}};
+    report("bracket " + out.dump());
 }
 
 void TestDriver::report(const std::string& line) {
@@ -253,6 +281,8 @@ void TestDriver::execute(const std::string& line) {
                std::to_string(platform::NativeSounds::startedCount(rest)));
     } else if (cmd == "autoplay") {
         setAutoplay(rest);
+    } else if (cmd == "bracket") {
+        reportBracket();
     } else if (cmd == "background") {
         sendToBackground(rest);
     } else if (cmd == "quit") {

@@ -118,6 +118,8 @@ private:
     int framesLeft_ = 0, framesAsked_ = 0;
     void stepTouches();
     void setAutoplay(const std::string& args);
+    // "bracket" and the shown bracket screen's model as JSON, or "bracket none".
+    void reportBracket();
     void autoplayFrame();
     std::string screenshot_;
     std::set<const void*> seenPopups_;

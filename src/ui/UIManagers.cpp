@@ -8,6 +8,7 @@
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/leaderboard/LeaderBoardLinks.h"
 #include "ui/settings/SettingsLinks.h"
+#include "ui/tournament/TournamentLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/friends/AppFriendsHost.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -31,6 +32,7 @@ void UIManagers::install(App& app) {
     ProfileLinks::install();
     installLeaderBoardLinks();
     installSettingsLinks();
+    installTournamentLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -1,8 +1,7 @@
 #include "engine/playerio/TournamentMatchJoiner.h"
 
+#include "Dev.h"
 #include "global/Global.h"
-
-std::int32_t TournamentMatchJoiner::lastLeagueId = 0;
 
 void TournamentMatchJoiner::joinTournamentGameRoom(std::int32_t player1_id, std::int32_t player2_id,
                                                    std::int32_t leagueId, std::int32_t roundIndex,
@@ -29,6 +28,8 @@ void TournamentMatchJoiner::joinTournamentGameRoom(std::int32_t player1_id, std:
     params_.matchType = 3;
     params_.matchId = matchId_;
     params_.extra = {{"leagueId", leagueId}, {"roundNumber", roundIndex + 1}};
-    lastLeagueId = leagueId;
+    // The league the player returns to after the match, recorded at every
+    // attempt, whether or not the room is reached.
+    Dev::lastLeagueId = leagueId;
     joinMatch();
 }

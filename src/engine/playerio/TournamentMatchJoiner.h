@@ -11,8 +11,6 @@ public:
 
     bool matchStarted = false;
     std::int32_t matchId = -1;
-    // The league the player returns to after the match.
-    static std::int32_t lastLeagueId;
 
 protected:
     TournamentMatchJoiner() = default;

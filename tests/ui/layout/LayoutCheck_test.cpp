@@ -76,6 +76,9 @@
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
 #include "ui/tutorial/TutorialHud.h"
+#include "ui/tournament/Scroller.h"
+#include "ui/tournament/TournamentChartScreen.h"
+#include "ui/tournament/TournamentDemo.h"
 
 namespace {
 
@@ -136,6 +139,7 @@ protected:
         matchDemo.reset();
         tutorialDemo.reset();
         endGameDemo.reset();
+        tournamentDemo.reset();
         if (auto s = ScreenController::instance()) s->purge();
         if (auto p = PopupController::instance()) p->purge();
         if (stage) stage->removeChildren(true);
@@ -236,6 +240,7 @@ protected:
     std::unique_ptr<platform::Runtime> runtime;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PopupsDemo> popupsDemo;
+    std::shared_ptr<TournamentDemo> tournamentDemo;
     // The quick chat of an online match: the same match's HUD built anew
     // with a messenger that only records, in the demo HUD's place, with the
     // player's phrases listed and the chat open.
@@ -430,6 +435,28 @@ TEST_P(LayoutCheck, EndGame) {
         }
     }
     verdict("EndGame");
+}
+
+// The league screen and the bracket at each stage of a tournament
+// (`client --demo tournament`); the bracket is also looked at scrolled to the
+// first round and sideways to the end of its rows.
+TEST_P(LayoutCheck, Tournament) {
+    for (const auto& step : TournamentDemo::stepNames()) {
+        fresh();
+        tournamentDemo = TournamentDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return tournamentDemo->ready(); }, 900)) << step;
+        frames(150);
+        look("tournament " + step);
+        auto chart = std::dynamic_pointer_cast<TournamentChartScreen>(ScreenController::instance()->getCurrentScreen());
+        if (step != "round" || !chart || !chart->bracket()) continue;
+        for (const auto& [offset, ratio] : std::vector<std::pair<double, double>>{{-1e6, 0}, {-1200, 1}, {0, 0.5}}) {
+            chart->bracket()->setScrollTo(offset, ratio);
+            chart->bracket()->revalidate();
+            frames(2);
+            look("tournament round scrolled to " + std::to_string(static_cast<int>(offset)) + "," + std::to_string(ratio));
+        }
+    }
+    verdict("Tournament");
 }
 
 // The application's own screens as the start-up and the menus open them,
