@@ -1,3 +1,4 @@
+#include "Dev.h"
 #include "PlayerioFixture.h"
 
 #include "engine/playerio/AutoMatchRejoiner.h"
@@ -163,7 +164,7 @@ TEST_F(PlayerioFixture, FriendlyAndTournamentRoomsAndTheirData) {
     EXPECT_FALSE(joins.back()->roomData.contains("matchId"));  // id 0 is no id
     EXPECT_EQ(joins.back()->roomData["leagueId"], 7);
     EXPECT_EQ(joins.back()->roomData["roundNumber"], 3);
-    EXPECT_EQ(TournamentMatchJoiner::lastLeagueId, 7);
+    EXPECT_EQ(Dev::lastLeagueId, 7);
     t->joinTournamentGameRoom(12, 34, 7, 0, 55);
     EXPECT_EQ(joins.back()->roomData["matchId"], 55);
     EXPECT_EQ(joins.back()->roomData["matchType"], 3);
