@@ -1,5 +1,7 @@
 #include "ui/chat/ConversationItemRenderer.h"
 
+#include <cmath>
+
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
 
@@ -35,5 +37,11 @@ void ConversationItemRenderer::commitData() {
     label_->textHorizontalAlign(std::string(d.alignment));
     label_->setText(lineText(*row, d.orientation < 0));
     label_->validate();
-    setSize(WIDTH, label_->height());
+    const float h = label_->height();
+    if (turned_) {
+        label_->setPivot(WIDTH / 2, h / 2);
+        label_->setPosition(WIDTH / 2, h / 2);
+        label_->setRotation(static_cast<float>(M_PI));
+    }
+    setSize(WIDTH, h);
 }

@@ -23,10 +23,13 @@ public:
     static std::string lineText(const ConversationRowDataModel& row, bool rightToLeft);
 
     const MyLabelPtr& label() const { return label_; }
+    // In a list turned half a turn, the row turns its label back upright.
+    void setTurned(bool turned) { turned_ = turned; }
 
 protected:
     void commitData() override;
 
 private:
     MyLabelPtr label_;
+    bool turned_ = false;
 };
