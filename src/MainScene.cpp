@@ -12,6 +12,7 @@
 #include "data/user/UserDataContext.h"
 #include "engine/TokenMaster.h"
 #include "engine/audio/SoundsUtils.h"
+#include "engine/friends/FriendsManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/display/Image.h"
@@ -273,11 +274,16 @@ void MainScene::setPushUserId(std::int64_t id) {
 }
 
 void MainScene::updateFriends(const nlohmann::json& fc) {
-    (void)fc;
-    Log::d("start-up: no friends service in this build; its data is left unread");
+    if (auto friends = FriendsManager::instance()) friends->friendsList->updateFromDataObject(fc);
+    else Log::d("start-up: no friends service in this build; its data is left unread");
 }
 
-void MainScene::friendsReady(std::optional<double> serverTime) { (void)serverTime; }
+void MainScene::friendsReady(std::optional<double> serverTime) {
+    auto friends = FriendsManager::instance();
+    if (!friends) return;
+    if (serverTime) friends->readyToStart(*serverTime);
+    else Log::e("start-up: the application data holds no server time; the friends service waits");
+}
 
 bool MainScene::showHonor(std::int32_t honorId) {
     App& app = App::_I_();

@@ -5,6 +5,7 @@
 #include "ui/badges/BadgeLinks.h"
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
+#include "ui/friends/AppFriendsHost.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
@@ -19,6 +20,7 @@ void UIManagers::install(App& app) {
     installBadgeLinks();
     MatchScreenHooks::install();
     installTutorialLinks();
+    AppFriendsHost::install();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

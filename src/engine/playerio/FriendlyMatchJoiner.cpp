@@ -14,3 +14,11 @@ void FriendlyMatchJoiner::joinFriendlyGameRoom(std::int32_t player1_id, std::int
     params_.matchType = 2;
     joinMatch();
 }
+
+void FriendlyMatchJoiner::openFriendlyGame(const MatchWelcome& welcome) {
+    MatchGameStart start;
+    start.joiner = std::static_pointer_cast<MatchJoiner>(shared_from_this());
+    start.welcome = welcome;
+    start.unlockHonors = false;
+    openGame(start);
+}
