@@ -6,6 +6,7 @@
 #include "ui/tutorial/TutorialLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/friends/AppFriendsHost.h"
+#include "ui/friends/FriendsLinks.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
@@ -21,6 +22,7 @@ void UIManagers::install(App& app) {
     MatchScreenHooks::install();
     installTutorialLinks();
     AppFriendsHost::install();
+    installFriendsLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -7,6 +7,8 @@
 #include "Log.h"
 #include "data/local/UserPreferences.h"
 #include "data/user/EnergyEvents.h"
+#include "engine/friends/FriendsManager.h"
+#include "ui/chat/ChatButton.h"
 #include "data/user/UserDataContext.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "global/Config.h"
@@ -221,7 +223,9 @@ void MainMenu::buildControls() {
     settings_ = button("settings-btn", [this] { openTarget(Target::Settings); });
     news_ = button("news-btn", [this] { showNews(); });
     telegram_ = button("telegram-btn", [this] { openTarget(Target::Telegram); });
-    chat_ = button("chat-btn", [this] { openChatBox(); });
+    chat_ = ChatButton::create();
+    chat_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { openChatBox(); });
+    addChild(chat_);
     shop_ = button("shop-btn", [this] {
         shop_->setEnabled(false);
         openTarget(Target::Shop);
@@ -304,6 +308,7 @@ void MainMenu::initialize() {
     buildControls();
 
     // 1. Friend requests.
+    if (auto friends = FriendsManager::instance()) requestMark_->setVisible(friends->friendsList->anyNewRequests);
     listenApp(FRIENDS_REQUESTS, [this](platform::Event&) { requestMark_->setVisible(true); });
     // 2. The tournament countdown comes with the tournament timers.
     // 3. The league the player takes part in.
