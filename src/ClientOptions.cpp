@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial"};
+    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial", "friends"};
     return names;
 }
 

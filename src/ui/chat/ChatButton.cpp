@@ -28,8 +28,6 @@ ChatButton::ChatButton() : MyTextureButton(UIImages::texture("chat-btn")) {
     follow();
 }
 
-ChatButton::~ChatButton() { stopFollowing(); }
-
 void ChatButton::follow() {
     if (!App::hasInstance() || !App::_I_().events) return;
     auto& events = *App::_I_().events;

@@ -9,7 +9,6 @@
 class ChatButton : public MyTextureButton {
 public:
     ChatButton();
-    ~ChatButton() override;
     static std::shared_ptr<ChatButton> create() { return std::make_shared<ChatButton>(); }
 
     const std::shared_ptr<platform::Image>& dot() const { return dot_; }

@@ -12,11 +12,12 @@
 #include "lang/LanguageManager.h"
 #include "platform/controls/Button.h"
 #include "ui/UITheme.h"
+#include "ui/component/ButtonLook.h"
 #include "ui/chat/ConversationItemRenderer.h"
 #include "ui/component/UIImages.h"
 
 namespace {
-constexpr float GAP = 10, SIDE = 12, BUTTON_SCALE = 0.7f, LIST_GAP = 10;
+constexpr float SIDE = 12, BUTTON_SCALE = 0.65f, LIST_GAP = 10;
 
 const Strings& texts() { return App::_I_().languages->STRINGS(); }
 
@@ -31,16 +32,14 @@ ChatConversationPanel::ChatConversationPanel(std::int64_t userId, UnfriendCallba
     build();
 }
 
-ChatConversationPanel::~ChatConversationPanel() {
-    if (!isDisposed_) dispose();
-}
-
 void ChatConversationPanel::build() {
     const auto& s = texts();
     header_ = MyLabel::create();
     header_->setName("header");
     header_->style(UITheme::TEXT_FORMAT_30);
-    header_->setWidth(385);
+    // As wide as its text, up to 385: a right-to-left line's first mark may
+    // reach a little past its advance.
+    header_->setMaxWidth(385);
     header_->setTouchable(false);
     addChild(header_);
 
@@ -61,13 +60,13 @@ void ChatConversationPanel::build() {
     unfriend_->setName("unfriend-btn");
     unfriend_->setScale(BUTTON_SCALE);
     unfriend_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) {
-        unfriend_->setEnabled(false);
-        challenge_->setEnabled(false);
+        setButtonOn(*unfriend_, false);
+        setButtonOn(*challenge_, false);
         if (unfriendCallback_) unfriendCallback_(friendId_);
     });
     addChild(unfriend_);
 
-    linesBg_ = UIImages::plate("popup_bg", WIDTH, LIST_H + 8);
+    linesBg_ = UIImages::plate("popup_bg", WIDTH, LIST_H + 4);
     linesBg_->setName("linesBg");
     linesBg_->setLayoutRole(platform::LayoutRole::Backdrop);
     linesBg_->setTouchable(false);
@@ -108,7 +107,7 @@ void ChatConversationPanel::build() {
     addChild(input_);
     send_ = MyTextureButton::fromName("send-btn");
     send_->setName("send-btn");
-    send_->setEnabled(false);
+    setButtonOn(*send_, false);
     send_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { send(); });
     addChild(send_);
 
@@ -126,26 +125,24 @@ void ChatConversationPanel::layout() {
     const auto& d = uiDirection();
     const bool rtl = d.orientation < 0;
     auto place = [&](float fromStart, float w) { return std::floor(rtl ? WIDTH - fromStart - w : fromStart); };
-    header_->textHorizontalAlign(std::string(d.alignment));
-    header_->validate();
-    header_->setPosition(place(SIDE, 385), 0);
+    placeHeader();
     float y = std::ceil(header_->height()) + 2;
     challenge_->validate();
     unfriend_->validate();
-    const float cw = challenge_->width() * BUTTON_SCALE, ch = challenge_->height() * BUTTON_SCALE;
+    const float cw = challenge_->width(), ch = challenge_->height();
     challenge_->setPosition(place(SIDE, cw), y);
-    const float uw = unfriend_->width() * BUTTON_SCALE;
+    const float uw = unfriend_->width();
     unfriend_->setPosition(place(WIDTH - SIDE - uw, uw), y);
     y += ch + 2;
     cost_->updateOrientation();
     const float costW = cost_->width();
     cost_->setPosition(place(SIDE + (cw - costW) / 2, costW), y);
     const float inputY = HEIGHT - INPUT_BG_H;
-    const float bgH = LIST_H + 8;
+    const float bgH = LIST_H + 4;
     // The lines' panel ends above the not-sent notice's line.
     const float bgY = inputY - 22 - bgH;
     linesBg_->setPosition(0, bgY);
-    list_->setPosition(std::floor((WIDTH - LIST_W) / 2 + LIST_W / 2), bgY + 4 + LIST_H / 2);
+    list_->setPosition(std::floor((WIDTH - LIST_W) / 2 + LIST_W / 2), bgY + 2 + LIST_H / 2);
     notSent_->textHorizontalAlign(std::string(d.alignment));
     notSent_->validate();
     notSent_->setPosition(0, bgY + bgH + 1);
@@ -156,6 +153,14 @@ void ChatConversationPanel::layout() {
     send_->validate();
     const float sw = send_->width();
     send_->setPosition(place(WIDTH - sw, sw), inputY + std::floor((INPUT_BG_H - send_->height()) / 2));
+}
+
+void ChatConversationPanel::placeHeader() {
+    const auto& d = uiDirection();
+    header_->textHorizontalAlign(std::string(d.alignment));
+    header_->validate();
+    const float w = header_->width();
+    header_->setPosition(std::floor(d.orientation < 0 ? WIDTH - SIDE - w : SIDE), 0);
 }
 
 void ChatConversationPanel::start() {
@@ -223,7 +228,7 @@ void ChatConversationPanel::recieveChatMsg(const std::string& text, const std::s
     showLines();
 }
 
-void ChatConversationPanel::updateSendBtn() { send_->setEnabled(hasInk(input_->text())); }
+void ChatConversationPanel::updateSendBtn() { setButtonOn(*send_, hasInk(input_->text())); }
 
 void ChatConversationPanel::updateData() {
     auto manager = FriendsManager::instance();
@@ -231,15 +236,16 @@ void ChatConversationPanel::updateData() {
     if (user) {
         const auto& s = texts();
         header_->setText((user->online ? s.isOnline : s.isOffline) + " " + user->username.value_or(std::string()));
-        challenge_->setEnabled(user->online);
+        setButtonOn(*challenge_, user->online);
         updateSendBtn();
     } else {
         header_->setText("");
-        challenge_->setEnabled(false);
+        setButtonOn(*challenge_, false);
     }
+    placeHeader();
 }
 
-void ChatConversationPanel::enableUnfriendBtn() { unfriend_->setEnabled(true); }
+void ChatConversationPanel::enableUnfriendBtn() { setButtonOn(*unfriend_, true); }
 
 void ChatConversationPanel::send() {
     const std::string text = input_->text();
@@ -254,7 +260,7 @@ void ChatConversationPanel::send() {
     }
     notSent_->setVisible(false);
     input_->text(std::string());
-    send_->setEnabled(false);
+    setButtonOn(*send_, false);
 }
 
 void ChatConversationPanel::dispose() {

@@ -34,7 +34,6 @@ public:
         p->start();
         return p;
     }
-    ~ChatConversationPanel() override;
 
     float width() override { return WIDTH; }
     float height() override { return HEIGHT; }
@@ -70,6 +69,7 @@ private:
     void start();
     void build();
     void layout();
+    void placeHeader();
     void reloadLines();
     void updateSendBtn();
     void onChatRecieved(std::int64_t writerId);

@@ -52,10 +52,6 @@ ChatPopup::ChatPopup(std::int64_t conversationWithUserId) : conversationWithUser
     listen();
 }
 
-ChatPopup::~ChatPopup() {
-    if (!disposed_) dispose();
-}
-
 void ChatPopup::listen() {
     if (!App::_I_().events) return;
     auto& events = *App::_I_().events;

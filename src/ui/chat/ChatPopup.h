@@ -22,7 +22,6 @@ public:
     using User = std::shared_ptr<PublicUserDataModel>;
 
     explicit ChatPopup(std::int64_t conversationWithUserId = -1);
-    ~ChatPopup() override;
 
     float width() override { return WIDTH; }
     float height() override { return HEIGHT; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "App.h"
 #include "Log.h"
+#include "data/user/UserDataContext.h"
 
 std::string ChatRoomJoiner::roomId(std::int64_t a, std::int64_t b) {
     return "ChatRoom_" + std::to_string(std::min(a, b)) + "_" + std::to_string(std::max(a, b));
@@ -10,6 +12,10 @@ std::string ChatRoomJoiner::roomId(std::int64_t a, std::int64_t b) {
 
 void ChatRoomJoiner::join(std::int64_t ownId, std::int64_t friendId) {
     callback_onFailure = [](const platform::ServiceError& e) { Log::d("chat room join failed:", e.message); };
+    if (!App::hasInstance() || !App::_I_().playerio || !App::_I_().user || !App::_I_().user->userData()) {
+        Log::d("chat room: no multiplayer connection to join with");
+        return;
+    }
     nlohmann::json roomData = {{"u1", ownId}, {"u2", friendId}};
     createJoinRoom(roomId(ownId, friendId), "Chat", UserJoinData::MakeDefault(), roomData);
     std::weak_ptr<RoomConnector> life = weak_from_this();

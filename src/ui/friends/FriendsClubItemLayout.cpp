@@ -7,9 +7,11 @@
 #include "platform/controls/Button.h"
 #include "platform/display/TouchEvent.h"
 #include "ui/UITheme.h"
+#include "ui/component/ButtonLook.h"
 #include "ui/component/UIImages.h"
 
 namespace {
+void setOn(const MyTextureButtonPtr& b, bool on) { setButtonOn(*b, on); }
 constexpr float EDGE = 20, GAP = 20, AVATAR_X = 20, NAME_X = 100, NAME_W = 325, AVATAR_SCALE = 0.6f;
 constexpr float CUPS_SCALE = 1.316f, BUTTONS_ROOM = 180;
 }
@@ -62,7 +64,7 @@ void FriendsClubItemLayout::setButton(const MyTextureButtonPtr& button, const ch
     if (!shown) return;
     button->setTexture(platform::ButtonState::Up, UIImages::texture(texture));
     button->setName(texture);
-    button->setEnabled(enabled);
+    setOn(button, enabled);
 }
 
 void FriendsClubItemLayout::updateData(const PublicUserDataModel& user) {
@@ -122,8 +124,8 @@ void FriendsClubItemLayout::layout() {
 }
 
 void FriendsClubItemLayout::enableBtns() {
-    right_->setEnabled(true);
-    left_->setEnabled(true);
+    setOn(right_, true);
+    setOn(left_, true);
 }
 
 void FriendsClubItemLayout::rightTriggered() { pressed(rightCallback_); }
@@ -131,8 +133,8 @@ void FriendsClubItemLayout::leftTriggered() { pressed(leftCallback_); }
 
 void FriendsClubItemLayout::pressed(const ButtonCallback& callback) {
     if (!callback) return;
-    right_->setEnabled(false);
-    left_->setEnabled(false);
+    setOn(right_, false);
+    setOn(left_, false);
     std::weak_ptr<bool> life = life_;
     callback(userId_, rowType_, [this, life] {
         if (!life.expired()) enableBtns();

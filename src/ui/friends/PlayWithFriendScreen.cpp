@@ -46,10 +46,6 @@ std::shared_ptr<UserDataModel> self() {
 
 PlayWithFriendScreen::PlayWithFriendScreen() { setName("PlayWithFriendScreen"); }
 
-PlayWithFriendScreen::~PlayWithFriendScreen() {
-    if (!closed_) dispose();
-}
-
 std::shared_ptr<platform::List> PlayWithFriendScreen::makeList(float height, bool grouped) {
     auto list = std::make_shared<platform::List>();
     list->setSize(LIST_W, height);

@@ -29,7 +29,6 @@ public:
     static constexpr float LIST_W = 933, CLUB_LIST_H = 514, SEARCH_LIST_H = 467, ROW_GAP = 14;
 
     PlayWithFriendScreen();
-    ~PlayWithFriendScreen() override;
 
     void initialize() override;
     void updateData() override;

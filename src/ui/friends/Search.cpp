@@ -37,8 +37,6 @@ Search::Search(std::function<void()> onSearch, std::function<void()> onClear, co
     layout();
 }
 
-Search::~Search() { cancelPending(); }
-
 std::string Search::text() const { return input_->text(); }
 void Search::text(const std::string& value) { input_->text(value); }
 void Search::enableBtn(bool enabled) { button_->setEnabled(enabled); }

@@ -30,7 +30,6 @@ public:
                                           int maxChars = 20) {
         return std::make_shared<Search>(std::move(onSearch), std::move(onClear), prompt, std::move(restrict), maxChars);
     }
-    ~Search() override;
 
     std::string text() const;
     void text(const std::string& value);

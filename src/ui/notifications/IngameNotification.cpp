@@ -5,9 +5,13 @@ IngameNotification::IngameNotification(std::string message, std::shared_ptr<Publ
     : message_(std::move(message)), user_(std::move(user)), onOk_(std::move(onOk)), onCancel_(std::move(onCancel)),
       hasCancel_(hasCancel) {
     setName("IngameNotification");
+    build();
 }
 
-void IngameNotification::okBtnEnabled(bool enabled) { okEnabled_ = enabled; }
+void IngameNotification::okBtnEnabled(bool enabled) {
+    okEnabled_ = enabled;
+    if (okBtn_) okBtn_->setEnabled(enabled);
+}
 
 void IngameNotification::pressOk() {
     if (!okEnabled_ || !onOk_ || !user_) return;
@@ -24,5 +28,6 @@ void IngameNotification::pressCancel() {
 void IngameNotification::dispose() {
     onOk_ = nullptr;
     onCancel_ = nullptr;
+    onStage(false);
     platform::Container::dispose();
 }
