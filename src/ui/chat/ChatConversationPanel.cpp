@@ -76,6 +76,7 @@ void ChatConversationPanel::build() {
     list_->setSelectable(false);
     list_->setVariableItemSize(true);
     list_->setGap(LIST_GAP);
+    list_->setPadding(6);
     list_->setSize(LIST_W, LIST_H);
     list_->setItemRendererFactory([] {
         auto r = ConversationItemRenderer::create();

@@ -47,7 +47,7 @@ public:
             d = user(202, "Dara", "دارا", 4, 980, true);
         }
         if (failSearch_ && url.find("/searchUser") != std::string::npos)
-            body = R"({"v":3.211,"e":[{"id":99}]})";
+            body = R"({"v":3.211,"err":[{"id":99}]})";
         else
             body = nlohmann::json{{"v", 3.211}, {"d", d}}.dump();
         (void)fields;

@@ -1,5 +1,7 @@
 #include "ui/notifications/IngameNotification.h"
 
+#include "ui/component/ButtonLook.h"
+
 IngameNotification::IngameNotification(std::string message, std::shared_ptr<PublicUserDataModel> user,
                                        UserAction onOk, UserAction onCancel, bool hasCancel)
     : message_(std::move(message)), user_(std::move(user)), onOk_(std::move(onOk)), onCancel_(std::move(onCancel)),
@@ -10,7 +12,7 @@ IngameNotification::IngameNotification(std::string message, std::shared_ptr<Publ
 
 void IngameNotification::okBtnEnabled(bool enabled) {
     okEnabled_ = enabled;
-    if (okBtn_) okBtn_->setEnabled(enabled);
+    if (okBtn_) setButtonOn(*okBtn_, enabled);
 }
 
 void IngameNotification::pressOk() {
