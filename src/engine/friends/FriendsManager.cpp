@@ -348,21 +348,25 @@ void FriendsManager::loadOnline(const FriendsList::UserList& users, Done done) {
         [life, weak, users, done](const BigDBController::Objects& objects) {
             auto self = weak.lock();
             if (!self || !platform::LifeToken::alive(life)) return;
-            const double since = self->serverNow_ - ONLINE_WINDOW;
-            for (const auto& u : users) {
-                u->online = false;
-                for (const auto& o : objects) {
-                    if (!o || !o->data.is_object()) continue;
-                    auto id = o->data.find("id");
-                    auto time = o->data.find("time");
-                    if (id == o->data.end() || time == o->data.end() || !time->is_number()) continue;
-                    if (userIdOf(*id) != std::optional<std::int64_t>(u->id)) continue;
-                    if (time->get<double>() > since) u->online = true;
-                }
-            }
+            markOnline(users, objects, self->serverNow_ - ONLINE_WINDOW);
             if (done) done();
         },
         nullptr);
+}
+
+void FriendsManager::markOnline(const FriendsList::UserList& users, const BigDBController::Objects& objects,
+                                double since) {
+    for (const auto& u : users) {
+        u->online = false;
+        for (const auto& o : objects) {
+            if (!o || !o->data.is_object()) continue;
+            auto id = o->data.find("id");
+            auto time = o->data.find("time");
+            if (id == o->data.end() || time == o->data.end() || !time->is_number()) continue;
+            if (userIdOf(*id) != std::optional<std::int64_t>(u->id)) continue;
+            if (time->get<double>() > since) u->online = true;
+        }
+    }
 }
 
 void FriendsManager::reloadFriends() {
@@ -452,28 +456,32 @@ void FriendsManager::checkGameRequests() {
             auto self = weak.lock();
             if (!self || !platform::LifeToken::alive(life)) return;
             try {
-                std::vector<std::string> toDelete;
-                if (waiting.empty()) self->requestForRemoveWithOppId_ = -1;
-                for (const auto& r : waiting) {
-                    std::int64_t from = 0;
-                    if (!self->senderOk(r, from)) {
-                        toDelete.push_back(r.id);
-                        continue;
-                    }
-                    if (r.type == REQUEST_TYPE_CHALLENGE) {
-                        self->handleChallenge(r, from, toDelete);
-                    } else if (r.type == REQUEST_TYPE_CHAT) {
-                        if (self->friendsList->findCurrent(from)) self->onChatRecieved(from);
-                        else toDelete.push_back(r.id);
-                    }
-                }
-                deleteFromInbox(toDelete);
+                deleteFromInbox(self->handleWaitingRequests(waiting));
             } catch (const std::exception& e) {
                 Log::ee("FriendsManager: the inbox check stopped: $$", std::string(e.what()));
             }
             end();
         },
         end);
+}
+
+std::vector<std::string> FriendsManager::handleWaitingRequests(const std::vector<platform::GameRequest>& waiting) {
+    std::vector<std::string> toDelete;
+    if (waiting.empty()) requestForRemoveWithOppId_ = -1;
+    for (const auto& r : waiting) {
+        std::int64_t from = 0;
+        if (!senderOk(r, from)) {
+            toDelete.push_back(r.id);
+            continue;
+        }
+        if (r.type == REQUEST_TYPE_CHALLENGE) {
+            handleChallenge(r, from, toDelete);
+        } else if (r.type == REQUEST_TYPE_CHAT) {
+            if (friendsList->findCurrent(from)) onChatRecieved(from);
+            else toDelete.push_back(r.id);
+        }
+    }
+    return toDelete;
 }
 
 void FriendsManager::onChatRecieved(std::int64_t friendId) {

@@ -24,10 +24,7 @@
 #include "platform/anim/IAnimatable.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/LifeToken.h"
-
-namespace platform {
-struct GameRequest;
-}
+#include "platform/multiplayer/MultiplayerService.h"
 
 // The friends service of the logged-in player (`App.user.friendsManager`):
 // keeps the friends club fresh, the player's presence visible to friends and
@@ -132,6 +129,14 @@ public:
     ChallengeView challengeView() const;
     // The last state shown for that user, -1 for none.
     int displayedState(std::int64_t userId) const;
+
+    // One refreshed inbox, as the inbox check goes through it: chats mark
+    // their conversations unread, challenges follow the handshake; answers the
+    // ids of the requests to delete.
+    std::vector<std::string> handleWaitingRequests(const std::vector<platform::GameRequest>& waiting);
+    // Sets each record's online flag from the presence objects loaded: online
+    // when an object of the same id has a time above `since`.
+    static void markOnline(const FriendsList::UserList& users, const BigDBController::Objects& objects, double since);
 
     void advanceTime(double seconds) override;
 

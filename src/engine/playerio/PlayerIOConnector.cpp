@@ -44,10 +44,15 @@ void PlayerIOConnector::assertConnection(Connected onConnected, Failed onFailure
         gameId_, "public", userId, token,
         [this, life, userId, token, onConnected](std::shared_ptr<platform::IServiceClient> client) {
             if (life.expired()) return;
-            client_ = std::move(client);
-            clientToken_ = token;
-            client_->setDevelopmentServer(developmentServer_);
-            Log::ii("PlayerIOConnector: connected as $$", userId);
+            // Two calls made before the first connection was up both
+            // authenticate; the later one keeps the client already in use,
+            // whose requests under way would be dropped with it.
+            if (!(client_ && client_->connectUserId() == userId && clientToken_ == token)) {
+                client_ = std::move(client);
+                clientToken_ = token;
+                client_->setDevelopmentServer(developmentServer_);
+                Log::ii("PlayerIOConnector: connected as $$", userId);
+            }
             if (onConnected) onConnected();
         },
         [life, onFailure](const platform::ServiceError& error) {

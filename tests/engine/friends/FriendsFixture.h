@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ struct Client : platform::IServiceClient,
     bool unreachable = false;  // every call fails
     int nextRequest = 1;
     std::vector<std::string> joins;  // room ids asked for
+    bool failJoins = false;
 
     const std::string& connectUserId() const override { return userId; }
     platform::IMultiplayer& multiplayer() override { return *this; }
@@ -125,9 +127,11 @@ struct Client : platform::IServiceClient,
                         platform::RoomJoined, platform::ServiceFailed onError) override {
         joins.push_back(roomId);
         calls.push_back("join");
-        queue.push_back([onError] {
-            if (onError) onError({4212, "no rooms here"});
-        });
+        // Joins wait for ever unless the test lets them fail.
+        if (failJoins)
+            queue.push_back([onError] {
+                if (onError) onError({4212, "no rooms here"});
+            });
     }
     void joinRoom(const std::string& roomId, const json&, platform::RoomJoined, platform::ServiceFailed err) override {
         joins.push_back(roomId);
@@ -375,6 +379,27 @@ protected:
         const int n = static_cast<int>(seconds * 20 + 0.5);
         for (int i = 0; i < n; ++i) frame(0.05);
     }
+    // Frames of half a second until the next ping period has begun: exactly
+    // one more ping and inbox check (3.5 s after the last one).
+    void nextCheck() {
+        for (int i = 0; i < 7; ++i) {
+            for (auto id : online) seePresence(id, friends->serverNow());
+            frame(0.5);
+        }
+    }
+    // A new service, connector, inbox and host, as a new process has them.
+    void fresh() {
+        if (friends) friends->purge();
+        RoomConnector::bucket().removeAll();
+        service = std::make_shared<friendsfake::Service>();
+        App::_I_().playerio =
+            std::make_shared<PlayerIOConnector>(service, std::nullopt, [] { return std::string("tkn-50"); });
+        host = std::make_shared<friendsfake::Host>();
+        friends = FriendsManager::create(host, nullptr, &clock);
+        App::_I_().user->setFriendsManager(friends);
+        events.clear();
+        online.clear();
+    }
     void seePresence(std::int64_t id, double time) {
         mp().objects[std::to_string(id)] = {{"id", id}, {"time", time}};
     }
@@ -395,4 +420,5 @@ protected:
     std::shared_ptr<friendsfake::Host> host;
     std::shared_ptr<FriendsManager> friends;
     std::vector<std::string> events;
+    std::set<std::int64_t> online;  // friends whose presence nextCheck keeps fresh
 };

@@ -177,6 +177,7 @@ TEST_F(Loopback, SigningInAgainInTheSameProcessConnectsWithTheNewToken) {
     setUser(me.id, name, 0);
     token = me.token;
     auto& pio = *App::_I_().playerio;
+    ASSERT_TRUE(process->befriend(me.id, b.id));
     const auto lo = std::min(me.id, b.id), hi = std::max(me.id, b.id);
     const std::string chat = "ChatRoom_" + std::to_string(lo) + "_" + std::to_string(hi);
     // Connects and enters the chat room; true once in, false when refused.
@@ -293,6 +294,7 @@ TEST_F(Loopback, FriendlyRoomGreetsBothAndChatRoomsCarryTextsAndFlags) {
     EXPECT_TRUE(pc.error);
 
     // Chat: a text comes back with the writer's name and the own-line flag.
+    ASSERT_TRUE(process->befriend(a.id, b.id));
     const auto lo = std::min(a.id, b.id), hi = std::max(a.id, b.id);
     const std::string chat = "ChatRoom_" + std::to_string(lo) + "_" + std::to_string(hi);
     RawPlayer& pa = rawPlayer(a);

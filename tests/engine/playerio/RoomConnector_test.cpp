@@ -28,6 +28,19 @@ protected:
 
 } // namespace
 
+TEST_F(PlayerioFixture, AnAuthenticationThatEndsSecondKeepsTheClientAlreadyInUse) {
+    auto& pio = *App::_I_().playerio;
+    int connected = 0;
+    pio.assertConnection([&] { ++connected; });
+    pio.assertConnection([&] { ++connected; });
+    ASSERT_EQ(service->auths.size(), 2u);
+    service->admit();
+    const auto first = pio.client();
+    service->admit();
+    EXPECT_EQ(connected, 2);
+    EXPECT_EQ(pio.client(), first) << "requests under way on the first client would be dropped with it";
+}
+
 TEST_F(PlayerioFixture, ConnectingAuthenticatesOnceWithTheTokenAndAgainForAnotherUser) {
     auto& pio = *App::_I_().playerio;
     int connected = 0, failed = 0;

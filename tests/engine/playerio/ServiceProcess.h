@@ -153,14 +153,20 @@ public:
     bool logout(const std::string& token) { return post("/api/logout", {{"tkn", token}}).contains("d"); }
 
     // Moves the rooms' clock by hand.
-    bool advanceRooms(int ms) {
-        httplib::Client c("127.0.0.1", adminPort_);
-        c.set_default_headers({{"Authorization", "Bearer " + adminKey_}});
-        auto r = c.Post("/admin/rooms/advance", nlohmann::json{{"ms", ms}}.dump(), "application/json");
-        return r && r->status == 200;
+    bool advanceRooms(int ms) { return admin("/admin/rooms/advance", {{"ms", ms}}); }
+    // Makes two accounts friends (a chat room admits only friends).
+    bool befriend(std::uint32_t a, std::uint32_t b) {
+        return admin("/admin/friends/befriend", {{"a", {{"id", a}}}, {"b", {{"id", b}}}});
     }
 
 private:
+    bool admin(const std::string& route, const nlohmann::json& body) {
+        httplib::Client c("127.0.0.1", adminPort_);
+        c.set_default_headers({{"Authorization", "Bearer " + adminKey_}});
+        auto r = c.Post(route, body.dump(), "application/json");
+        return r && r->status == 200;
+    }
+
     // A back-end form post; its answer envelope, or an empty object.
     nlohmann::json post(const std::string& path, const httplib::Params& fields) {
         httplib::Client c("127.0.0.1", port_);

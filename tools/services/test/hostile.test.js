@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const seed = require('../seed/seed.json');
-const { startProcess, guest, joinOrCreate, pairedMatch, playShot, report, snapshot } = require('./mp');
+const { startProcess, guest, joinOrCreate, mpPost, pairedMatch, playShot, report, snapshot } = require('./mp');
 
 let api;
 let port;
@@ -319,4 +319,100 @@ it('login tokens lapse unless the sign-in renews them, and a password change end
   } finally {
     await api.admin('/time', { now: null });
   }
+});
+
+// Chat rooms, game requests and presence objects, each against a guest with a real token.
+it('a guest cannot enter another pair\'s chat room, nor chat with a player who is no friend', async () => {
+  const a = await guest(api);
+  const b = await guest(api);
+  const c = await guest(api);
+  assert.equal((await api.admin('/friends/befriend', { a: { id: a.id }, b: { id: b.id } })).status, 200);
+  const ab = `ChatRoom_${Math.min(a.id, b.id)}_${Math.max(a.id, b.id)}`;
+  const ac = `ChatRoom_${Math.min(a.id, c.id)}_${Math.max(a.id, c.id)}`;
+  const ra = await joinOrCreate(port, a, 'Chat', ab, { u1: a.id, u2: b.id });
+  await assert.rejects(joinOrCreate(port, c, 'Chat', ab, { u1: a.id, u2: b.id }), 'a third player is no member');
+  await assert.rejects(joinOrCreate(port, c, 'Chat', ab, { u1: a.id, u2: b.id }, {}, { userId: a.userId }),
+    'claiming a member\'s id with the own token');
+  await assert.rejects(joinOrCreate(port, c, 'Chat', ac, { u1: c.id, u2: a.id }), 'no friends: no room');
+  // The one line a stranger could leave in a's inbox through a room: none.
+  const inbox = await mpPost(port, '/requests/refresh', a.token, { userId: a.userId });
+  assert.deepEqual(inbox.body.requests, []);
+  await ra.leave();
+});
+
+it('a chat room stops taking lines once the two are no longer friends', async () => {
+  const a = await guest(api);
+  const b = await guest(api);
+  assert.equal((await api.admin('/friends/befriend', { a: { id: a.id }, b: { id: b.id } })).status, 200);
+  const id = `ChatRoom_${Math.min(a.id, b.id)}_${Math.max(a.id, b.id)}`;
+  const ra = await joinOrCreate(port, a, 'Chat', id, { u1: a.id, u2: b.id });
+  ra.send('chat', 'while friends');
+  assert.deepEqual(await ra.next('chat'), ['while friends', a.name, true]);
+  const gone = await api.post('/unfriend', { tkn: b.token, id: String(a.id) });
+  assert.ok(gone.d, JSON.stringify(gone));
+  ra.send('chat', 'after');
+  // A consented leave reaches the room after the line, so the line has been handled by then.
+  await ra.leave();
+  const inbox = await mpPost(port, '/requests/refresh', b.token, { userId: b.userId });
+  assert.deepEqual(inbox.body.requests.map((r) => r.data.msg), ['while friends']);
+  await assert.rejects(joinOrCreate(port, b, 'Chat', id, { u1: b.id, u2: a.id }), 'no room for former friends');
+});
+
+it('a game request carries its sender\'s own id, whatever its body claims', async () => {
+  const a = await guest(api);
+  const b = await guest(api);
+  const c = await guest(api);
+  const forged = [{ recipient: a.userId, type: 'challenge', sender: b.userId, senderUserId: b.userId, data: { id: b.id, state: 1 } }];
+  assert.equal((await mpPost(port, '/requests/send', c.token, { userId: c.userId, requests: forged })).status, 200);
+  assert.equal((await mpPost(port, '/requests/send', c.token, { userId: b.userId, requests: forged })).status, 403,
+    'another player\'s id with the own token');
+  assert.equal((await mpPost(port, '/requests/send', null, { userId: b.userId, requests: forged })).status, 401);
+  const inbox = await mpPost(port, '/requests/refresh', a.token, { userId: a.userId });
+  assert.deepEqual(inbox.body.requests.map((r) => [r.type, r.sender, r.data]), [['challenge', c.userId, { id: b.id, state: 1 }]],
+    'the service names c, so the client\'s sender rule sees the claim of b as false');
+  const other = await mpPost(port, '/requests/refresh', c.token, { userId: a.userId });
+  assert.equal(other.status, 403, 'nobody reads another player\'s inbox');
+  const del = await mpPost(port, '/requests/delete', c.token, { userId: c.userId, ids: [inbox.body.requests[0].id] });
+  assert.equal(del.status, 200);
+  const still = await mpPost(port, '/requests/refresh', a.token, { userId: a.userId });
+  assert.equal(still.body.requests.length, 1, 'nobody deletes another player\'s requests');
+});
+
+it('a presence object is written only by its own player', async () => {
+  const a = await guest(api);
+  const c = await guest(api);
+  const key = String(a.id);
+  const post = (who, p, body, userId = who.userId) => mpPost(port, p, who.token, { userId, table: 'ChallengePings', ...body });
+  assert.equal((await post(a, '/db/create', { key, object: { id: a.id, time: 100 } })).status, 200);
+  const refused = [
+    ['save under another key', () => post(c, '/db/save', { key, object: { id: a.id, time: 999999 } })],
+    ['create under another key', () => post(c, '/db/create', { key: String(a.id + 1000000), object: { id: a.id, time: 1 } })],
+    ['delete another player\'s object', () => post(c, '/db/delete', { keys: [key] })],
+    ['claiming the owner\'s id with the own token', () => post(c, '/db/save', { key, object: { id: a.id, time: 999999 } }, a.userId)],
+  ];
+  for (const [name, attempt] of refused) {
+    const r = await attempt();
+    assert.ok(r.status === 403, `${name}: ${r.status}`);
+  }
+  const loaded = await post(c, '/db/load', { keys: [key] });
+  assert.deepEqual(loaded.body.objects, [{ id: a.id, time: 100, key }], 'the object is as its owner wrote it');
+});
+
+it('the friends switches refuse what names no account', async () => {
+  const a = await guest(api);
+  for (const [route, body] of [
+    ['/friends/befriend', { a: { id: a.id }, b: { id: 999999999 } }],
+    ['/friends/befriend', { a: { id: a.id }, b: { id: a.id } }],
+    ['/friends/request', { from: { id: a.id } }],
+    ['/friends/chat', { from: { id: a.id }, to: { id: a.id }, msg: '' }],
+  ]) {
+    assert.equal((await api.admin(route, body)).status, 400, route);
+  }
+  const b = await guest(api);
+  assert.equal((await api.admin('/friends/request', { from: { id: b.id }, to: { username: a.name } })).status, 200);
+  const club = await api.post('/getFriendsClub', { tkn: a.token });
+  assert.deepEqual(club.d.p.map((u) => u.id), [b.id]);
+  assert.equal((await api.admin('/friends/chat', { from: { id: b.id }, to: { id: a.id }, lines: ['one', 'دو'] })).body.sent, 2);
+  const inbox = await mpPost(port, '/requests/refresh', a.token, { userId: a.userId });
+  assert.deepEqual(inbox.body.requests.map((r) => [r.sender, r.data.msg]), [[b.userId, 'one'], [b.userId, 'دو']]);
 });

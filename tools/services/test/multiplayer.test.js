@@ -562,6 +562,7 @@ it('chat: lines come back with the writer and the own-line flag; an absent frien
   const a = await account(api);
   const b = await account(api);
   const c = await account(api);
+  assert.equal((await api.admin('/friends/befriend', { a: { id: a.id }, b: { id: b.id } })).status, 200);
   const id = `ChatRoom_${Math.min(a.id, b.id)}_${Math.max(a.id, b.id)}`;
   await assert.rejects(joinOrCreate(port, c, 'Chat', id, { u1: c.id, u2: a.id }));
   await assert.rejects(joinOrCreate(port, a, 'Chat', `ChatRoom_${b.id}_${a.id}`, {}), Error, 'ids in order only');

@@ -25,6 +25,28 @@ function register(backend) {
 
   const friends = {
     touch(...ids) { for (const id of ids) q.touch.run(id); },
+    areFriends(a, b) { return Boolean(q.isFriend.get(a, b)) && Boolean(q.isFriend.get(b, a)); },
+    // Test seeding: a friendship both ways, or a waiting request, as the operations leave them.
+    befriend(a, b) {
+      db.transaction(() => {
+        const now = store.now();
+        q.addFriend.run(a, b, now);
+        q.addFriend.run(b, a, now);
+        for (const [x, y] of [[a, b], [b, a]]) {
+          const r = q.request.get(x, y);
+          if (r && r.pending) q.putRequest.run({ from: x, to: y, pending: 0, declines: r.declines, seq: r.seq });
+        }
+        friends.touch(a, b);
+      }).immediate();
+    },
+    request(from, to) {
+      db.transaction(() => {
+        if (q.isFriend.get(from, to)) throw new Error('already friends');
+        const r = q.request.get(from, to);
+        q.putRequest.run({ from, to, pending: 1, declines: r ? r.declines : 0, seq: nextSeq.get().n });
+        friends.touch(from, to);
+      }).immediate();
+    },
     club(user) {
       const u = store.fresh(user);
       return {

@@ -48,7 +48,9 @@ function createMultiplayer({ db, catalog, settings, clock, backend }) {
   const timers = settings.admin && settings.manualRoomClock ? new ManualTimers() : new RealTimers();
   const switches = new RoomSwitches();
   switches.recording = Boolean(settings.admin);
-  const svc = { db, store, storage, timers, catalog, clock, switches, tournaments: backend.backend.tournaments };
+  const svc = {
+    db, store, storage, timers, catalog, clock, switches, tournaments: backend.backend.tournaments, friends: backend.backend.friends,
+  };
   let gameServer = null;
 
   const router = express.Router();

@@ -180,6 +180,35 @@ function mountSwitches(router, svc) {
     return { xp: fresh.xp, xpForLevel: store.xpForLevel(fresh.level), level: fresh.level, cue: fresh.cue_current, charge, box };
   });
 
+  // Friends club seeding: a friendship both ways, a waiting friend request, and chat lines
+  // waiting in a player's inbox as a friend's absent chat room leaves them.
+  const pair = (b) => {
+    if (!b || typeof b !== 'object') throw new Error('"a" and "b" (or "from" and "to") must name accounts');
+    return findUser(b);
+  };
+  route('/friends/befriend', (b) => {
+    const x = pair(b.a);
+    const y = pair(b.b);
+    if (x.id === y.id) throw new Error('a player is no friend of their own');
+    svc.friends.befriend(x.id, y.id);
+  });
+  route('/friends/request', (b) => {
+    const from = pair(b.from);
+    const to = pair(b.to);
+    if (from.id === to.id) throw new Error('a player cannot ask their own friendship');
+    svc.friends.request(from.id, to.id);
+  });
+  route('/friends/chat', (b) => {
+    const from = pair(b.from);
+    const to = pair(b.to);
+    const lines = Array.isArray(b.lines) ? b.lines : [b.msg];
+    if (lines.length === 0 || lines.length > 50 || !lines.every((l) => typeof l === 'string' && l.length > 0 && l.length <= 500)) {
+      throw new Error('"msg" (or "lines") must be 1 to 50 texts of 1 to 500 characters');
+    }
+    for (const msg of lines) svc.storage.sendAs(from.id, to.id, 'chat', { id: from.id, msg });
+    return { sent: lines.length };
+  });
+
   route('/rooms/clear', () => { sw.clear(); });
 }
 

@@ -1,7 +1,9 @@
 'use strict';
-// The chat room of two friends, "ChatRoom_A_B" with A < B: only A and B enter. Each line
-// comes back to every member with the writer's name (from the accounts) and the own-line
-// flag; a line the friend is not in the room to read waits in the friend's inbox.
+// The chat room of two friends, "ChatRoom_A_B" with A < B: only A and B enter, each by the
+// identity its token proves, and only while the two are friends. Each line comes back to
+// every member with the writer's name (from the accounts) and the own-line flag; a line the
+// friend is not in the room to read waits in the friend's inbox. Once the two are no longer
+// friends the room takes no more lines.
 const { ServiceRoom } = require('./base');
 const { CHAT_MESSAGES } = require('../codec');
 
@@ -19,11 +21,18 @@ class ChatRoom extends ServiceRoom {
   onJoin(client, options, auth) {
     this.checkRefused(auth.userId);
     if (!this.members.includes(auth.userId)) throw new Error('not a member of this chat');
+    if (!this.friends()) throw new Error('the two players are not friends');
     client.userData = this.keepAliveData(auth.userId);
+  }
+
+  friends() {
+    const f = this.svc.friends;
+    return Boolean(f && f.areFriends(this.members[0], this.members[1]));
   }
 
   onLine(client, text) {
     const writer = client.userData.userId;
+    if (!this.friends()) return;
     const user = this.svc.store.user(writer);
     if (!user) return;
     for (const c of this.clients) this.sendTo(c, 'chat', text, user.username, c.userData.userId === writer);
