@@ -45,6 +45,7 @@ void ChatUserLayout::updateData(const PublicUserDataModel& user, bool unread) {
         avatar_->readjustSize();
     }
     avatar_->setScale(AVATAR_SCALE);
+    setName("chat-" + user.username.value_or(std::to_string(user.id)));
     dot_->setVisible(user.online);
     name_->style(unread ? UITheme::TEXT_FORMAT_GREEN : UITheme::TEXT_FORMAT_30);
     name_->setText(user.username.value_or(std::string()));

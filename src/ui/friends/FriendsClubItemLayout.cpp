@@ -70,6 +70,8 @@ void FriendsClubItemLayout::setButton(const MyTextureButtonPtr& button, const ch
 void FriendsClubItemLayout::updateData(const PublicUserDataModel& user) {
     userId_ = user.id;
     rowType_ = user.friendshipStatus;
+    // Named after the player, so a test script can reach the row's buttons.
+    setName("row-" + user.username.value_or(std::to_string(user.id)));
     if (avatarShown_ != user.avatarID || avatarShown_ == 0) {
         avatarShown_ = user.avatarID;
         avatar_->setTexture(UIImages::texture("avatar-" + std::to_string(user.avatarID)));
