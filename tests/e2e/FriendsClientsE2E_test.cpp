@@ -172,19 +172,19 @@ void playTogether(int languageA, int languageB) {
     // A challenges; B declines; A sees the declined card.
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "wait frames 60", "waited 60 frames"));
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
-    ASSERT_TRUE(cardSays(a, textsOf(a.language).waitingForOpponentResponce));
-    ASSERT_TRUE(cardSays(b, textsOf(b.language).challengeRequest));
+    ASSERT_TRUE(cardSays(a, textsOf(a.language).waitingForOpponentResponce)) << ask(*a.client, "card") << a.client->logTail(3000);
+    ASSERT_TRUE(cardSays(b, textsOf(b.language).challengeRequest)) << ask(*b.client, "card") << b.client->logTail(3000);
     ASSERT_NO_FATAL_FAILURE(step(*b.client, "tap cancel-btn", "tapped cancel-btn"));
-    ASSERT_TRUE(cardSays(a, textsOf(a.language).challengeWasCanceled));
+    ASSERT_TRUE(cardSays(a, textsOf(a.language).challengeWasCanceled)) << ask(*a.client, "card") << a.client->logTail(3000);
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap ok-btn", "tapped ok-btn"));
     ASSERT_TRUE(until(*a.client, "card", [](const json& c) { return c.is_object() && c.empty(); }));
 
     // Again; B accepts, A starts: both on the game screen of one friendly room.
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "wait frames 60", "waited 60 frames"));
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
-    ASSERT_TRUE(cardSays(b, textsOf(b.language).challengeRequest));
+    ASSERT_TRUE(cardSays(b, textsOf(b.language).challengeRequest)) << ask(*b.client, "card") << b.client->logTail(3000);
     ASSERT_NO_FATAL_FAILURE(step(*b.client, "tap ok-btn", "tapped ok-btn"));
-    ASSERT_TRUE(cardSays(a, textsOf(a.language).challengeAccepted));
+    ASSERT_TRUE(cardSays(a, textsOf(a.language).challengeAccepted)) << ask(*a.client, "card") << a.client->logTail(3000);
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap ok-btn", "tapped ok-btn"));
     for (Player* p : {&a, &b}) ASSERT_NO_FATAL_FAILURE(step(*p->client, "wait screen GameScreen", "found screen GameScreen"));
     // One friendly room, as both clients joined it.
@@ -209,7 +209,10 @@ void playTogether(int languageA, int languageB) {
             for (const std::string& r : both[i]->drain(20)) {
                 quiet = std::chrono::steady_clock::now();
                 if (r == "popup MatchResultsView") over[i] = true;
+                // The first pocket call's hint.
                 else if (r == "popup NotificationPopup") both[i]->send("tap ok-btn");
+                // A slow software renderer brings the offer of plainer graphics; declined.
+                else if (r == "popup ConfirmationPopup") both[i]->send("tap cancel-btn");
             }
         ASSERT_LT(std::chrono::steady_clock::now() - quiet, polling::HANG_GUARD) << "the match stalled";
     }
@@ -235,7 +238,7 @@ void playTogether(int languageA, int languageB) {
     const json before = ask(*a.client, "state");
     if (holds(before["current"], b.id, online)) {
         ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
-        EXPECT_TRUE(cardSays(a, textsOf(a.language).challengeOppGoesOffline));
+        EXPECT_TRUE(cardSays(a, textsOf(a.language).challengeOppGoesOffline)) << ask(*a.client, "card");
     } else {
         ADD_FAILURE() << "B was shown offline before A could challenge: " << before;
     }
