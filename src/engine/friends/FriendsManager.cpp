@@ -755,7 +755,12 @@ void FriendsManager::challengeProcessed(std::int64_t friendId, int state) {
 void FriendsManager::showPlainCard(const std::string& message, const FriendsList::User& user) {
     if (card_ && host_) host_->removeCard(card_);
     card_ = 0;
-    if (!host_ || !user) return;
+    if (!user) {
+        // No card to stand on: no wall either.
+        removeModalls();
+        return;
+    }
+    if (!host_) return;
     std::weak_ptr<FriendsManager> weak = weak_from_this();
     FriendsHost::Card c;
     c.message = message;
@@ -772,7 +777,11 @@ void FriendsManager::showNotification(const std::string& message, const FriendsL
                                       bool okEnabled) {
     if (card_ && host_) host_->removeCard(card_);
     card_ = 0;
-    if (!user) return;
+    if (!user) {
+        // A friend who is gone meanwhile: no card, and no wall left without one.
+        removeModalls();
+        return;
+    }
     if (host_) {
         FriendsHost::Card c;
         c.message = message;

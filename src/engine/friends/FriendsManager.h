@@ -34,7 +34,11 @@
 //
 // Its time is a private server clock: set when the service goes online and
 // moved on by the frame clock's elapsed seconds, so a slow device keeps the
-// same periods. Events go to App.events (see FriendshipEventTypes).
+// same periods. Events go to App.events (see FriendshipEventTypes):
+// "friendsRequests" and "friendsUpdated" from the list, "updateOnliners" after
+// each presence refresh, "chatRecieved" with the friend's id (std::int64_t)
+// when a waiting chat makes a conversation unread, "chatProcessed" for each
+// waiting chat turned into a row and once when conversations were dropped.
 class FriendsManager : public IFriendsManager,
                        public platform::IAnimatable,
                        public std::enable_shared_from_this<FriendsManager> {

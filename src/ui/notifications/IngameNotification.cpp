@@ -1,5 +1,7 @@
 #include "ui/notifications/IngameNotification.h"
 
+#include "App.h"
+#include "platform/display/DisplayEvents.h"
 #include "ui/component/ButtonLook.h"
 
 IngameNotification::IngameNotification(std::string message, std::shared_ptr<PublicUserDataModel> user,
@@ -8,6 +10,26 @@ IngameNotification::IngameNotification(std::string message, std::shared_ptr<Publ
       hasCancel_(hasCancel) {
     setName("IngameNotification");
     build();
+    // While the card is up the back key does what Cancel does; a card without
+    // a cancel action swallows it.
+    addEventListener(platform::DisplayEvents::ADDED_TO_STAGE, [this](platform::Event&) { takeBackKey(); });
+    addEventListener(platform::DisplayEvents::REMOVED_FROM_STAGE, [this](platform::Event&) { releaseBackKey(); });
+}
+
+void IngameNotification::takeBackKey() {
+    auto& screens = App::_I_().screens;
+    if (backHandle_ || !screens) return;
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    backHandle_ = screens->addOnBackPressCallback([weak] {
+        if (auto self = std::static_pointer_cast<IngameNotification>(weak.lock())) self->pressCancel();
+    });
+}
+
+void IngameNotification::releaseBackKey() {
+    if (!backHandle_) return;
+    const auto handle = backHandle_;
+    backHandle_ = 0;
+    if (App::hasInstance() && App::_I_().screens) App::_I_().screens->removeOnBackPressCallback(handle);
 }
 
 void IngameNotification::okBtnEnabled(bool enabled) {
@@ -28,8 +50,8 @@ void IngameNotification::pressCancel() {
 }
 
 void IngameNotification::dispose() {
+    releaseBackKey();
     onOk_ = nullptr;
     onCancel_ = nullptr;
-    onStage(false);
     platform::Container::dispose();
 }

@@ -57,15 +57,18 @@ protected:
     UserAction onCancel_;
     bool hasCancel_ = true;
     bool okEnabled_ = true;
+    // The back key's step while the card is on the stage (0: none).
+    std::uint64_t backHandle_ = 0;
 
 private:
+    void takeBackKey();
+    void releaseBackKey();
+    // The drawing (IngameNotificationLayout.cpp).
     void build();
     void layout();
-    void onStage(bool added);
     std::shared_ptr<platform::Image> bg_, avatar_;
     MyLabelPtr title_, nameLabel_, messageLabel_;
     std::shared_ptr<SmallCupsComponent> cups_;
     MyTextureButtonPtr okBtn_, cancelBtn_;
     float cardWidth_ = 530, cardHeight_ = 254;
-    std::uint64_t backHandle_ = 0;
 };

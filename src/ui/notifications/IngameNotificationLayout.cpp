@@ -7,7 +7,6 @@
 #include "App.h"
 #include "lang/LanguageManager.h"
 #include "platform/controls/Button.h"
-#include "platform/display/DisplayEvents.h"
 #include "ui/UITheme.h"
 #include "ui/component/UIImages.h"
 #include "ui/notifications/IngameNotification.h"
@@ -58,12 +57,6 @@ void IngameNotification::build() {
     cancelBtn_->setVisible(hasCancel_);
     cancelBtn_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { pressCancel(); });
     addChild(cancelBtn_);
-    addEventListener(platform::DisplayEvents::ADDED_TO_STAGE, [this](platform::Event& e) {
-        if (e.target() == this) onStage(true);
-    });
-    addEventListener(platform::DisplayEvents::REMOVED_FROM_STAGE, [this](platform::Event& e) {
-        if (e.target() == this) onStage(false);
-    });
     layout();
 }
 
@@ -101,19 +94,4 @@ void IngameNotification::layout() {
     okBtn_->setPosition(std::floor(trailing(okX, okW)), h - BOTTOM - okH);
     const float cw = cancelBtn_->width();
     cancelBtn_->setPosition(std::floor(leading(std::floor(w / 2) + BUTTON_GAP, cw)), h - BOTTOM - cancelBtn_->height());
-}
-
-void IngameNotification::onStage(bool added) {
-    if (!App::hasInstance() || !App::_I_().screens) return;
-    auto& screens = *App::_I_().screens;
-    if (added && !backHandle_) {
-        // The back key does what Cancel does; without a cancel action it does nothing.
-        std::weak_ptr<platform::DisplayObject> life = weak_from_this();
-        backHandle_ = screens.addOnBackPressCallback([this, life] {
-            if (!life.expired()) pressCancel();
-        });
-    } else if (!added && backHandle_) {
-        screens.removeOnBackPressCallback(backHandle_);
-        backHandle_ = 0;
-    }
 }

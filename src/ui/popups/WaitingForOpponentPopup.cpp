@@ -12,7 +12,10 @@ WaitingForOpponentPopup::WaitingForOpponentPopup()
 }
 
 void WaitingForOpponentPopup::updateOrientation() {
-    const float w = 40 + textsWidth();
+    // No title: the message alone, centred on the plate.
+    title_->setVisible(false);
+    const float w = 60 + message_->width();
     placeTexts(w);
-    setSize(w, 60 + title_->height() + message_->height());
+    message_->setY(30);
+    setSize(w, 60 + message_->height());
 }

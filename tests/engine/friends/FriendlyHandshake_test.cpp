@@ -1,5 +1,6 @@
 #include "FriendsFixture.h"
 
+#include "engine/playerio/MatchJoiner.h"
 #include "lang/LanguageManager.h"
 
 using nlohmann::json;
@@ -300,4 +301,36 @@ TEST_F(FriendlyHandshake, PurgeResetsTheHandshakeAndLateAnswersChangeNothing) {
     EXPECT_FALSE(v.wallUp);
     EXPECT_EQ(friends->displayedState(7), FriendlyChallenge::STATE_INVALID);
     EXPECT_EQ(shown(), "none");
+}
+
+TEST_F(FriendlyHandshake, TheRoomsGreetingOpensAFriendlyGameWithoutHonorsAndALostRoomBeforeItEndsTheStart) {
+    std::vector<MatchGameStart> opened;
+    MatchJoiner::gameOpener() = [&](const MatchGameStart& s) { opened.push_back(s); };
+    start();
+    mp().enterJoins = true;
+    incoming(7, 1);
+    pressOk();
+    incoming(7, 3);
+    ASSERT_EQ(mp().rooms.size(), 1u);
+    EXPECT_EQ(mp().rooms[0]->id, "Friendly_50_7");
+    // The room is lost before it greets: "Something went wrong".
+    mp().rooms[0]->drop();
+    EXPECT_EQ(host->log.back(), "connection" + std::string("Failed ") + S().errorUnknown);
+    EXPECT_FALSE(friends->challengeView().prepareToStart);
+
+    start();
+    mp().enterJoins = true;
+    incoming(7, 1);
+    pressOk();
+    incoming(7, 3);
+    ASSERT_EQ(mp().rooms.size(), 1u);
+    platform::RoomMessage welcome("welcome");
+    welcome.add(json{{"ud", {{"id", 50}}}, {"oppud", {{"id", 7}}}, {"common", {{"table", 0}}}}.dump()).add(true);
+    mp().rooms[0]->deliver(welcome);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened[0].unlockHonors) << "friendly matches track no honors";
+    const auto logged = host->log.size();
+    mp().rooms[0]->drop();
+    EXPECT_EQ(host->log.size(), logged) << "after the greeting the match handles disconnects";
+    MatchJoiner::gameOpener() = nullptr;
 }

@@ -18,6 +18,7 @@
 
 #include "App.h"
 #include "data/remote/IHttpTransport.h"
+#include "engine/playerio/FakeService.h"
 #include "data/remote/ServerDataController.h"
 #include "data/remote/ServerUtils.h"
 #include "data/user/FriendshipEventTypes.h"
@@ -116,6 +117,8 @@ struct Client : platform::IServiceClient,
     int nextRequest = 1;
     std::vector<std::string> joins;  // room ids asked for
     bool failJoins = false;
+    bool enterJoins = false;
+    std::vector<std::shared_ptr<fake::Room>> rooms;
 
     const std::string& connectUserId() const override { return userId; }
     platform::IMultiplayer& multiplayer() override { return *this; }
@@ -124,11 +127,16 @@ struct Client : platform::IServiceClient,
     void setDevelopmentServer(const std::optional<std::string>&) override {}
 
     void createJoinRoom(const std::string& roomId, const std::string&, bool, const json&, const json&,
-                        platform::RoomJoined, platform::ServiceFailed onError) override {
+                        platform::RoomJoined ok, platform::ServiceFailed onError) override {
         joins.push_back(roomId);
         calls.push_back("join");
-        // Joins wait for ever unless the test lets them fail.
-        if (failJoins)
+        // Joins wait for ever unless the test lets them fail or enter.
+        if (enterJoins) {
+            auto room = std::make_shared<fake::Room>();
+            room->id = roomId;
+            rooms.push_back(room);
+            queue.push_back([ok, room] { ok(room); });
+        } else if (failJoins)
             queue.push_back([onError] {
                 if (onError) onError({4212, "no rooms here"});
             });

@@ -52,6 +52,7 @@
 #include "ui/popups/BanPopup.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
+#include "ui/popups/WaitingForOpponentPopup.h"
 #include "ui/popups/UpdatePopup.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/DisconnectedScreen.h"
@@ -511,6 +512,7 @@ TEST_P(LayoutCheck, Screens) {
         {"change language", [] { return BasePopupPtr(std::make_shared<ChangeLanguagePopup>()); }},
         {"update", [] { return BasePopupPtr(UpdatePopup::create()); }},
         {"ban", [farsi] { return BasePopupPtr(BanPopup::create(3600, farsi ? "بازی ناعادلانه" : "Unfair play")); }},
+        {"waiting for the opponent's device", [] { return BasePopupPtr(std::make_shared<WaitingForOpponentPopup>()); }},
     };
     for (const auto& c : popupCases) {
         popups->purge();
