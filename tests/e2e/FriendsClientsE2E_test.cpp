@@ -232,9 +232,10 @@ void playTogether(int languageA, int languageB) {
 
     // B quits: a challenge sent before A's club has seen B go shows the offline
     // card, and A then sees B offline.
+    // Back from the match both are online again.
+    ASSERT_TRUE(until(*a.client, "state", [&](const json& s) { return holds(s["current"], b.id, online); }));
     ASSERT_NO_FATAL_FAILURE(step(*b.client, "quit", "quit"));
     EXPECT_EQ(b.client->waitExit(), 0);
-    ASSERT_NO_FATAL_FAILURE(step(*a.client, "wait frames 30", "waited 30 frames"));
     const json before = ask(*a.client, "state");
     if (holds(before["current"], b.id, online)) {
         ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
