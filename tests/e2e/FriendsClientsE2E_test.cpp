@@ -179,8 +179,10 @@ void playTogether(int languageA, int languageB) {
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap ok-btn", "tapped ok-btn"));
     ASSERT_TRUE(until(*a.client, "card", [](const json& c) { return c.is_object() && c.empty(); }));
 
-    // Again; B accepts, A starts: both on the game screen of one friendly room.
-    ASSERT_NO_FATAL_FAILURE(step(*a.client, "wait frames 60", "waited 60 frames"));
+    // Again, once B's inbox has been seen empty (until then B drops any
+    // request from the partner it just declined); B accepts, A starts: both
+    // on the game screen of one friendly room.
+    ASSERT_NO_FATAL_FAILURE(step(*a.client, "wait frames 600", "waited 600 frames"));
     ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
     ASSERT_TRUE(cardSays(b, textsOf(b.language).challengeRequest)) << ask(*b.client, "card") << b.client->logTail(3000);
     ASSERT_NO_FATAL_FAILURE(step(*b.client, "tap ok-btn", "tapped ok-btn"));
