@@ -232,12 +232,13 @@ void playTogether(int languageA, int languageB) {
         ASSERT_TRUE(back) << p->client->logTail(4000);
     }
 
-    // B quits: a challenge sent before A's club has seen B go shows the offline
+    // B goes: a challenge sent before A's club has seen B go shows the offline
     // card, and A then sees B offline.
     // Back from the match both are online again.
     ASSERT_TRUE(until(*a.client, "state", [&](const json& s) { return holds(s["current"], b.id, online); }));
-    ASSERT_NO_FATAL_FAILURE(step(*b.client, "quit", "quit"));
-    EXPECT_EQ(b.client->waitExit(), 0);
+    // B's process ends at once, as a phone's system ends an app: its last
+    // presence stands until it is too old, and A's challenge goes out first.
+    b.client->kill();
     const json before = ask(*a.client, "state");
     if (holds(before["current"], b.id, online)) {
         ASSERT_NO_FATAL_FAILURE(step(*a.client, "tap row-" + b.name + "/challenge-btn", "tapped row-" + b.name + "/challenge-btn"));
