@@ -15,8 +15,10 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
+#include "ui/friends/FriendsDemo.h"
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/hud/MatchHudDemo.h"
+#include "ui/popups/PopupController.h"
 #include "ui/screen/ChooseLanguageScreen.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tutorial/TutorialDemo.h"
@@ -120,6 +122,16 @@ int main(int argc, char** argv) {
         tournamentDemo = TournamentDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&tournamentDemo] { tournamentDemo->backKey(); });
     }
+    // --demo friends [--lang en|frs] [--step NAME]: the friends club, its
+    // search, the chat popup and the challenge cards over a seeded club.
+    std::shared_ptr<FriendsDemo> friendsDemo;
+    if (options.demo == "friends") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        friendsDemo = FriendsDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&friendsDemo] { friendsDemo->backKey(); });
+    }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.
     std::shared_ptr<platform::Stage> stage;
@@ -167,6 +179,14 @@ int main(int argc, char** argv) {
     if (matchDemo || tutorialDemo) {
         matchDemo.reset();
         tutorialDemo.reset();
+        App::destroyInstance();
+    }
+    if (friendsDemo) {
+        // Its screens and popups go before the managers they stand on.
+        if (auto screens = ScreenController::instance()) screens->purge();
+        if (auto popups = PopupController::instance()) popups->purge();
+        demoStage->removeChildren(true);
+        friendsDemo.reset();
         App::destroyInstance();
     }
     if (scene) {

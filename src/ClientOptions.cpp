@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial", "tournament"};
+    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial", "tournament", "friends"};
     return names;
 }
 

@@ -37,7 +37,9 @@
 #include "ui/account/EditPasswordPopup.h"
 #include "ui/account/UsernameChange.h"
 #include "ui/component/BaseCurrencyUI.h"
+#include "engine/display/CustomTextInput.h"
 #include "ui/component/TextInputComponent.h"
+#include "ui/friends/FriendsDriver.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/PopUpObject.h"
 #include "ui/popups/PopupController.h"
@@ -173,6 +175,11 @@ std::string TestDriver::className(const platform::DisplayObject& object) {
 
 platform::DisplayObject* TestDriver::find(platform::DisplayObject& root, const std::string& name) {
     if (!root.visible()) return nullptr;
+    // "outer/inner": the object named inner inside the one named outer.
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+        auto* outer = find(root, name.substr(0, slash));
+        return outer ? find(*outer, name.substr(slash + 1)) : nullptr;
+    }
     if (root.name() == name) return &root;
     if (auto* c = dynamic_cast<platform::Container*>(&root)) {
         // Topmost children first: the one a finger would reach.
@@ -279,6 +286,8 @@ void TestDriver::execute(const std::string& line) {
         }
         report("sounds loaded " + std::to_string(platform::NativeSounds::loadedCount()) + " started " +
                std::to_string(platform::NativeSounds::startedCount(rest)));
+    } else if (cmd == "friends") {
+        report(friendsDriverCommand(rest));
     } else if (cmd == "autoplay") {
         setAutoplay(rest);
     } else if (cmd == "bracket") {
@@ -454,6 +463,7 @@ void TestDriver::typeInto(const std::string& args) {
     auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
     platform::TextInput* input = dynamic_cast<platform::TextInput*>(target);
     if (auto* framed = dynamic_cast<TextInputComponent*>(target)) input = framed->input()->input().get();
+    if (auto* custom = dynamic_cast<CustomTextInput*>(target)) input = custom->input().get();
     if (!input) {
         report("error no text input " + name);
         return;

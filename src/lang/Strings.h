@@ -177,6 +177,7 @@ struct Strings {
     const std::string yourTextHere;
     const std::string isOnline;
     const std::string isOffline;
+    const std::string chatNotSent;
     const std::string foldPackage;
     const std::string noFreeFrSlots;
     const std::string userDeclinedThreeTimes;

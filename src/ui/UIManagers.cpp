@@ -11,6 +11,7 @@
 #include "ui/tournament/TournamentLinks.h"
 #include "ui/endgame/EndGameManager.h"
 #include "ui/friends/AppFriendsHost.h"
+#include "ui/friends/FriendsLinks.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
@@ -33,6 +34,7 @@ void UIManagers::install(App& app) {
     installLeaderBoardLinks();
     installSettingsLinks();
     installTournamentLinks();
+    installFriendsLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

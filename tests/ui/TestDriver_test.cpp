@@ -12,6 +12,7 @@
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
+#include "engine/display/CustomTextInput.h"
 #include "ui/component/MyTextureButton.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
@@ -169,6 +170,35 @@ TEST_F(TestDriverTest, TapsAPopupsButtonByThePictureItIsMadeOf) {
     EXPECT_EQ(oks, 1);
     run(1);
     EXPECT_EQ(send("tap ok-btn\n"), "drive: error no ok-btn\n") << "the popup went with the tap";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, ReachesANamedChildOfANamedParentAndTypesIntoTheGamesTextField) {
+    auto rowA = platform::Container::create(), rowB = platform::Container::create();
+    rowA->setName("row-Ann");
+    rowB->setName("row-Bob");
+    rowB->setY(100);
+    int pressedA = 0, pressedB = 0;
+    for (auto [row, count] : {std::pair{rowA, &pressedA}, std::pair{rowB, &pressedB}}) {
+        auto b = MyTextureButton::fromName("ok-btn");
+        b->setName("accept-btn");
+        b->addEventListener(platform::Button::TRIGGERED, [count = count](platform::Event&) { ++*count; });
+        row->addChild(b);
+        screenLayer->addChild(row);
+    }
+    EXPECT_EQ(send("tap row-Ann/accept-btn\n"), "drive: tapped row-Ann/accept-btn\n");
+    EXPECT_EQ(pressedA, 1);
+    EXPECT_EQ(pressedB, 0) << "the other row's button of the same name";
+    EXPECT_EQ(send("tap row-Cy/accept-btn\n"), "drive: error no row-Cy/accept-btn\n");
+    auto field = CustomTextInput::create();
+    field->setName("chatInput");
+    screenLayer->addChild(field);
+    EXPECT_EQ(send("type chatInput hello there\n"), "drive: typed chatInput\n");
+    EXPECT_EQ(field->text(), "hello there");
+    EXPECT_EQ(send("friends nonsense\n"), "drive: error friends takes state, lines or card\n");
 }
 
 } // namespace

@@ -115,6 +115,9 @@ def worded(name, lang, colors=None):
         return U.tile_button(200, 180, words, colors, icon)
     if name == "update-btn":
         return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
+    if name == "send-btn":
+        # Beside the conversation's 333-wide input, inside the panel's 439.
+        return U.button(96, 64, words, BUTTON_STYLE[name])
     if name in BUTTON_STYLE:
         return U.button(180, 64, words, BUTTON_STYLE[name])
     if name in ("winner", "loser"):

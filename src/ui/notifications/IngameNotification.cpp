@@ -2,12 +2,14 @@
 
 #include "App.h"
 #include "platform/display/DisplayEvents.h"
+#include "ui/component/ButtonLook.h"
 
 IngameNotification::IngameNotification(std::string message, std::shared_ptr<PublicUserDataModel> user,
                                        UserAction onOk, UserAction onCancel, bool hasCancel)
     : message_(std::move(message)), user_(std::move(user)), onOk_(std::move(onOk)), onCancel_(std::move(onCancel)),
       hasCancel_(hasCancel) {
     setName("IngameNotification");
+    build();
     // While the card is up the back key does what Cancel does; a card without
     // a cancel action swallows it.
     addEventListener(platform::DisplayEvents::ADDED_TO_STAGE, [this](platform::Event&) { takeBackKey(); });
@@ -30,7 +32,10 @@ void IngameNotification::releaseBackKey() {
     if (App::hasInstance() && App::_I_().screens) App::_I_().screens->removeOnBackPressCallback(handle);
 }
 
-void IngameNotification::okBtnEnabled(bool enabled) { okEnabled_ = enabled; }
+void IngameNotification::okBtnEnabled(bool enabled) {
+    okEnabled_ = enabled;
+    if (okBtn_) setButtonOn(*okBtn_, enabled);
+}
 
 void IngameNotification::pressOk() {
     if (!okEnabled_ || !onOk_ || !user_) return;

@@ -6,6 +6,10 @@
 
 #include "data/model/PublicUserDataModel.h"
 #include "platform/display/Container.h"
+#include "platform/display/Image.h"
+#include "ui/badges/SmallCupsComponent.h"
+#include "ui/component/MyLabel.h"
+#include "ui/component/MyTextureButton.h"
 
 // The card of the friendly-challenge handshake, shown at the top of the
 // overlay: the friend's avatar, name and cups, a message, OK and (in most
@@ -37,6 +41,15 @@ public:
 
     void dispose() override;
 
+    // The drawn card (IngameNotificationLayout.cpp).
+    float width() override { return cardWidth_; }
+    float height() override { return cardHeight_; }
+    const MyTextureButtonPtr& okButton() const { return okBtn_; }
+    const MyTextureButtonPtr& cancelButton() const { return cancelBtn_; }
+    const MyLabelPtr& messageLabel() const { return messageLabel_; }
+    const MyLabelPtr& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<platform::Image>& avatar() const { return avatar_; }
+
 protected:
     std::string message_;
     std::shared_ptr<PublicUserDataModel> user_;
@@ -50,4 +63,12 @@ protected:
 private:
     void takeBackKey();
     void releaseBackKey();
+    // The drawing (IngameNotificationLayout.cpp).
+    void build();
+    void layout();
+    std::shared_ptr<platform::Image> bg_, avatar_;
+    MyLabelPtr title_, nameLabel_, messageLabel_;
+    std::shared_ptr<SmallCupsComponent> cups_;
+    MyTextureButtonPtr okBtn_, cancelBtn_;
+    float cardWidth_ = 530, cardHeight_ = 254;
 };

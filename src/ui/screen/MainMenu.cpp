@@ -7,6 +7,8 @@
 #include "Log.h"
 #include "data/local/UserPreferences.h"
 #include "data/user/EnergyEvents.h"
+#include "engine/friends/FriendsManager.h"
+#include "ui/chat/ChatButton.h"
 #include "data/user/UserDataContext.h"
 #include "engine/assets/AdvancedAssetManager.h"
 #include "global/Config.h"
@@ -226,7 +228,9 @@ void MainMenu::buildControls() {
     settings_ = button("settings-btn", [this] { openTarget(Target::Settings); });
     news_ = button("news-btn", [this] { showNews(); });
     telegram_ = button("telegram-btn", [this] { openTarget(Target::Telegram); });
-    chat_ = button("chat-btn", [this] { openChatBox(); });
+    chat_ = ChatButton::create();
+    chat_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) { openChatBox(); });
+    addChild(chat_);
     shop_ = button("shop-btn", [this] {
         shop_->setEnabled(false);
         openTarget(Target::Shop);
@@ -277,6 +281,7 @@ void MainMenu::initialize() {
     buildControls();
 
     // 1. Friend requests.
+    if (auto friends = FriendsManager::instance()) requestMark_->setVisible(friends->friendsList->anyNewRequests);
     listenApp(FRIENDS_REQUESTS, [this](platform::Event&) { requestMark_->setVisible(true); });
     // 2. The tournament countdown, while the tournament has not started.
     if (const auto& timers = App::_I_().tourTimer; timers && timers->getTimeToTournament() > 0) startTimer();

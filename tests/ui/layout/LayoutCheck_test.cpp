@@ -44,6 +44,8 @@
 #include "engine/rejoin/AutoRejoinFileManager.h"
 #include "global/Config.h"
 #include "ui/PopupsDemo.h"
+#include "ui/friends/FriendsDemo.h"
+#include "ui/friends/PlayWithFriendScreen.h"
 #include "ui/UIManagers.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -136,6 +138,7 @@ protected:
     // Lets go of the last view and of the application under it.
     void fresh() {
         popupsDemo.reset();
+        friendsDemo.reset();
         matchDemo.reset();
         tutorialDemo.reset();
         endGameDemo.reset();
@@ -241,6 +244,7 @@ protected:
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<PopupsDemo> popupsDemo;
     std::shared_ptr<TournamentDemo> tournamentDemo;
+    std::shared_ptr<FriendsDemo> friendsDemo;
     // The quick chat of an online match: the same match's HUD built anew
     // with a messenger that only records, in the demo HUD's place, with the
     // player's phrases listed and the chat open.
@@ -341,6 +345,27 @@ TEST_P(LayoutCheck, Popups) {
         }
     }
     verdict("Popups");
+}
+
+// The friends club with every row kind, its search results and errors, the
+// chat popup with a conversation, and the challenge and waiting cards.
+TEST_P(LayoutCheck, Friends) {
+    for (const auto& step : FriendsDemo::stepNames()) {
+        fresh();
+        friendsDemo = FriendsDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return friendsDemo->ready(); }, 900)) << step;
+        frames(60);
+        look("friends " + step);
+        if (step == "club") {
+            // Scrolled to the end of the list: the sent request under the friends.
+            auto club = friendsDemo->club();
+            ASSERT_TRUE(club);
+            club->clubList()->setVerticalScrollPosition(club->clubList()->maxVerticalScrollPosition());
+            frames(10);
+            look("friends club scrolled");
+        }
+    }
+    verdict("Friends");
 }
 
 TEST_P(LayoutCheck, MatchHud) {
