@@ -15,7 +15,8 @@ platform::TexturePtr avatarTexture(std::int32_t id) {
     if (id < 1) id = 1;
     if (App::hasInstance() && App::_I_().assets) {
         // An avatar the packaged pictures lack shows the first one.
-        if (auto t = App::_I_().assets->getTexture("avatar-" + std::to_string(id))) return t;
+        const std::string name = "avatar-" + std::to_string(id);
+        if (auto t = App::_I_().assets->getTexture(name)) return t;
         return App::_I_().assets->getNonNullableTexture("avatar-1");
     }
     return UIImages::texture("avatar-1");
