@@ -106,6 +106,10 @@ private:
     void takeOut(const BaseScrPtr& screen, bool dispose);
     void shown();
 
+    // Declared before the screens, so that it is destroyed after them: a
+    // screen that dies with the controller still takes its handler off.
+    std::vector<std::pair<Handle, BackHandler>> handlers_;
+    Handle nextHandle_ = 0;
     std::shared_ptr<platform::Container> layer_;
     BaseScrPtr current_;
     std::vector<BaseScrPtr> screens_;
@@ -117,8 +121,6 @@ private:
     bool leavingByBack_ = false;
     // Bumped by every switch and purge: an exit that ends after either is ignored.
     std::uint64_t switchSerial_ = 0;
-    std::vector<std::pair<Handle, BackHandler>> handlers_;
-    Handle nextHandle_ = 0;
     // Exit callbacks that outlive this controller do nothing.
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
