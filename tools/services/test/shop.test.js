@@ -64,6 +64,38 @@ test('shop', async (t) => {
     assert.deepEqual(codesOf(await api.post('/buyCue', { tkn: who.tkn, id: '2' })), [14]);
   });
 
+  await t.test('a standard cue reached by level and shards becomes the player\'s as the cue shop loads, and after a match', async () => {
+    // Cue 2 asks for level 2 and 5 shards, cue 3 for level 4 and 10.
+    for (const [level, shards2, shards3, owns, left] of [
+      [1, 5, 10, [1], [{ cid: 2, s: 5 }, { cid: 3, s: 10 }]],
+      [2, 4, 0, [1], [{ cid: 2, s: 4 }]],
+      [2, 6, 10, [1, 2], [{ cid: 2, s: 1 }, { cid: 3, s: 10 }]],
+      [9, 5, 12, [1, 2, 3], [{ cid: 3, s: 2 }]],
+    ]) {
+      const who = await buyer(700, { level, cueShards: { cue: 2, shards: shards2 } });
+      await api.admin('/user', { username: who.name, set: { cueShards: { cue: 3, shards: shards3 } } });
+      const cues = (await api.post('/getUserCues', { tkn: who.tkn })).d;
+      const why = `level ${level}, shards ${shards2} and ${shards3}`;
+      assert.deepEqual(cues.c.map((c) => c.cid), owns, why);
+      assert.deepEqual(cues.csh, left, why);
+      assert.equal(cues.g, 700, 'no gold is spent');
+      for (const c of cues.c.filter((x) => x.cid !== 1)) assert.equal(c.cc, 50, 'a full charge');
+      assert.deepEqual((await api.post('/getUserCues', { tkn: who.tkn })).d.c, cues.c, 'earned once');
+    }
+    // A match result that brings the level there.
+    const { writeResults } = require('../src/multiplayer/results');
+    const { db, catalog, backend } = api.services;
+    const a = await buyer(0, { level: 1, xp: 0, cueShards: { cue: 2, shards: 5 } });
+    const b = await buyer(0);
+    const ids = [a, b].map((w) => backend.store.userByName(w.name).id);
+    await api.admin('/user', { username: a.name, set: { xp: backend.store.xpForLevel(1) - 1 } });
+    const results = writeResults({ db, store: backend.store, catalog, switches: null }, { players: ids, winner: 0, matchType: 2 });
+    const ud = results.get(ids[0]).ud;
+    assert.equal(ud.l, 2);
+    assert.deepEqual(ud.c.find((c) => c.cid === 2), { cid: 2, cc: 50 });
+    assert.equal(ud.csh.find((c) => c.cid === 2), undefined, 'its shards were used up');
+  });
+
   await t.test('recharging: only an owned, depleted cue, for its recharge cost in energy', async () => {
     const who = await buyer(1000, { energy: 50 });
     const { tkn, name } = who;

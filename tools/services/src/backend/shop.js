@@ -14,25 +14,25 @@ function register(backend) {
   // The user object of a cue answer: every owned cue's charge, the shards and the cue in use.
   const cueAnswer = (user) => store.privateUser(store.fresh(user));
 
-  backend.op('/getUserCues', { token: true }, ({ user }) => cueAnswer(user));
+  backend.op('/getUserCues', { token: true }, ({ user }) => {
+    store.earnReachedCues(user.id);
+    return cueAnswer(user);
+  });
 
-  // A standard cue is earned: the level it asks for and its shards, which are used up. A
-  // premium cue is bought for gold, from the level it asks for. Neither has a code of its own
+  // A premium cue is bought for gold, from the level it asks for. A standard cue is earned by
+  // its level and shards (store.earnStandardCue), never for gold. Neither has a code of its own
   // for a level or shards short of the cue's, which the shop never offers.
   backend.op('/buyCue', { token: true, purchase: true }, ({ fields, user }) => {
     const cue = catalog.cue(intField(fields, 'id'));
     if (!cue) fail(codes.NOT_EXISTING_CUE);
     const owned = store.userCue(user.id, cue.id);
     if (owned && owned.owned) fail(codes.ALREADY_OWNS_CUE);
-    if (user.level < (cue.lr || 0)) fail(codes.SOMETHING_WENT_WRONG);
-    const shards = owned ? owned.shards : 0;
     if (catalog.isStandardCue(cue.id)) {
-      const needed = cue.sn || 0;
-      if (shards < needed) fail(codes.SOMETHING_WENT_WRONG);
-      store.putCue(user.id, cue.id, { owned: true, charge: cue.c || 0, shards: shards - needed });
+      if (!store.earnStandardCue(user, cue)) fail(codes.SOMETHING_WENT_WRONG);
     } else {
+      if (user.level < (cue.lr || 0)) fail(codes.SOMETHING_WENT_WRONG);
       store.spendGold(user, cue.p || 0);
-      store.putCue(user.id, cue.id, { owned: true, charge: cue.c || 0, shards });
+      store.putCue(user.id, cue.id, { owned: true, charge: cue.c || 0, shards: owned ? owned.shards : 0 });
     }
     return cueAnswer(user);
   });
