@@ -3,6 +3,7 @@
 // retry. A key is applied once per account, in the purchase's own transaction: a repeat gets
 // the answer stored the first time and changes nothing, and the key on another path or with
 // other fields is refused. A refused purchase stores nothing, so its key stays unused.
+const crypto = require('node:crypto');
 const { codes, fail } = require('./codes');
 
 const KEY = /^[A-Za-z0-9]{16,64}$/;
@@ -11,10 +12,11 @@ const KEPT_PER_ACCOUNT = 200;
 // Fields that are not part of what a purchase is: the login token and the key itself.
 const NOT_COMPARED = new Set(['tkn', 'pk']);
 
-// The purchase's own fields in one text, the same whatever order the form gave them in.
-function fieldsText(fields) {
+// A digest of the purchase's own fields, the same whatever order the form gave them in (kept
+// short whatever a client sends beside them).
+function fieldsDigest(fields) {
   const kept = Object.keys(fields).filter((k) => !NOT_COMPARED.has(k)).sort().map((k) => [k, fields[k]]);
-  return JSON.stringify(kept);
+  return crypto.createHash('sha256').update(JSON.stringify(kept), 'utf8').digest('hex');
 }
 
 class PurchaseKeys {
@@ -37,7 +39,7 @@ class PurchaseKeys {
   // Runs `purchase` once for this key: its answer, or the one stored when the key was applied.
   // Call inside the purchase's transaction.
   apply(userId, key, path, fields, purchase) {
-    const text = fieldsText(fields);
+    const text = fieldsDigest(fields);
     const seen = this.q.find.get(userId, key);
     if (seen) {
       if (seen.path !== path || seen.fields !== text) fail(codes.SOMETHING_WENT_WRONG);
