@@ -113,6 +113,9 @@ def worded(name, lang, colors=None):
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
+    if name == "buy-btn":
+        # The shop cards' buy button: under the price of a 185-wide energy card, 21 above its bottom.
+        return U.button(150, 50, words, BUTTON_STYLE[name])
     if name == "update-btn":
         return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
     if name == "send-btn":

@@ -1,7 +1,11 @@
 #include "ui/shop/ShopLinks.h"
 
 #include "Log.h"
+#include "ui/cue/CueShopLink.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/profile/PrivatePlayerProfileUI.h"
+#include "ui/shop/EnergyShopScreen.h"
+#include "ui/shop/MainShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -35,6 +39,9 @@ bool ShopLinks::open(ShopKind kind) {
 
 void installShopLinks() {
     // One line per shop folder: its screen class under its kind.
+    auto& screens = ShopLinks::get().screens;
+    screens[ShopKind::Hub] = ScreenKind::of<MainShopScreen>("MainShopScreen");
+    screens[ShopKind::Energy] = ScreenKind::of<EnergyShopScreen>("EnergyShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
@@ -44,4 +51,6 @@ void installShopLinks() {
     link(MainMenuHost::Target::GoldShop, ShopKind::Gold);
     link(MainMenuHost::Target::EnergyShop, ShopKind::Energy);
     link(MainMenuHost::Target::CueShop, ShopKind::Cues);
+    CueShopLink::setOpener([] { ShopLinks::open(ShopKind::Cues); });
+    PrivatePlayerProfileUI::avatarShopOpener() = [] { return ShopLinks::open(ShopKind::Avatars); };
 }

@@ -46,6 +46,7 @@
 #include "ui/PopupsDemo.h"
 #include "ui/friends/FriendsDemo.h"
 #include "ui/friends/PlayWithFriendScreen.h"
+#include "ui/shop/ShopDemo.h"
 #include "ui/UIManagers.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -143,6 +144,7 @@ protected:
         tutorialDemo.reset();
         endGameDemo.reset();
         tournamentDemo.reset();
+        shopDemo.reset();
         if (auto s = ScreenController::instance()) s->purge();
         if (auto p = PopupController::instance()) p->purge();
         if (stage) stage->removeChildren(true);
@@ -245,6 +247,7 @@ protected:
     std::shared_ptr<PopupsDemo> popupsDemo;
     std::shared_ptr<TournamentDemo> tournamentDemo;
     std::shared_ptr<FriendsDemo> friendsDemo;
+    std::shared_ptr<ShopDemo> shopDemo;
     // The quick chat of an online match: the same match's HUD built anew
     // with a messenger that only records, in the demo HUD's place, with the
     // player's phrases listed and the chat open.
@@ -345,6 +348,20 @@ TEST_P(LayoutCheck, Popups) {
         }
     }
     verdict("Popups");
+}
+
+// The shop's hub, the energy shop with a partial last row, the purchase
+// confirmation over it and the warning of a refused purchase.
+TEST_P(LayoutCheck, ShopFrame) {
+    for (const char* step : {"hub", "energy", "confirm", "error"}) {
+        fresh();
+        shopDemo = ShopDemo::start(stage, language(), step);
+        ASSERT_EQ(shopDemo->step(), step);
+        ASSERT_TRUE(framesUntil([&] { return shopDemo->ready(); }, 900)) << step;
+        frames(60);
+        look(std::string("shop ") + step);
+    }
+    verdict("ShopFrame");
 }
 
 // The friends club with every row kind, its search results and errors, the
