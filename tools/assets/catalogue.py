@@ -148,21 +148,22 @@ def worded(name, lang, colors=None):
 
 
 def cue_tutorial(words):
-    """The cue shop's help, 700 x 540: it stands 20 below the top of its
-    dialog (755 wide, 585 high; 604 in Farsi) with room at every side. A
-    sample cue row, then one line with its icon for each part of a row."""
+    """The cue shop's help, 660 x 540: it stands centred 20 below the top of
+    its dialog (755 wide, 585 high; 604 in Farsi), clear of the close button
+    that hangs over the dialog's top trailing corner. A sample cue row, then
+    one line with its icon for each part of a row."""
     d = Defs()
-    w, h = 700, 540
+    w, h = 660, 540
     title, lines = words[0], words[1:]
     rtl = any("\u0600" <= ch <= "\u06ff" for ch in title)
     body = rrect(2, 2, w - 4, h - 4, 18, d.linear([(0, "#1f3a5f"), (1, "#0e1f36")]), 'stroke="#5fb3ff" stroke-width="2"')
     body += label(w / 2, 38, title, 32, "#ffd54a")
     # The sample row: a cue, its four bars filled to different lengths, a battery.
     body += rrect(30, 70, w - 60, 120, 12, "#0b1424", 'fill-opacity="0.7" stroke="#5a6a80" stroke-width="2"')
-    cx0, cx1 = (w - 60 - 330, w - 60) if rtl else (60, 390)
+    cx0, cx1 = (w - 60 - 300, w - 60) if rtl else (60, 360)
     body += path(f"M{cx0} 112 L{cx1} 118 L{cx1} 124 L{cx0} 130 Z", d.linear([(0, "#e0c04a"), (1, "#6b5a12")]))
     body += rrect(cx1 - 10 if not rtl else cx0, 114, 10, 12, 2, "#f5f5f0")
-    bx = 90 if rtl else 430
+    bx = 80 if rtl else 410
     for i, fill in enumerate((0.9, 0.6, 0.75, 0.4)):
         y = 86 + i * 22
         body += rrect(bx, y, 170, 12, 5, "#26354d")
@@ -181,7 +182,7 @@ def cue_tutorial(words):
         y = 240 + i * 62
         body += circle(ix, y, 24, "#13253d", 'stroke="#5fb3ff" stroke-width="1.5"')
         body += icon(ix, y)
-        fs = fit_size(line, 22, w - 130)
+        fs = fit_size(line, 22, w - 140)
         body += text(tx, y + fs * 0.36, line, fs, "#ffffff", "bold", anchor)
     return svg(w, h, body, d)
 

@@ -92,10 +92,9 @@ void CueShopScreen::build() {
     help_->setName("help");
     helpTap_ = help_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) {
         if (isDisposed()) return;
-        // Inside the screen, so the help goes away with it.
+        // Inside the screen (in its scaled content, in design units), so the help goes away with it.
         if (auto popups = PopupController::instance())
-            popups->showPopupAt(PopupClass::of<CuesInformationPopup>(),
-                                std::static_pointer_cast<platform::Container>(shared_from_this()));
+            popups->showPopupAt(PopupClass::of<CuesInformationPopup>(), content());
     });
     content()->addChild(help_);
 
