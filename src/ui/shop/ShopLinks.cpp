@@ -6,6 +6,7 @@
 #include "ui/profile/PrivatePlayerProfileUI.h"
 #include "ui/shop/EnergyShopScreen.h"
 #include "ui/shop/MainShopScreen.h"
+#include "ui/shop/cue/CueShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -42,6 +43,7 @@ void installShopLinks() {
     auto& screens = ShopLinks::get().screens;
     screens[ShopKind::Hub] = ScreenKind::of<MainShopScreen>("MainShopScreen");
     screens[ShopKind::Energy] = ScreenKind::of<EnergyShopScreen>("EnergyShopScreen");
+    screens[ShopKind::Cues] = ScreenKind::of<CueShopScreen>("CueShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {

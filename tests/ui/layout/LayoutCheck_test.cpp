@@ -77,6 +77,8 @@
 #include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/ShopDemo.h"
+#include "ui/shop/cue/CueShopScreen.h"
 #include "ui/tutorial/TutorialDemo.h"
 #include "ui/tutorial/TutorialHud.h"
 #include "ui/tournament/Scroller.h"
@@ -383,6 +385,32 @@ TEST_P(LayoutCheck, Friends) {
         }
     }
     verdict("Friends");
+}
+
+TEST_P(LayoutCheck, CueShop) {
+    for (const std::string step : {"cues", "cues-premium", "cues-help"}) {
+        fresh();
+        auto demo = ShopDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return demo->ready(); }, 900)) << step;
+        frames(90);
+        look("cue shop " + step);
+        auto shop = std::dynamic_pointer_cast<CueShopScreen>(ScreenController::instance()->getCurrentScreen());
+        ASSERT_TRUE(shop) << step;
+        if (step == "cues") {
+            // Scrolled to the end of the standard list.
+            shop->standardList()->setVerticalScrollPosition(shop->standardList()->maxVerticalScrollPosition());
+            frames(10);
+            look("cue shop scrolled");
+        }
+        if (step == "cues-premium") {
+            // A buy's confirmation over the premium list.
+            shop->buy(1001, nullptr);
+            frames(60);
+            look("cue shop confirmation");
+        }
+        demo.reset();
+    }
+    verdict("CueShop");
 }
 
 TEST_P(LayoutCheck, MatchHud) {
