@@ -18,11 +18,14 @@ void FriendsManager::buyFriendPack(std::int32_t packId, Done done, PackFailed fa
             auto self = weak.lock();
             if (!self || !platform::LifeToken::alive(life)) return;
             if (auto& user = App::_I_().user) user->updateFromVO(d);
-            if (!d.is_object() || !JsonReader::hasValue(d, "frsp")) return;
+            // The pack changes only when the answer names one; either way the
+            // purchase is over, so the caller hears of it (and takes its
+            // indicator down).
             std::uint32_t pack = 0;
-            if (!JsonReader::read(d, "frsp", pack)) return;
-            auto& config = App::_I_().config;
-            self->friendsList->currentSlotPack = config ? config->getFriendSlotById(pack) : nullptr;
+            if (d.is_object() && JsonReader::hasValue(d, "frsp") && JsonReader::read(d, "frsp", pack)) {
+                auto& config = App::_I_().config;
+                self->friendsList->currentSlotPack = config ? config->getFriendSlotById(pack) : nullptr;
+            }
             if (done) done();
         },
         [life, weak, packId, done, failed](const ServerError& e) {
