@@ -1,4 +1,5 @@
 #include "ui/shop/ShopDemo.h"
+#include "ui/shop/avatar/AvatarShopDemo.h"
 
 #include <algorithm>
 
@@ -67,6 +68,7 @@ void ShopDemo::registerSteps() {
     done = true;
     // One line per shop folder.
     registerShopFrameDemoSteps();
+    registerAvatarShopDemoSteps();
 }
 
 const std::vector<ShopDemo::Step>& ShopDemo::steps() {

@@ -2,6 +2,8 @@
 
 #include "Log.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -35,6 +37,8 @@ bool ShopLinks::open(ShopKind kind) {
 
 void installShopLinks() {
     // One line per shop folder: its screen class under its kind.
+    ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
+    ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {

@@ -23,6 +23,7 @@ void AvatarItemRenderer::commitData() {
     }
     static const std::vector<std::uint32_t> none;
     card_->updateData(*a, owned_ ? *owned_ : none);
+    card_->faceReader();
 }
 
 void AvatarItemRenderer::selectionChanged() {

@@ -24,6 +24,12 @@ ShopCard::ShopCard(float width, float height, const std::string& picture, const 
     addChild(button_);
 }
 
+void ShopCard::faceReader() {
+    const bool rtl = uiDirection().orientation < 0;
+    setScaleX(rtl ? -1.f : 1.f);
+    setX(rtl ? width_ : 0);
+}
+
 void ShopCard::placePrice(float top) {
     price_->updateOrientation();
     price_->setPosition(centre(price_->width()), std::floor(top));

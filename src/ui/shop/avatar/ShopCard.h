@@ -18,6 +18,10 @@ public:
     float width() override { return width_; }
     float height() override { return height_; }
 
+    // The shops mirror their lists for right to left so that they read from
+    // the right edge; a card in such a list turns itself back.
+    void faceReader();
+
     const std::shared_ptr<platform::Image>& picture() const { return picture_; }
     const std::shared_ptr<GoldComponent>& price() const { return price_; }
 

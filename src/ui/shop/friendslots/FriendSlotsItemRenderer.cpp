@@ -21,6 +21,7 @@ void FriendSlotsItemRenderer::commitData() {
         addChild(card_);
     }
     card_->updateData(*p);
+    card_->faceReader();
 }
 
 void FriendSlotsItemRenderer::selectionChanged() {
