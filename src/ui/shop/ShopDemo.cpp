@@ -1,4 +1,5 @@
 #include "ui/shop/ShopDemo.h"
+#include "ui/shop/avatar/AvatarShopDemo.h"
 
 #include <algorithm>
 
@@ -69,6 +70,7 @@ void ShopDemo::registerSteps() {
     // One line per shop folder.
     registerShopFrameDemoSteps();
     registerCueShopDemoSteps();
+    registerAvatarShopDemoSteps();
 }
 
 const std::vector<ShopDemo::Step>& ShopDemo::steps() {

@@ -7,6 +7,8 @@
 #include "ui/shop/EnergyShopScreen.h"
 #include "ui/shop/MainShopScreen.h"
 #include "ui/shop/cue/CueShopScreen.h"
+#include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -44,6 +46,8 @@ void installShopLinks() {
     screens[ShopKind::Hub] = ScreenKind::of<MainShopScreen>("MainShopScreen");
     screens[ShopKind::Energy] = ScreenKind::of<EnergyShopScreen>("EnergyShopScreen");
     screens[ShopKind::Cues] = ScreenKind::of<CueShopScreen>("CueShopScreen");
+    ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
+    ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
