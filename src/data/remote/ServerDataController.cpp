@@ -326,3 +326,11 @@ void ServerDataController::joinTelegram() {
         Log::e("joinTelegram: the browser could not be opened");
     }
 }
+
+void ServerDataController::buyGold(int packId, const std::string& purchaseToken, const std::string& discountCode,
+                                   const std::string& purchaseKey, OnData onResult, OnFail onFail) {
+    Log::d("api: buyGold");
+    Fields fields{{"id", std::to_string(packId)}, {"tk", purchaseToken}, {"c", discountCode}};
+    if (!purchaseKey.empty()) fields.emplace_back("pk", purchaseKey);
+    loadData("/buyGold", std::move(fields), std::move(onResult), std::move(onFail));
+}

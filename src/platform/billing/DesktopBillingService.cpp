@@ -69,24 +69,42 @@ bool DesktopBillingService::purchase(const std::string& product, std::int64_t am
     return true;
 }
 
-void DesktopBillingService::onOrder(const HttpResponse& r) {
+std::optional<DesktopBillingService::OrderAnswer> DesktopBillingService::readOrder(const std::string& storeBase,
+                                                                                   const HttpResponse& r) {
     const auto j = objectOf(r);
-    if (!j) {
-        finish(BillingState::Failed, {}, r.ok() ? "the store refused the order" : "the store is unreachable");
+    if (!j) return std::nullopt;
+    OrderAnswer a{stringAt(*j, "order"), stringAt(*j, "page")};
+    if (!isStoreId(a.order) || !sameOrigin(storeBase, a.page) || !isOpenableLink(a.page)) return std::nullopt;
+    return a;
+}
+
+DesktopBillingService::StateAnswer DesktopBillingService::readState(const HttpResponse& r) {
+    const auto j = objectOf(r);
+    if (!j) return {};
+    const auto state = stringAt(*j, "state");
+    if (state == "pending") return {OrderState::Pending, {}};
+    if (state == "cancelled") return {OrderState::Cancelled, {}};
+    if (state == "paid") {
+        auto token = stringAt(*j, "token");
+        if (isStoreId(token)) return {OrderState::Paid, std::move(token)};
+    }
+    return {};
+}
+
+void DesktopBillingService::onOrder(const HttpResponse& r) {
+    const auto a = readOrder(base_, r);
+    if (!a) {
+        finish(BillingState::Failed, {},
+               !r.ok() ? "the store is unreachable" : r.status != 200 ? "the store refused the order"
+                                                                       : "the store's order answer is unreadable");
         return;
     }
-    const auto order = stringAt(*j, "order");
-    const auto page = stringAt(*j, "page");
-    if (!isStoreId(order) || !sameOrigin(base_, page) || !isOpenableLink(page)) {
-        finish(BillingState::Failed, {}, "the store's order answer is unreadable");
-        return;
-    }
-    const bool opened = opener_ ? opener_(page) : openLink(page);
+    const bool opened = opener_ ? opener_(a->page) : openLink(a->page);
     if (!opened) {
         finish(BillingState::Failed, {}, "the purchase page could not be opened");
         return;
     }
-    order_ = order;
+    order_ = a->order;
     phase_ = Phase::Waiting;
     sinceAsked_ = 0;
     ticker_ = clock_.addFunction([this](double dt) { tick(dt); }, life_.watch());
@@ -106,22 +124,12 @@ void DesktopBillingService::tick(double dt) {
 }
 
 void DesktopBillingService::onState(const HttpResponse& r) {
-    const auto j = objectOf(r);
-    if (!j) {
-        pollFailed(r.ok() ? "an unreadable order state" : "the store is unreachable");
-        return;
-    }
-    const auto state = stringAt(*j, "state");
-    if (state == "pending") {
-        failures_ = 0;
-    } else if (state == "cancelled") {
-        finish(BillingState::Cancelled, {}, {});
-    } else if (state == "paid") {
-        auto token = stringAt(*j, "token");
-        if (isStoreId(token)) finish(BillingState::Paid, std::move(token), {});
-        else pollFailed("a paid order without a readable token");
-    } else {
-        pollFailed("an unknown order state");
+    auto a = readState(r);
+    switch (a.state) {
+    case OrderState::Pending: failures_ = 0; break;
+    case OrderState::Cancelled: finish(BillingState::Cancelled, {}, {}); break;
+    case OrderState::Paid: finish(BillingState::Paid, std::move(a.token), {}); break;
+    case OrderState::Unreadable: pollFailed(r.ok() ? "an unreadable order state" : "the store is unreachable"); break;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/anim/FrameClock.h"
@@ -41,6 +42,21 @@ public:
     const std::string& storeBase() const { return base_; }
     // The order being waited on (empty before the store has answered).
     const std::string& orderId() const { return order_; }
+
+    // The store's answers, read as outside input.
+    struct OrderAnswer {
+        std::string order, page;
+    };
+    enum class OrderState { Pending, Paid, Cancelled, Unreadable };
+    struct StateAnswer {
+        OrderState state = OrderState::Unreadable;
+        std::string token;  // only for Paid
+    };
+    // The order made: a store id and a page on the store's own origin that
+    // the link opener would take; nothing for anything else.
+    static std::optional<OrderAnswer> readOrder(const std::string& storeBase, const HttpResponse& r);
+    // A paid state without a usable token is unreadable.
+    static StateAnswer readState(const HttpResponse& r);
 
     // An order id or purchase token as the store may hand it out: 1 to 128
     // of [A-Za-z0-9_-], so it is also safe as one path segment.
