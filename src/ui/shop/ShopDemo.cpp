@@ -10,6 +10,7 @@
 #include "platform/anim/FrameClock.h"
 #include "ui/UIManagers.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/gold/GoldShopDemo.h"
 
 namespace {
 std::vector<ShopDemo::Step>& registry() {
@@ -67,6 +68,7 @@ void ShopDemo::registerSteps() {
     done = true;
     // One line per shop folder.
     registerShopFrameDemoSteps();
+    registerGoldShopDemoSteps();
 }
 
 const std::vector<ShopDemo::Step>& ShopDemo::steps() {

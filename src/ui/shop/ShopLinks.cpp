@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/shop/gold/GoldShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -35,6 +36,7 @@ bool ShopLinks::open(ShopKind kind) {
 
 void installShopLinks() {
     // One line per shop folder: its screen class under its kind.
+    ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopScreen>("GoldShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
