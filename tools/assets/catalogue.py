@@ -857,7 +857,8 @@ def _ui():
     p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#0b1424", 'stroke="#5a6a80"'))
     # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
     p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
-    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")
+    # Light and neutral: the panel tints it by its state (blue plain, green applied).
+    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#ffffff", "#c9d3dc", "#ffffff")
     d = Defs()
     p[A + "endgame-glow.png"] = svg(256, 256, f'<rect width="256" height="256" fill="{d.radial([(0, ("#ffffff", 0.9)), (0.3, ("#ffe27a", 0.5)), (1, ("#ffb300", 0))])}"/>', d)
     p[A + "game_logo.png"] = _logo()

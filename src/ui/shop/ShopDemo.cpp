@@ -12,6 +12,7 @@
 #include "ui/UIManagers.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/shop/cue/CueShopDemo.h"
+#include "ui/shop/gold/GoldShopDemo.h"
 
 namespace {
 std::vector<ShopDemo::Step>& registry() {
@@ -71,6 +72,7 @@ void ShopDemo::registerSteps() {
     registerShopFrameDemoSteps();
     registerCueShopDemoSteps();
     registerAvatarShopDemoSteps();
+    registerGoldShopDemoSteps();
 }
 
 const std::vector<ShopDemo::Step>& ShopDemo::steps() {

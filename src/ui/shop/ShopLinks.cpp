@@ -9,6 +9,7 @@
 #include "ui/shop/cue/CueShopScreen.h"
 #include "ui/shop/avatar/AvatarShopScreen.h"
 #include "ui/shop/friendslots/FriendSlotsShopScreen.h"
+#include "ui/shop/gold/GoldShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -48,6 +49,7 @@ void installShopLinks() {
     screens[ShopKind::Cues] = ScreenKind::of<CueShopScreen>("CueShopScreen");
     ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
     ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
+    ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopScreen>("GoldShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
