@@ -751,8 +751,8 @@ def _shop():
     return {
         A + "back-btn.png": round_button(U.icon_arrow_left, U.BLUE, 72),
         # Stretched down to rows 37 high: the corners fit in 15 pixels.
-        A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
         A + "clock-small.png": simple_icon(U.icon_clock, 18),
+        A + "chat-row-bg.png": U.panel(32, 32, 10, "#3a6ea5", "#2a5482", "#8fb6e6", False),
         A + "cue-status-frame.png": U.panel(32, 32, 10, "#1b2b44", "#0b1424", "#ffd54a"),
         # The small price icons leave 18 units to the amount beside them.
         A + "energy-small.png": simple_icon(U.icon_bolt, 18),

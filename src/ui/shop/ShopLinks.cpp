@@ -10,6 +10,7 @@
 #include "ui/shop/avatar/AvatarShopScreen.h"
 #include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 #include "ui/shop/gold/GoldShopScreen.h"
+#include "ui/shop/chat/ChatsShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -50,6 +51,7 @@ void installShopLinks() {
     ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
     ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
     ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopScreen>("GoldShopScreen");
+    ShopLinks::get().screens[ShopKind::Chats] = ScreenKind::of<ChatsShopScreen>("ChatsShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
