@@ -1,4 +1,5 @@
 #include "ui/shop/ShopDemo.h"
+#include "ui/shop/avatar/AvatarShopDemo.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@
 #include "platform/anim/FrameClock.h"
 #include "ui/UIManagers.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/cue/CueShopDemo.h"
+#include "ui/shop/gold/GoldShopDemo.h"
 #include "ui/shop/chat/ChatShopDemo.h"
 
 namespace {
@@ -68,6 +71,9 @@ void ShopDemo::registerSteps() {
     done = true;
     // One line per shop folder.
     registerShopFrameDemoSteps();
+    registerCueShopDemoSteps();
+    registerAvatarShopDemoSteps();
+    registerGoldShopDemoSteps();
     registerChatShopDemoSteps();
 }
 
