@@ -45,10 +45,11 @@ protected:
         app.config->chatPacks = {std::make_shared<const ChatPackDataModel>(pack(1, {1, 2, 3}, 100, "Words")),
                                  std::make_shared<const ChatPackDataModel>(pack(2, {5, 6, 7, 8}, 150, "Faces")),
                                  std::make_shared<const ChatPackDataModel>(pack(3, {4, 9}, 900, "Mixed"))};
+        realGoldShop = ShopLinks::get().screens[ShopKind::Gold];
         ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopStandIn>("GoldShopStandIn");
     }
     void TearDown() override {
-        ShopLinks::get().screens.erase(ShopKind::Gold);
+        ShopLinks::get().screens[ShopKind::Gold] = realGoldShop;
         shop.reset();
         ChatShopTest::TearDown();
     }
@@ -97,6 +98,7 @@ protected:
     std::shared_ptr<RecordingSounds> recSounds;
     std::shared_ptr<ScriptedTransport> transport;
     std::shared_ptr<ChatsShopScreen> shop;
+    ScreenKind realGoldShop;
 };
 
 TEST_F(ChatsShopTest, ItAsksForTheOwnedChatsOnceBehindTheIndicatorAndDrawsFromTheAnswer) {
