@@ -25,17 +25,6 @@
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view bytes, char mark) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = bytes.find(mark, start);
-        out.push_back(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return out;
-        start = end + 1;
-    }
-}
-
 void frames(int n) {
     for (int i = 0; i < n; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
 }
@@ -51,22 +40,9 @@ std::shared_ptr<Screen> openShop() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quietLogs();
-    fuzz::storageFolder();
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
-    App::onStageResized(1280, 720);
     {
-        App& app = App::_I_();
-        UIManagers::install(app);
-        auto transport = std::make_shared<fuzz::QueuedTransport>();
-        ServerDataController::Reactions reactions;
-        reactions.forceUpdate = [] {};
-        reactions.signOut = [] {};
-        reactions.ban = [](double, const std::string&) {};
-        reactions.openLink = [](const std::string&) {};
-        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, reactions);
-        app.api->setToken(std::string("t"));
+        App& app = fuzz::freshApp();
+        auto transport = fuzz::quietBackend(app);
         app.setQuitFunction([] {});
         for (std::uint32_t i = 1; i <= 7; ++i)
             app.config->avatars.push_back(std::make_shared<const AvatarDataModel>(AvatarDataModel{i, 10 * static_cast<std::int32_t>(i)}));
@@ -81,16 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t answered = 0;
         std::uint32_t turn = 0;
         std::shared_ptr<FriendSlotsShopScreen> slots;
-        for (std::string_view raw : split(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::pieces(bytes, '\x1e')) {
             const auto parsed = platform::parseJson(std::string(raw));
             if (parsed) (void)AvatarShopScreen::ownedFrom(*parsed);
-            if (answered < transport->pending.size()) {
-                platform::HttpResponse r;
-                r.status = 200;
-                r.body = std::string(raw);
-                auto done = std::move(transport->pending[answered++]);
-                if (done) done(r);
-            }
+            fuzz::answerNext(*transport, answered, raw);
             frames(2);
             stage->renderFrame();
             // The next request: an equip on the avatar shop, or a pack on the friend-limit shop.

@@ -339,6 +339,34 @@ TEST_F(ChatsShopTest, BackFromTheGoldShopRedrawsTheCardsWithoutAskingAgain) {
     EXPECT_EQ(card(1)->rows()[3]->label()->text(), "See you");
 }
 
+TEST_F(ChatsShopTest, AScrolledCardThatLeavesAnOwnedPackShowsThePriceOfTheNext) {
+    App::onStageResized(960, 720);
+    auto& packs = App::_I_().config->chatPacks;
+    for (std::uint32_t id = 4; id <= 8; ++id)
+        packs.push_back(std::make_shared<const ChatPackDataModel>(pack(id, {11}, static_cast<std::int32_t>(10 * id))));
+    open();
+    transport->answerBody(answer({{"ch", {1}}}));
+    const auto& list = shop->packList();
+    ASSERT_GT(list->maxHorizontalScrollPosition(), 0);
+    auto first = std::dynamic_pointer_cast<ChatItemRenderer>(list->activeRenderers().front());
+    ASSERT_EQ(first->card()->packId(), 1u);
+    ASSERT_TRUE(first->card()->isOwned());
+    list->setHorizontalScrollPosition(list->maxHorizontalScrollPosition());
+    list->validate();
+    bool reused = false;
+    for (auto& r : list->activeRenderers()) {
+        auto row = std::dynamic_pointer_cast<ChatItemRenderer>(r);
+        EXPECT_EQ(row->card()->isOwned(), row->card()->packId() == 1) << row->card()->packId();
+        EXPECT_EQ(row->card()->buyButton()->visible(), !row->card()->isOwned());
+        if (row != first) continue;
+        reused = true;
+        EXPECT_NE(row->card()->packId(), 1u);
+        EXPECT_TRUE(row->card()->price()->visible());
+        EXPECT_EQ(row->card()->price()->text()->text(), std::to_string(10 * row->card()->packId()));
+    }
+    EXPECT_TRUE(reused) << "the first card's renderer draws another pack";
+}
+
 TEST_F(ChatsShopTest, AnAnswerAfterLeavingOnlyReachesTheUserData) {
     open();
     transport->answerBody(answer({{"ch", {1}}}));
