@@ -6,6 +6,11 @@
 #include "ui/profile/PrivatePlayerProfileUI.h"
 #include "ui/shop/EnergyShopScreen.h"
 #include "ui/shop/MainShopScreen.h"
+#include "ui/shop/cue/CueShopScreen.h"
+#include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
+#include "ui/shop/gold/GoldShopScreen.h"
+#include "ui/shop/chat/ChatsShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -42,6 +47,11 @@ void installShopLinks() {
     auto& screens = ShopLinks::get().screens;
     screens[ShopKind::Hub] = ScreenKind::of<MainShopScreen>("MainShopScreen");
     screens[ShopKind::Energy] = ScreenKind::of<EnergyShopScreen>("EnergyShopScreen");
+    screens[ShopKind::Cues] = ScreenKind::of<CueShopScreen>("CueShopScreen");
+    ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
+    ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
+    ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopScreen>("GoldShopScreen");
+    ShopLinks::get().screens[ShopKind::Chats] = ScreenKind::of<ChatsShopScreen>("ChatsShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
