@@ -311,6 +311,19 @@ TEST_F(ShopFrame, AnAnswerAfterTheShopWasLeftReachesTheUserDataOnlyAndAFailureNo
     }
 }
 
+TEST_F(ShopFrame, AnAnswerForAnEarlierLoginLeavesTheNextAccountAlone) {
+    auto shop = energyShopOverHub();
+    ASSERT_TRUE(shop);
+    pressBuy(*shop, 2);
+    confirm();
+    screens->purge();
+    App::_I_().api->setToken(std::string("tkn-51"));
+    user()->gold = 70;
+    backend->answer("/buyEnergy", {{"g", 780}, {"e", 40}});
+    EXPECT_EQ(user()->gold, 70);
+    EXPECT_EQ(user()->energy, 10);
+}
+
 TEST_F(ShopFrame, ANetworkFailureAsksTheConfirmationAgainAndResendsTheSameKey) {
     auto shop = energyShopOverHub();
     ASSERT_TRUE(shop);
