@@ -119,10 +119,18 @@ TEST_F(CueShopScreenTest, LoadsTheCuesOnceAndShowsTheRecordOnEveryRow) {
     EXPECT_EQ(rowOf(*s->premiumList(), 1002)->state(), State::Usable);
     EXPECT_EQ(rowOf(*s->premiumList(), 1001)->state(), State::NotOwned);
 
-    // A refresh (as on a return from history) redraws from the record and loads nothing.
+    // A screen opened over the shop (the gold or energy shop) and left: the shop comes back
+    // from history, redraws every row of both lists and the widgets, and loads nothing.
+    screens->open<BelowScreen>();
+    run(0.1);
     me().cueCrr = 1002;
-    s->updateData();
+    me().gold = 77;
+    screens->goBack(true);
+    run(0.1);
+    ASSERT_EQ(screens->getCurrentScreen(), s);
     EXPECT_EQ(rowOf(*s->premiumList(), 1002)->state(), State::Current);
+    EXPECT_EQ(rowOf(*s->standardList(), 1)->state(), State::Usable);
+    EXPECT_EQ(s->goldWidget()->txt()->text(), "77");
     EXPECT_EQ(sent(), 1u);
 }
 
