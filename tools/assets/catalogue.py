@@ -124,6 +124,9 @@ def worded(name, lang, colors=None):
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
+    if name == "buy-btn":
+        # The shop cards' buy button: under the price of a 185-wide energy card, 21 above its bottom.
+        return U.button(150, 50, words, BUTTON_STYLE[name])
     if name == "update-btn":
         return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
     if name == "send-btn":
@@ -748,8 +751,8 @@ def _shop():
     return {
         A + "back-btn.png": round_button(U.icon_arrow_left, U.BLUE, 72),
         # Stretched down to rows 37 high: the corners fit in 15 pixels.
-        A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
         A + "clock-small.png": simple_icon(U.icon_clock, 18),
+        A + "chat-row-bg.png": U.panel(32, 32, 10, "#3a6ea5", "#2a5482", "#8fb6e6", False),
         A + "cue-status-frame.png": U.panel(32, 32, 10, "#1b2b44", "#0b1424", "#ffd54a"),
         # The small price icons leave 18 units to the amount beside them.
         A + "energy-small.png": simple_icon(U.icon_bolt, 18),
@@ -854,7 +857,8 @@ def _ui():
     p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#0b1424", 'stroke="#5a6a80"'))
     # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
     p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
-    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")
+    # Light and neutral: the panel tints it by its state (blue plain, green applied).
+    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#ffffff", "#c9d3dc", "#ffffff")
     d = Defs()
     p[A + "endgame-glow.png"] = svg(256, 256, f'<rect width="256" height="256" fill="{d.radial([(0, ("#ffffff", 0.9)), (0.3, ("#ffe27a", 0.5)), (1, ("#ffb300", 0))])}"/>', d)
     p[A + "game_logo.png"] = _logo()
