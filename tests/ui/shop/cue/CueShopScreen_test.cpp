@@ -10,6 +10,9 @@
 #include "platform/controls/List.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
+#include "ui/cue/CueShopLink.h"
+#include "ui/cue/ExpiredCueComponent.h"
+#include "ui/shop/ShopLinks.h"
 #include "ui/shop/cue/CueItemRenderer.h"
 #include "ui/shop/cue/CueShopScreen.h"
 #include "ui/shop/cue/CuesInformationPopup.h"
@@ -38,6 +41,7 @@ protected:
         me().cueCrr = 1;
     }
     void TearDown() override {
+        CueShopLink::setOpener(nullptr);
         popups->purge();
         screens->purge();
         CueShopTest::TearDown();
@@ -350,6 +354,23 @@ TEST_F(CueShopScreenTest, TabsSwapTheListsAndTheHelpGoesWithTheScreen) {
     screens->goBack(true);
     run(1);
     EXPECT_TRUE(popups->stack().empty()) << "the help goes with the screen";
+}
+
+TEST_F(CueShopScreenTest, TheExpiredCueBannerOpensTheShopThroughTheShopLinks) {
+    installShopLinks();
+    screens->open<BelowScreen>();
+    run(0.1);
+    me().cues[7] = 0;
+    auto banner = ExpiredCueComponent::create(7);
+    popups->showPopupInstance(banner);
+    run(1);
+    tap(*banner->button());
+    run(0.5);
+    auto shop = std::dynamic_pointer_cast<CueShopScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->addToHistory);
+    ASSERT_EQ(sent(), 1u);
+    EXPECT_EQ(path(0), "/getUserCues");
 }
 
 } // namespace
