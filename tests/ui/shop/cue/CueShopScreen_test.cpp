@@ -356,6 +356,25 @@ TEST_F(CueShopScreenTest, TabsSwapTheListsAndTheHelpGoesWithTheScreen) {
     EXPECT_TRUE(popups->stack().empty()) << "the help goes with the screen";
 }
 
+TEST_F(CueShopScreenTest, AnEmptyCatalogueGivesEmptyListsAndTheTabsStillSwitch) {
+    App::_I_().config->standCues.clear();
+    App::_I_().config->premCues.clear();
+    auto s = open();
+    answer({{"c", {{{"cid", 7}, {"cc", 2}}}}});
+    run(0.1);
+    EXPECT_EQ(s->standardList()->itemCount(), 0u);
+    EXPECT_EQ(s->premiumList()->itemCount(), 0u);
+    EXPECT_TRUE(s->standardList()->activeRenderers().empty());
+    tap(*s->premiumTab());
+    run(0.1);
+    EXPECT_TRUE(s->premiumShown());
+    EXPECT_TRUE(s->premiumList()->parent());
+    tap(*s->standardTab());
+    run(0.1);
+    EXPECT_FALSE(s->premiumShown());
+    EXPECT_EQ(s->cueRecord()->cues.at(7), 2) << "the record is kept all the same";
+}
+
 TEST_F(CueShopScreenTest, TheExpiredCueBannerOpensTheShopThroughTheShopLinks) {
     installShopLinks();
     screens->open<BelowScreen>();
