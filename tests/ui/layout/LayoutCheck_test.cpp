@@ -46,6 +46,7 @@
 #include "ui/PopupsDemo.h"
 #include "ui/friends/FriendsDemo.h"
 #include "ui/friends/PlayWithFriendScreen.h"
+#include "ui/shop/ShopDemo.h"
 #include "ui/UIManagers.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -76,6 +77,8 @@
 #include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/ShopDemo.h"
+#include "ui/shop/cue/CueShopScreen.h"
 #include "ui/tutorial/TutorialDemo.h"
 #include "ui/tutorial/TutorialHud.h"
 #include "ui/tournament/Scroller.h"
@@ -147,6 +150,7 @@ protected:
         tutorialDemo.reset();
         endGameDemo.reset();
         tournamentDemo.reset();
+        shopDemo.reset();
         avatarShopDemo.reset();
         if (auto s = ScreenController::instance()) s->purge();
         if (auto p = PopupController::instance()) p->purge();
@@ -250,6 +254,7 @@ protected:
     std::shared_ptr<PopupsDemo> popupsDemo;
     std::shared_ptr<TournamentDemo> tournamentDemo;
     std::shared_ptr<FriendsDemo> friendsDemo;
+    std::shared_ptr<ShopDemo> shopDemo;
     // The avatar and friend-limit shops' steps of the shop demo.
     std::shared_ptr<ShopDemo> avatarShopDemo;
     template <class Screen>
@@ -364,6 +369,20 @@ TEST_P(LayoutCheck, Popups) {
     verdict("Popups");
 }
 
+// The shop's hub, the energy shop with a partial last row, the purchase
+// confirmation over it and the warning of a refused purchase.
+TEST_P(LayoutCheck, ShopFrame) {
+    for (const char* step : {"hub", "energy", "confirm", "error"}) {
+        fresh();
+        shopDemo = ShopDemo::start(stage, language(), step);
+        ASSERT_EQ(shopDemo->step(), step);
+        ASSERT_TRUE(framesUntil([&] { return shopDemo->ready(); }, 900)) << step;
+        frames(60);
+        look(std::string("shop ") + step);
+    }
+    verdict("ShopFrame");
+}
+
 // The friends club with every row kind, its search results and errors, the
 // chat popup with a conversation, and the challenge and waiting cards.
 TEST_P(LayoutCheck, Friends) {
@@ -383,6 +402,32 @@ TEST_P(LayoutCheck, Friends) {
         }
     }
     verdict("Friends");
+}
+
+TEST_P(LayoutCheck, CueShop) {
+    for (const std::string step : {"cues", "cues-premium", "cues-help"}) {
+        fresh();
+        auto demo = ShopDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return demo->ready(); }, 900)) << step;
+        frames(90);
+        look("cue shop " + step);
+        auto shop = std::dynamic_pointer_cast<CueShopScreen>(ScreenController::instance()->getCurrentScreen());
+        ASSERT_TRUE(shop) << step;
+        if (step == "cues") {
+            // Scrolled to the end of the standard list.
+            shop->standardList()->setVerticalScrollPosition(shop->standardList()->maxVerticalScrollPosition());
+            frames(10);
+            look("cue shop scrolled");
+        }
+        if (step == "cues-premium") {
+            // A buy's confirmation over the premium list.
+            shop->buy(1001, nullptr);
+            frames(60);
+            look("cue shop confirmation");
+        }
+        demo.reset();
+    }
+    verdict("CueShop");
 }
 
 TEST_P(LayoutCheck, MatchHud) {
