@@ -25,7 +25,9 @@
 #include "ui/screen/MainMenu.h"
 #include "ui/shop/avatar/AvatarComponent.h"
 #include "ui/shop/avatar/AvatarItemRenderer.h"
+#include "ui/shop/ShopLinks.h"
 #include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 
 namespace {
 
@@ -353,6 +355,19 @@ TEST_F(AvatarShop, TheMenusPanelShowsTheAvatarEquippedInTheShop) {
     ASSERT_EQ(screens->getCurrentScreen(), menu);
     EXPECT_NE(UIImages::texture("avatar-4"), UIImages::texture("avatar-1"));
     EXPECT_EQ(panel->avatar()->texture(), UIImages::texture("avatar-4"));
+}
+
+TEST_F(AvatarShop, TheProfilesAvatarAndTheHubsLinksOpenBothShops) {
+    ASSERT_TRUE(PrivatePlayerProfileUI::avatarShopOpener());
+    EXPECT_TRUE(PrivatePlayerProfileUI::avatarShopOpener()());
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AvatarShopScreen>(screens->getCurrentScreen()));
+    EXPECT_TRUE(ShopLinks::open(ShopKind::FriendSlots));
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FriendSlotsShopScreen>(screens->getCurrentScreen()));
+    back();
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AvatarShopScreen>(screens->getCurrentScreen())) << "both stay in history";
 }
 
 } // namespace
