@@ -150,6 +150,9 @@ TEST_F(AvatarShop, TheLoadRunsOnceAndUntilItsAnswerEveryCardIsForSale) {
     EXPECT_TRUE(popups->loading()) << "the indicator takes every touch meanwhile";
     for (const auto& [id, s] : states()) EXPECT_EQ(s, State::NotOwned) << id;
     EXPECT_EQ(cards().size(), 6u);
+    // Two rows do not fill the grid's 586: the grid is as tall as they are and stands in the middle.
+    EXPECT_FLOAT_EQ(shop->grid()->height(), 2 * AvatarComponent::HEIGHT + AvatarShopScreen::GAP +
+                                                AvatarShopScreen::INSET_BELOW);
     loaded({1, 3});
     EXPECT_FALSE(popups->loading());
     EXPECT_EQ(states(), (std::map<std::uint32_t, State>{{1, State::Current}, {2, State::NotOwned}, {3, State::Usable},
