@@ -360,6 +360,23 @@ TEST_F(AvatarShop, TheMenusPanelShowsTheAvatarEquippedInTheShop) {
     EXPECT_EQ(panel->avatar()->texture(), UIImages::texture("avatar-4"));
 }
 
+TEST_F(AvatarShop, RightToLeftTheGridReadsFromItsRightEdge) {
+    for (const bool farsi : {false, true}) {
+        SCOPED_TRACE(farsi ? "farsi" : "english");
+        if (farsi) setFarsi();
+        open();
+        loaded({});
+        const auto first = card(1)->getBounds(stage.get()), second = card(2)->getBounds(stage.get());
+        const auto sixth = card(6)->getBounds(stage.get());
+        EXPECT_EQ(first.x > second.x, farsi);
+        EXPECT_FLOAT_EQ(first.x, sixth.x) << "the second row starts under the first";
+        // In the mirrored grid each card turns back: its own left stays on the left.
+        const auto& c = *card(1);
+        EXPECT_LT(c.localToGlobal({0, 0}).x, c.localToGlobal({10, 0}).x);
+        screens->purge();
+    }
+}
+
 TEST_F(AvatarShop, TheProfilesAvatarAndTheHubsLinksOpenBothShops) {
     ASSERT_TRUE(PrivatePlayerProfileUI::avatarShopOpener());
     EXPECT_TRUE(PrivatePlayerProfileUI::avatarShopOpener()());
