@@ -1,6 +1,7 @@
 #include "platform/billing/DesktopBillingService.h"
 
 #include <cctype>
+#include <tuple>
 
 #include "platform/events/PlatformLog.h"
 #include "platform/json/JsonParse.h"
@@ -47,9 +48,24 @@ bool DesktopBillingService::isStoreId(const std::string& text) {
 }
 
 bool DesktopBillingService::sameOrigin(const std::string& base, const std::string& page) {
-    const auto origin = originOf(base);
-    if (origin.empty() || originOf(page) != origin) return false;
-    return page.size() == origin.size() || page[origin.size()] == '/';
+    const auto origin = originOf(base), pageOrigin = originOf(page);
+    if (origin.empty() || pageOrigin.empty()) return false;
+    if (page.size() != pageOrigin.size() && page[pageOrigin.size()] != '/') return false;
+    if (pageOrigin == origin) return true;
+    // The store names its page by the address it was reached on: a loopback
+    // back end may be given as "localhost" and answer with "127.0.0.1".
+    const auto parts = [](const std::string& o) {
+        const auto schemeEnd = o.find("://");
+        const std::string scheme = o.substr(0, schemeEnd), authority = o.substr(schemeEnd + 3);
+        const auto colon = authority.rfind(':');
+        const bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+        return std::tuple{scheme, hasPort ? authority.substr(0, colon) : authority,
+                          hasPort ? authority.substr(colon + 1) : std::string()};
+    };
+    const auto [scheme, host, port] = parts(origin);
+    const auto [pageScheme, pageHost, pagePort] = parts(pageOrigin);
+    return scheme == pageScheme && port == pagePort && HttpClient::isLoopbackHost(host) &&
+           HttpClient::isLoopbackHost(pageHost);
 }
 
 bool DesktopBillingService::purchase(const std::string& product, std::int64_t amount, const std::string& payload,

@@ -226,6 +226,12 @@ TEST(DesktopBillingOrigin, SameOriginOnly) {
         {"http://127.0.0.1:8180/store/", "http://127.0.0.1:8180@evil.test/", false},
         {"http://127.0.0.1:8180/store/", "/store/pay/o1", false},
         {"store/", "store/pay", false},
+        // Loopback names of the same port are the same store.
+        {"http://localhost:8180/store/", "http://127.0.0.1:8180/store/pay/o1", true},
+        {"http://localhost:8180/store/", "http://[::1]:8180/store/pay/o1", true},
+        {"http://localhost:8180/store/", "http://127.0.0.1:8181/store/pay/o1", false},
+        {"http://localhost:8180/store/", "http://198.51.100.7:8180/store/pay/o1", false},
+        {"http://localhost:8180/store/", "http://127.0.0.1:8180@198.51.100.7/", false},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopBillingService::sameOrigin(c.base, c.page), c.same) << c.page;
 }
