@@ -34,6 +34,7 @@ DiscountPanel::DiscountPanel(Apply apply, Clear clear) : apply_(std::move(apply)
     addChild(field_);
 
     input_ = CustomTextInput::create();
+    input_->setName("discountCode");
     // Codes are Latin letters and digits: left to right in both languages.
     input_->textHorizontalAlign("left");
     input_->setWidth(FIELD_WIDTH - 24);

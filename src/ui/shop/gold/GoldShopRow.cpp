@@ -72,6 +72,8 @@ std::int64_t GoldShopRow::reducedPrice(std::int32_t price, std::int32_t percenta
 void GoldShopRow::updateData(const GoldDataModel& pack) {
     const bool newPicture = !picture_ || pack.id != pack_.id;
     pack_ = pack;
+    // The test driver finds a pack's buy button as "goldPack-<id>/buy".
+    setName("goldPack-" + std::to_string(pack.id));
     amount_->setText(std::isfinite(pack.profit) ? ServerDataController::number(pack.profit) : std::string());
     if (newPicture) {
         if (picture_) picture_->removeFromParent(true);
