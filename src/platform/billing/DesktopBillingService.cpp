@@ -75,6 +75,7 @@ bool DesktopBillingService::purchase(const std::string& product, std::int64_t am
     done_ = std::move(done);
     order_.clear();
     failures_ = 0;
+    cancelAsked_ = false;
     request_ = client_->postForm(base_ + "orders",
                                  {{"product", product}, {"amount", std::to_string(amount)}, {"payload", payload}},
                                  [this](const HttpResponse& r) {
@@ -109,6 +110,12 @@ DesktopBillingService::StateAnswer DesktopBillingService::readState(const HttpRe
 
 void DesktopBillingService::onOrder(const HttpResponse& r) {
     const auto a = readOrder(base_, r);
+    if (cancelAsked_) {
+        // The page was never shown, so nothing can be paid: close the order and end.
+        if (a && client_) client_->postForm(base_ + "pay/" + a->order, {{"action", "cancel"}}, nullptr);
+        finish(BillingState::Cancelled, {}, {});
+        return;
+    }
     if (!a) {
         finish(BillingState::Failed, {},
                !r.ok() ? "the store is unreachable" : r.status != 200 ? "the store refused the order"
@@ -162,12 +169,28 @@ void DesktopBillingService::finish(BillingState state, std::string token, std::s
 }
 
 void DesktopBillingService::cancel() {
-    if (phase_ == Phase::Idle) return;
-    // The order is closed at the store too, so the page can no longer take
-    // money for a purchase nobody waits on.
-    if (phase_ == Phase::Waiting && client_)
-        client_->postForm(base_ + "pay/" + order_, {{"action", "cancel"}}, nullptr);
-    stop();
+    if (phase_ == Phase::Ordering) cancelAsked_ = true;
+    if (phase_ != Phase::Waiting) return;
+    // The order is closed at the store, so the page can no longer take money
+    // for a purchase nobody waits on; a payment made just before still counts.
+    phase_ = Phase::Closing;
+    if (ticker_) clock_.remove(ticker_);
+    ticker_ = 0;
+    if (request_ && client_) client_->cancel(request_);
+    request_ = client_->postForm(base_ + "pay/" + order_, {{"action", "cancel"}},
+                                 [this](const HttpResponse&) {
+                                     request_ = client_->get(base_ + "orders/" + order_,
+                                                             [this](const HttpResponse& r) {
+                                                                 request_ = 0;
+                                                                 auto a = readState(r);
+                                                                 if (a.state == OrderState::Paid)
+                                                                     finish(BillingState::Paid, std::move(a.token), {});
+                                                                 else
+                                                                     finish(BillingState::Cancelled, {}, {});
+                                                             },
+                                                             life_.watch());
+                                 },
+                                 life_.watch());
 }
 
 void DesktopBillingService::stop() {
@@ -180,6 +203,7 @@ void DesktopBillingService::stop() {
     done_ = nullptr;
     order_.clear();
     failures_ = 0;
+    cancelAsked_ = false;
 }
 
 } // namespace platform

@@ -43,9 +43,9 @@ struct HandStore : platform::IBillingService {
         done = std::move(cb);
         return true;
     }
+    // Like a store, it answers a give-up later, with how the order ended.
     void cancel() override {
         if (done) ++cancels;
-        done = nullptr;
     }
     bool isOpen() const override { return static_cast<bool>(done); }
     void finish(platform::BillingState state, const std::string& token = {}) {
@@ -383,9 +383,26 @@ TEST_F(GoldShopTest, BackWhileTheStoreIsOpenGivesUpAndStays) {
     EXPECT_FALSE(shop->isWaitingForStore());
     EXPECT_FALSE(popups->loading());
     EXPECT_EQ(screens->getCurrentScreen(), shop) << "only the wait closed";
+    tap(*shop->cardOf(2)->buyButton());
+    EXPECT_EQ(store->orders.size(), 1u) << "no new order while the store closes the last";
+    store->finish(platform::BillingState::Cancelled);
+    run(0.5);
+    EXPECT_TRUE(sent("/buyGold", "tk").empty());
+    EXPECT_TRUE(popups->stack().empty());
     back();
     run(1);
     EXPECT_TRUE(shop->isDisposed());
+}
+
+TEST_F(GoldShopTest, PaidJustBeforeGivingUpIsStillCredited) {
+    openShop();
+    tap(*shop->cardOf(1)->buyButton());
+    back();
+    store->finish(platform::BillingState::Paid, "tok-late");
+    EXPECT_EQ(sent("/buyGold", "tk"), std::vector<std::string>{"tok-late"});
+    answer(R"({"g":1350})");
+    run(0.5);
+    EXPECT_EQ(gold(), 1350);
 }
 
 TEST_F(GoldShopTest, CreditRefusedShowsTheShopError) {
