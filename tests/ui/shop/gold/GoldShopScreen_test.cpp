@@ -19,6 +19,7 @@
 #include "support/LoopbackStore.h"
 #include "support/Polling.h"
 #include "ui/UiFixture.h"
+#include "ui/badges/PackagedUiTest.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/shop/MainShopScreen.h"
@@ -58,19 +59,20 @@ struct HandStore : platform::IBillingService {
 
 // Counts the purchase sound as the native call it becomes.
 struct PurchaseSounds : INativeSoundCalls {
-    int purchases = 0;
+    int purchases = 0, clicks = 0;
     void init() override {}
     void loadSound(const std::string&, const std::filesystem::path&) override {}
     void call(const std::string& name) override {
         if (name.rfind("playSuccessfulPurchase", 0) == 0) ++purchases;
+        if (name.rfind("playButtonClick", 0) == 0) ++clicks;
     }
     void unloadSounds() override {}
 };
 
-class GoldShopTest : public UiTest {
+class GoldShopTest : public PackagedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        PackagedUiTest::SetUp();
         App& app = App::_I_();
         app.sounds = std::make_shared<GlobalSoundsController>(std::make_shared<NativeSoundsController>(calls));
         app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport);
@@ -90,7 +92,7 @@ protected:
         popups->purge();
         screens->purge();
         GoldShopScreen::setBilling(nullptr);
-        UiTest::TearDown();
+        PackagedUiTest::TearDown();
     }
     void openShop(bool overHub = false) {
         if (overHub) {
@@ -275,6 +277,21 @@ TEST_F(GoldShopTest, LeavingWhileACheckIsOutDropsItsAnswer) {
         EXPECT_FALSE(ServerUtils::isErrorHandled());
         screens->purge();
     }
+}
+
+TEST_F(GoldShopTest, GoldWidgetIsInertAndEnergyOpensItsShopDroppingThisOne) {
+    openShop(true);
+    tap(*shop->goldWidget());
+    run(0.5);
+    EXPECT_EQ(calls->clicks, 0);
+    EXPECT_EQ(screens->getCurrentScreen(), shop);
+    tap(*shop->energyWidget());
+    run(0.5);
+    EXPECT_EQ(calls->clicks, 1);
+    EXPECT_TRUE(shop->isDisposed()) << "not kept under the energy shop";
+    back();
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainShopScreen>(screens->getCurrentScreen())) << "back skips the gold shop";
 }
 
 TEST_F(GoldShopTest, TheShopOpensAgainWithoutTheDiscount) {
