@@ -203,12 +203,13 @@ void ShopScreen::confirmPurchase(std::function<void()> onOk) {
 }
 
 void ShopScreen::confirmedPurchase(PurchaseSend send, std::function<void(const nlohmann::json&)> applied,
-                                   bool applyThroughContext) {
+                                   bool applyThroughContext, bool cancelQuits) {
     if (disposed_ || !send) return;
     auto purchase = std::make_shared<Purchase>();
     purchase->send = std::move(send);
     purchase->applied = std::move(applied);
     purchase->applyThroughContext = applyThroughContext;
+    purchase->cancelQuits = cancelQuits;
     askAndSend(std::move(purchase), PurchaseKey::make());
 }
 
@@ -221,6 +222,7 @@ void ShopScreen::askAndSend(std::shared_ptr<const Purchase> purchase, std::strin
         r.purchaseSound = true;
         r.applyThroughContext = purchase->applyThroughContext;
         r.applied = purchase->applied;
+        r.cancelQuits = purchase->cancelQuits;
         // Called only while the screen lives.
         r.retry = [this, purchase, purchaseKey] { askAndSend(purchase, purchaseKey); };
         sendRequest(std::move(r));

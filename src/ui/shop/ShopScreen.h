@@ -79,9 +79,10 @@ public:
     using PurchaseSend = std::function<void(const std::string& purchaseKey, ShopRequest::OnData, ShopRequest::OnFail)>;
     // A purchase that asks first: makes a new purchase key, asks the
     // confirmation, and on OK sends with the purchase sound. A network
-    // failure's retry asks again and re-sends with the same key.
+    // failure's retry asks again and re-sends with the same key; with
+    // `cancelQuits` off, the retry dialog's cancel does nothing more.
     void confirmedPurchase(PurchaseSend send, std::function<void(const nlohmann::json&)> applied = {},
-                           bool applyThroughContext = true);
+                           bool applyThroughContext = true, bool cancelQuits = true);
 
     OwnWidget ownWidget() const { return own_; }
     const std::shared_ptr<platform::Container>& content() const { return content_; }
@@ -117,6 +118,7 @@ private:
         PurchaseSend send;
         std::function<void(const nlohmann::json&)> applied;
         bool applyThroughContext = true;
+        bool cancelQuits = true;
     };
     void askAndSend(std::shared_ptr<const Purchase> purchase, std::string purchaseKey);
     void removeIndicator();

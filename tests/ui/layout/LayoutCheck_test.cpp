@@ -77,7 +77,7 @@
 #include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
-#include "ui/shop/ShopDemo.h"
+#include "ui/shop/chat/ChatsShopScreen.h"
 #include "ui/shop/cue/CueShopScreen.h"
 #include "ui/tutorial/TutorialDemo.h"
 #include "ui/shop/ShopDemo.h"
@@ -574,6 +574,28 @@ TEST_P(LayoutCheck, EndGame) {
         }
     }
     verdict("EndGame");
+}
+
+// The chat-pack shop (`client --demo shop --step chats`): phrase, emoji and
+// mixed packs and an owned one, scrolled to the end of the list where it
+// scrolls, the purchase confirmation over it and the gold warning.
+TEST_P(LayoutCheck, ChatShop) {
+    for (const std::string step : {"chats", "chats-confirm", "chats-error"}) {
+        fresh();
+        auto demo = ShopDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return demo->ready(); }, 900)) << step;
+        frames(60);
+        look("shop " + step);
+        auto shop = std::dynamic_pointer_cast<ChatsShopScreen>(ScreenController::instance()->getCurrentScreen());
+        ASSERT_TRUE(shop) << step;
+        if (step == "chats" && shop->packList()->maxHorizontalScrollPosition() > 0) {
+            shop->packList()->setHorizontalScrollPosition(shop->packList()->maxHorizontalScrollPosition());
+            frames(10);
+            look("shop chats scrolled");
+        }
+        demo.reset();
+    }
+    verdict("ChatShop");
 }
 
 // The league screen and the bracket at each stage of a tournament

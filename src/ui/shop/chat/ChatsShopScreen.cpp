@@ -8,7 +8,6 @@
 #include "Log.h"
 #include "data/model/ChatPackDataModel.h"
 #include "data/model/JsonReader.h"
-#include "data/remote/PurchaseKey.h"
 #include "data/remote/ServerDataController.h"
 #include "global/Config.h"
 #include "ui/shop/chat/ChatItemRenderer.h"
@@ -95,34 +94,16 @@ void ChatsShopScreen::getChats() {
 
 void ChatsShopScreen::buyChatPack(std::uint32_t packId) {
     if (isDisposed()) return;
-    const std::string key = PurchaseKey::make();
     std::weak_ptr<bool> life = alive_;
-    confirmPurchase([this, life, packId, key] {
-        if (!life.expired()) sendPurchase(packId, key);
-    });
-}
-
-void ChatsShopScreen::sendPurchase(std::uint32_t packId, const std::string& purchaseKey) {
-    if (isDisposed()) return;
-    std::weak_ptr<bool> life = alive_;
-    ShopRequest r;
-    r.send = [packId, purchaseKey](ShopRequest::OnData ok, ShopRequest::OnFail fail) {
-        App::_I_().api->buyChatPack(static_cast<int>(packId), std::move(ok), std::move(fail), purchaseKey);
-    };
-    r.purchaseSound = true;
-    r.applied = [this, life](const nlohmann::json& d) {
-        if (!life.expired()) pullChatbubbles(d);
-    };
-    // Asked again before it goes out again, with the same key: a purchase the
-    // back end made before the answer was lost is not made twice.
-    r.retry = [this, life, packId, purchaseKey] {
-        if (life.expired()) return;
-        confirmPurchase([this, life, packId, purchaseKey] {
-            if (!life.expired()) sendPurchase(packId, purchaseKey);
-        });
-    };
-    // The retry dialog stays up until its OK, which leads back to the
-    // confirmation, where the player can give up the purchase.
-    r.cancelQuits = false;
-    sendRequest(std::move(r));
+    confirmedPurchase(
+        [packId](const std::string& key, ShopRequest::OnData ok, ShopRequest::OnFail fail) {
+            App::_I_().api->buyChatPack(static_cast<int>(packId), std::move(ok), std::move(fail), key);
+        },
+        [this, life](const nlohmann::json& d) {
+            if (!life.expired()) pullChatbubbles(d);
+        },
+        true,
+        // The retry dialog stays up until its OK, which leads back to the
+        // confirmation, where the player can give up the purchase.
+        false);
 }

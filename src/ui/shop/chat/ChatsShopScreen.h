@@ -28,7 +28,8 @@ public:
 
     // Loads the ids of the chats the player owns.
     void getChats();
-    // Buys a pack after the purchase confirmation (the cards' buy action).
+    // Buys a pack after the purchase confirmation (the cards' buy action),
+    // under a key of its own that a network failure's retry sends again.
     void buyChatPack(std::uint32_t packId);
     // With a list under "ch": the owned list becomes its entries, in order.
     void pullChatbubbles(const nlohmann::json& answer);
@@ -37,9 +38,6 @@ public:
     const std::shared_ptr<platform::List>& packList() const { return list_; }
 
 private:
-    // Sends the confirmed purchase; a network failure's retry asks again
-    // and sends the same key.
-    void sendPurchase(std::uint32_t packId, const std::string& purchaseKey);
     void layoutList();
 
     // Made once and never replaced: the cards hold it.

@@ -12,6 +12,16 @@
 #include "global/Config.h"
 #include "platform/runtime/AppFolders.h"
 
+// Puts a phrase, or the emoji of a keyword, into the catalogue's chats.
+inline void addCatalogueChat(std::uint32_t id, const std::string& text, bool emoji) {
+    auto c = std::make_shared<ChatDataModel>();
+    c->id = id;
+    c->isEmoji = emoji;
+    if (emoji) c->emojiconfig = EmojiKeyWords::getTextureIdByKeyword(text);
+    c->text = text;
+    App::_I_().config->chats[id] = c;
+}
+
 // The application of UiTest with the packaged pictures the chat-pack shop
 // draws, so every size is the real artwork's, and a catalogue of chats:
 // phrases 1-4 and 11, emojis 5-7 ("#e1#".."#e3#") and 8-10 ("#e4#".."#e6#").
@@ -36,26 +46,14 @@ protected:
         App& app = App::_I_();
         platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
         app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/shop", "assets/emojis",
-                                                     languageFolder});
+                                                     "assets/hud", "assets/currency", languageFolder});
         bool loaded = false;
         app.assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
         for (int i = 0; i < 600 && !loaded; ++i) platform::FrameClock::main().advanceTime(FRAME);
         ASSERT_TRUE(loaded);
     }
-    static void addPhrase(std::uint32_t id, const std::string& text) {
-        auto c = std::make_shared<ChatDataModel>();
-        c->id = id;
-        c->text = text;
-        App::_I_().config->chats[id] = c;
-    }
-    static void addEmoji(std::uint32_t id, const std::string& keyword) {
-        auto c = std::make_shared<ChatDataModel>();
-        c->id = id;
-        c->isEmoji = true;
-        c->emojiconfig = EmojiKeyWords::getTextureIdByKeyword(keyword);
-        c->text = keyword;
-        App::_I_().config->chats[id] = c;
-    }
+    static void addPhrase(std::uint32_t id, const std::string& text) { addCatalogueChat(id, text, false); }
+    static void addEmoji(std::uint32_t id, const std::string& keyword) { addCatalogueChat(id, keyword, true); }
     static ChatPackDataModel pack(std::uint32_t id, std::vector<std::int32_t> chats, std::int32_t price = 100,
                                   const std::string& title = "Pack") {
         ChatPackDataModel p;
