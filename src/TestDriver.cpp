@@ -38,6 +38,8 @@
 #include "ui/account/UsernameChange.h"
 #include "ui/component/BaseCurrencyUI.h"
 #include "engine/display/CustomTextInput.h"
+#include "engine/friends/FriendsManager.h"
+#include "platform/display/Image.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/friends/FriendsDriver.h"
 #include "ui/popups/ChangeLanguagePopup.h"
@@ -286,6 +288,10 @@ void TestDriver::execute(const std::string& line) {
         }
         report("sounds loaded " + std::to_string(platform::NativeSounds::loadedCount()) + " started " +
                std::to_string(platform::NativeSounds::startedCount(rest)));
+    } else if (cmd == "user" && rest.empty()) {
+        reportUser();
+    } else if (cmd == "picture") {
+        reportPicture(rest);
     } else if (cmd == "friends") {
         report(friendsDriverCommand(rest));
     } else if (cmd == "autoplay") {
@@ -487,6 +493,43 @@ void TestDriver::readText(const std::string& name) {
     } else {
         report("error no text " + name);
     }
+}
+
+void TestDriver::reportUser() {
+    const auto data = App::hasInstance() && App::_I_().user ? App::_I_().user->userData() : nullptr;
+    if (!data) {
+        report("error no user");
+        return;
+    }
+    // Maps by id are written with text keys, as JSON objects take them.
+    nlohmann::json cues = nlohmann::json::object(), shards = nlohmann::json::object();
+    for (const auto& [id, charge] : data->cues) cues[std::to_string(id)] = charge;
+    for (const auto& [id, held] : data->cueShards) shards[std::to_string(id)] = held;
+    nlohmann::json out{{"id", data->id},         {"gold", data->gold},     {"energy", data->energy},
+                       {"level", data->level},   {"avatar", data->avatarID}, {"cue", data->cueCrr},
+                       {"cues", cues},           {"shards", shards},       {"avatars", data->avatars},
+                       {"chats", data->chats},   {"friendSlotPack", nullptr}};
+    if (auto friends = FriendsManager::instance())
+        if (auto pack = friends->crrSlotPack()) out["friendSlotPack"] = pack->id;
+    report("user " + out.dump());
+}
+
+void TestDriver::reportPicture(const std::string& name) {
+    auto* image = stage_ && !name.empty() ? dynamic_cast<platform::Image*>(find(*stage_, name)) : nullptr;
+    if (!image) {
+        report("error no picture " + name);
+        return;
+    }
+    // The packaged picture's name, found by the texture the asset manager hands out for it.
+    const auto& assets = App::hasInstance() ? App::_I_().assets : nullptr;
+    std::string shown = "unknown";
+    if (assets && image->texture())
+        for (const auto& n : assets->getTextureNames())
+            if (assets->getTexture(n) == image->texture()) {
+                shown = n;
+                break;
+            }
+    report("picture " + name + ": " + shown);
 }
 
 void TestDriver::openPopup(const std::string& cls) {

@@ -31,6 +31,12 @@ class Container;
 //   screenshot PATH        writes the next drawn frame as PNG
 //   read NAME              reports "read NAME: TEXT", a label's text, a field's hint line
 //                          or a currency counter's value
+//   user                   reports "user JSON", the player's record as the client holds it:
+//                          id, gold, energy, level, avatar, cue (current), cues (id:
+//                          charge), shards (id: held), avatars, chats (owned ids) and
+//                          friendSlotPack (the friends service's current pack, or null)
+//   picture NAME           reports "picture NAME: PICTURE", the packaged picture the named
+//                          image shows ("unknown" for one that is not packaged)
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
 //   popup CLASS [ARG]      opens that popup: ChangeLanguagePopup, EditPasswordPopup
 //                          personal|security, EditTextPopup PRICE (the username
@@ -85,6 +91,8 @@ private:
     bool openAccountPopup(const std::string& args);
     void typeInto(const std::string& args);
     void readText(const std::string& name);
+    void reportUser();
+    void reportPicture(const std::string& name);
     void readCommands();
     void checkWaits();
     void reportNewPopups();

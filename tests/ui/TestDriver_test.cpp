@@ -13,7 +13,10 @@
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "engine/display/CustomTextInput.h"
+#include "data/model/UserDataModel.h"
+#include "data/user/UserDataContext.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/component/UIImages.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
@@ -199,6 +202,39 @@ TEST_F(TestDriverTest, ReachesANamedChildOfANamedParentAndTypesIntoTheGamesTextF
     EXPECT_EQ(send("type chatInput hello there\n"), "drive: typed chatInput\n");
     EXPECT_EQ(field->text(), "hello there");
     EXPECT_EQ(send("friends nonsense\n"), "drive: error friends takes state, lines or card\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, ReportsThePlayersRecordAndThePackagedPictureAnImageShows) {
+    App::_I_().user->userData()->updateFromVO(nlohmann::json::parse(R"({
+        "id": 7, "g": 340, "e": 12, "l": 3, "a": 4, "cc": 2,
+        "c": [{"cid": 1, "cc": 0}, {"cid": 2, "cc": 35}], "csh": [{"cid": 3, "s": 4}],
+        "ap": [1, 4], "ch": [1, 2, 7]})"));
+    const std::string r = send("user\n");
+    const std::string prefix = "drive: user ";
+    ASSERT_EQ(r.rfind(prefix, 0), 0u) << r;
+    const auto shown = nlohmann::json::parse(r.substr(prefix.size()), nullptr, false);
+    EXPECT_EQ(shown, nlohmann::json::parse(R"({
+        "id": 7, "gold": 340, "energy": 12, "level": 3, "avatar": 4, "cue": 2,
+        "cues": {"1": 0, "2": 35}, "shards": {"3": 4}, "avatars": [1, 4], "chats": [1, 2, 7],
+        "friendSlotPack": null})")) << r;
+    EXPECT_EQ(send("user me\n"), "drive: error unknown command user\n");
+
+    auto picture = UIImages::image("ok-btn");
+    picture->setName("face");
+    screenLayer->addChild(picture);
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: ok-btn\n");
+    picture->setTexture(UIImages::texture("back-btn"));
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: back-btn\n");
+    picture->setTexture(platform::Texture::fromColor(4, 4, 0xff0000));
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: unknown\n");
+    auto pad = platform::Quad::create(10, 10, 0xffffff);
+    pad->setName("pad");
+    screenLayer->addChild(pad);
+    EXPECT_EQ(send("picture pad\npicture nowhere\n"), "drive: error no picture pad\ndrive: error no picture nowhere\n");
 }
 
 } // namespace
