@@ -192,6 +192,17 @@ platform::DisplayObject* TestDriver::find(platform::DisplayObject& root, const s
     return nullptr;
 }
 
+platform::DisplayObject* TestDriver::findText(platform::DisplayObject& root, const std::string& text) {
+    if (!root.visible()) return nullptr;
+    if (auto* label = dynamic_cast<platform::Label*>(&root); label && label->text() == text) return &root;
+    if (auto* c = dynamic_cast<platform::Container*>(&root)) {
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (auto* hit = findText(**it, text)) return hit;
+    }
+    return nullptr;
+}
+
 void TestDriver::execute(const std::string& line) {
     std::istringstream in(line);
     std::string cmd;
@@ -199,17 +210,17 @@ void TestDriver::execute(const std::string& line) {
     if (cmd.empty()) return;
     std::string rest;
     std::getline(in >> std::ws, rest);
-    if (cmd == "tap") {
-        auto* target = stage_ ? find(*stage_, rest) : nullptr;
+    if (cmd == "tap" || cmd == "tap-text") {
+        auto* target = !stage_ || rest.empty() ? nullptr : cmd == "tap" ? find(*stage_, rest) : findText(*stage_, rest);
         if (!target) {
-            report("error no " + rest);
+            report(cmd == "tap" ? "error no " + rest : "error no text " + rest);
             return;
         }
         const auto b = target->getBounds(stage_.get());
         const float x = b.x + b.width / 2, y = b.y + b.height / 2;
         stage_->injectTouch(platform::TouchPhase::Began, 1, x, y);
         stage_->injectTouch(platform::TouchPhase::Ended, 1, x, y);
-        report("tapped " + rest);
+        report((cmd == "tap" ? "tapped " : "tapped text ") + rest);
     } else if (cmd == "drag" || cmd == "where") {
         std::istringstream a(rest);
         std::string name;

@@ -19,6 +19,8 @@ class Container;
 // frame; reports go to standard output, one a line, each starting "drive: ".
 //
 //   tap NAME               a touch down and up on the middle of the named display object
+//   tap-text TEXT          the same on the topmost visible label showing exactly TEXT
+//                          (a row of a list, whose rows have no names); "tapped text TEXT"
 //   drag NAME DX DY        a touch down on the middle of the named object, moved by
 //                          (DX, DY) stage pixels over ten frames, then up; reports
 //                          "dragged NAME" once the finger is lifted
@@ -84,6 +86,8 @@ public:
     static std::string className(const platform::DisplayObject& object);
     // The first visible object of that name, depth first.
     static platform::DisplayObject* find(platform::DisplayObject& root, const std::string& name);
+    // The first visible label showing exactly that text, topmost first.
+    static platform::DisplayObject* findText(platform::DisplayObject& root, const std::string& text);
 
 private:
     void report(const std::string& line);

@@ -8,6 +8,7 @@
 
 #include "TestDriver.h"
 #include "UiFixture.h"
+#include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Quad.h"
@@ -223,18 +224,52 @@ TEST_F(TestDriverTest, ReportsThePlayersRecordAndThePackagedPictureAnImageShows)
         "friendSlotPack": null})")) << r;
     EXPECT_EQ(send("user me\n"), "drive: error unknown command user\n");
 
-    auto picture = UIImages::image("ok-btn");
+    platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
+    App::_I_().assets->enqueue(std::vector<std::string>{"assets/avatars"});
+    bool loaded = false;
+    App::_I_().assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
+    for (int i = 0; i < 900 && !loaded; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
+    ASSERT_TRUE(loaded);
+    auto picture = UIImages::image("avatar-4");
     picture->setName("face");
     screenLayer->addChild(picture);
-    EXPECT_EQ(send("picture face\n"), "drive: picture face: ok-btn\n");
-    picture->setTexture(UIImages::texture("back-btn"));
-    EXPECT_EQ(send("picture face\n"), "drive: picture face: back-btn\n");
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: avatar-4\n");
+    picture->setTexture(UIImages::texture("avatar-2"));
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: avatar-2\n");
     picture->setTexture(platform::Texture::fromColor(4, 4, 0xff0000));
     EXPECT_EQ(send("picture face\n"), "drive: picture face: unknown\n");
     auto pad = platform::Quad::create(10, 10, 0xffffff);
     pad->setName("pad");
     screenLayer->addChild(pad);
     EXPECT_EQ(send("picture pad\npicture nowhere\n"), "drive: error no picture pad\ndrive: error no picture nowhere\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, TapsTheTopmostLabelShowingATextAndWhatLiesUnderIt) {
+    // Two rows of a list-like column, unnamed, each a pad under its label.
+    int taps[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        auto row = platform::Container::create();
+        row->setY(100.0f * i);
+        auto pad = platform::Quad::create(200, 60, 0xffffff);
+        pad->addEventListener(platform::DisplayEvents::TOUCH, [&taps, i, raw = pad.get()](platform::Event& e) {
+            auto* te = platform::TouchEvent::from(e);
+            if (auto t = te ? te->getTouch(raw) : nullptr; t && t->phase == platform::TouchPhase::Ended) ++taps[i];
+        });
+        row->addChild(pad);
+        auto label = MyLabel::create(i == 0 ? "Hello!" : "Well played");
+        label->setTouchable(false);
+        row->addChild(label);
+        screenLayer->addChild(row);
+    }
+    EXPECT_EQ(send("tap-text Well played\n"), "drive: tapped text Well played\n");
+    EXPECT_EQ(taps[0], 0);
+    EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(send("tap-text Well\n"), "drive: error no text Well\n") << "the whole text, not a part";
+    EXPECT_EQ(taps[1], 1);
 }
 
 } // namespace
