@@ -73,6 +73,15 @@ function createAdmin({ control, clock, store, tournaments, push, catalog }) {
         store.putCue(user.id, v.cue, { owned: true, charge: v.charge, shards: c.shards });
         continue;
       }
+      if (k === 'cueShards') {
+        // Shards of a catalogue cue, owned or not; ownership and charge stay as they are.
+        if (!v || !Number.isInteger(v.cue) || !store.catalog.cue(v.cue) || !Number.isInteger(v.shards) || v.shards < 0 || v.shards > 1e6) {
+          throw new Error('"cueShards" needs a catalogue cue and 0 to 1000000 shards');
+        }
+        const c = store.userCue(user.id, v.cue) || { owned: 0, charge: 0 };
+        store.putCue(user.id, v.cue, { owned: Boolean(c.owned), charge: c.charge, shards: v.shards });
+        continue;
+      }
       if (k === 'cueCurrent') {
         // Only a cue the account owns, as equipping one in the shop asks.
         const owned = Number.isInteger(v) && store.catalog.cue(v) ? store.userCue(user.id, v) : null;
@@ -86,7 +95,15 @@ function createAdmin({ control, clock, store, tournaments, push, catalog }) {
     store.update(user.id, values);
     const fresh = store.user(user.id);
     const { pass_hash: _hidden, ...visible } = fresh;
-    return { user: visible, object: store.publicUser(fresh) };
+    // What the account holds, as its shops show it.
+    const owned = {
+      cues: store.ownedCues(user.id).map((c) => ({ cue: c.cue_id, owned: Boolean(c.owned), charge: c.charge, shards: c.shards })),
+      avatars: store.ownedAvatars(user.id),
+      chatPacks: store.ownedPacks(user.id),
+      chats: store.ownedChats(user.id),
+      friendSlotPack: fresh.friend_slot_pack,
+    };
+    return { user: visible, object: store.publicUser(fresh), owned };
   });
   route('/time', (b) => {
     if (Number.isInteger(b.now)) clock.set(b.now);

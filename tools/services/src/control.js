@@ -3,7 +3,9 @@
 // captured requests. Only the admin routes change them.
 const crypto = require('node:crypto');
 
-const MODES = ['hang', 'drop', 'status', 'body', 'err'];
+// applyThenDrop: the request is answered in full (a purchase is made), then the connection is
+// cut in place of the answer, as a network failure after the server's work would.
+const MODES = ['hang', 'drop', 'status', 'body', 'err', 'applyThenDrop'];
 // Form fields that hold a login token or a (scrambled) password: captured only as a keyed
 // digest, which tells a test whether two requests sent the same value and nothing more.
 const SECRET_FIELDS = ['tkn', 'p', 'op'];

@@ -489,3 +489,55 @@ it('the friends switches refuse what names no account', async () => {
   const inbox = await mpPost(port, '/requests/refresh', a.token, { userId: a.userId });
   assert.deepEqual(inbox.body.requests.map((r) => [r.sender, r.data.msg]), [[b.userId, 'one'], [b.userId, 'دو']]);
 });
+
+// A modified client's purchases. Prices, gold and owners are the database's, whatever the form
+// says; the same key sent at once to two processes on one database is applied once; purchases
+// racing for the same gold never take more than there is.
+it('a modified client\'s purchases: forged fields are ignored, one key charges once and the gold never goes below zero', async () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'shop-hostile-'));
+  const db = path.join(dir, 'services.sqlite');
+  const one = await startProcess({ db, dir: path.join(dir, 'one'), logs: true });
+  const two = await startProcess({ db, dir: path.join(dir, 'two'), logs: true });
+  try {
+    const gold = async (who) => (await one.me(who.token)).g;
+    const mark = await guest(one);
+    const victim = await guest(one);
+    // Fields a client has no say in: a price, its own gold, another account, a second id.
+    const forged = await one.post('/buyAvatar', { tkn: mark.token, id: '4', p: '0', g: '999999', gold: '999999', u: String(victim.id), id2: '7' });
+    assert.equal(forged.d.g, 300 - seed.avatars.find((a) => a.id === 4).p);
+    assert.equal(await gold(victim), 300, 'the other account is untouched');
+    const twice = await fetch(`${one.base}api/buyAvatar`, {
+      method: 'POST', headers: { 'content-type': 'application/x-www-form-urlencoded' },
+      body: `tkn=${encodeURIComponent(mark.token)}&id=5&id=6`,
+    }).then((r) => r.json());
+    assert.deepEqual(twice.err, [{ id: 25 }], 'a field sent twice is no field');
+
+    // One key, twenty times at once, half to each process: one charge, one answer.
+    const buyer = await guest(one);
+    const pk = 'racekey0123456789abc';
+    const answers = await Promise.all(Array.from({ length: 20 }, (_, i) => (i % 2 ? one : two).post('/buyEnergy', { tkn: buyer.token, id: '1', pk })));
+    for (const a of answers) assert.deepEqual(a.d, answers[0].d);
+    assert.equal(await gold(buyer), 300 - seed.energyPacks[0].p);
+
+    // Purchases that together cost more than the gold held, at once on both processes.
+    const racer = await guest(one);
+    const wants = [['/buyAvatar', '4'], ['/buyAvatar', '5'], ['/buyAvatar', '6'], ['/buyChatPack', '2'], ['/buyChatPack', '3'],
+      ['/buyEnergy', '3'], ['/buyEnergy', '2'], ['/buyFriendSlot', '2']];
+    const price = { '/buyAvatar': (id) => seed.avatars.find((a) => a.id === id).p, '/buyChatPack': (id) => seed.chatPacks.find((p) => p.id === id).p,
+      '/buyEnergy': (id) => seed.energyPacks.find((p) => p.id === id).p, '/buyFriendSlot': (id) => seed.friendSlots.find((p) => p.id === id).p };
+    const results = await Promise.all(wants.map(([p, id], i) => (i % 2 ? one : two).post(p, { tkn: racer.token, id })));
+    const spent = wants.reduce((sum, [p, id], i) => sum + (results[i].d ? price[p](Number(id)) : 0), 0);
+    for (const r of results) if (r.err) assert.deepEqual(r.err, [{ id: 15 }]);
+    const left = await gold(racer);
+    assert.ok(left >= 0, `gold ${left}`);
+    assert.equal(left, 300 - spent);
+    assert.ok(results.some((r) => r.err), 'not everything could be paid for');
+  } finally {
+    await one.close();
+    await two.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -55,8 +55,8 @@ test('the endpoint table: every operation the client calls exists, with its toke
     '/equipAvatar', '/changeUsername', '/setAchievement', '/changePassword', '/rechargeCue', '/buyAvatar',
     '/buyChatPack', '/buyEnergy', '/buyCue', '/getNews', '/getLeaderboard', '/getUserPublicProfile',
     '/getUserPrivateProfile', '/getAppInit', '/getTournamentCrrData', '/getTournamentAllData', '/getFreeEnergy',
-    '/checkDiscountCode'];
-  assert.equal(tokenless.length + needsUser.length + withToken.length, 36);
+    '/checkDiscountCode', '/buyGold'];
+  assert.equal(tokenless.length + needsUser.length + withToken.length, 37);
   assert.deepEqual([...api.services.backend.ops.keys()].sort(), [...tokenless, ...needsUser, ...withToken].sort());
   for (const path of [...withToken, ...needsUser]) {
     assert.deepEqual((await api.post(path, {})).err, [{ id: 0 }], path);

@@ -32,6 +32,10 @@ test('a broken seed is refused with a reason', () => {
     'tournament leagues': (s) => { s.tournament.leagueCups = [1, 2]; },
     'news without time': (s) => { s.news.push({ t: 'x' }); },
     'null news item': (s) => { s.news.push(null); },
+    'discount above all of the price': (s) => { s.discountCodes.push({ code: 'MORE', amount: 101 }); },
+    'negative discount': (s) => { s.discountCodes.push({ code: 'LESS', amount: -5 }); },
+    'discount code of other characters': (s) => { s.discountCodes.push({ code: 'NO-PE', amount: 5 }); },
+    'gold pack without a price': (s) => { delete s.goldPacks[0].p; },
   };
   for (const [name, edit] of Object.entries(breaks)) {
     const seed = good();

@@ -69,6 +69,15 @@ class Catalog {
       }
     }
     for (const p of this.chatPacks) if (!Array.isArray(p.cs)) throw new Error(`seed: chat pack ${p.id} needs "cs"`);
+    for (const p of this.goldPacks) {
+      if (!Number.isInteger(p.p) || p.p < 0 || !Number.isFinite(p.pr) || p.pr < 0) throw new Error(`seed: gold pack ${p.id} needs a price "p" and gold "pr"`);
+    }
+    // A discount is a share of the price: never negative, never more than all of it.
+    for (const c of this.discountCodes) {
+      if (!c || typeof c.code !== 'string' || !/^[A-Za-z0-9]{1,20}$/.test(c.code) || !Number.isFinite(c.amount) || c.amount < 0 || c.amount > 100) {
+        throw new Error('seed: every discount code needs a "code" of 1 to 20 letters and digits and an "amount" from 0 to 100');
+      }
+    }
     for (const n of this.news) if (!n || !Number.isInteger(n.ts)) throw new Error('seed: every news item needs "ts"');
     this.news.sort((a, b) => b.ts - a.ts);
     this.cache = new Map();
@@ -103,10 +112,12 @@ class Catalog {
   cue(id) {
     return this.standCues.find((c) => c.id === id) || this.premCues.find((c) => c.id === id) || null;
   }
+  isStandardCue(id) { return this.standCues.some((c) => c.id === id); }
   isFirstCue(id) { return this.standCues.length > 0 && this.standCues[0].id === id; }
   avatar(id) { return this.avatars.find((a) => a.id === id) || null; }
   chatPack(id) { return this.chatPacks.find((p) => p.id === id) || null; }
   energyPack(id) { return this.energyPacks.find((p) => p.id === id) || null; }
+  goldPack(id) { return this.goldPacks.find((p) => p.id === id) || null; }
   honor(id) { return this.honors.find((h) => h.id === id) || null; }
   friendSlot(id) { return this.friendSlots.find((p) => p.id === id) || null; }
 }

@@ -51,6 +51,8 @@ const codes = {
   INVALID_CODE: 68,
   CODE_EXPIRED: 69,
   CODE_BEEN_USED: 71,
+  // gold bought with money
+  PURCHASE_ALREADY_CREDITED: 72,
 };
 
 // A refusal answered as the envelope's `err` list.

@@ -4,6 +4,8 @@ const express = require('express');
 const { migrate } = require('../db');
 const { ApiError, codes } = require('./codes');
 const { Store } = require('./store');
+const { PurchaseKeys } = require('./purchaseKeys');
+const { PurchaseStore } = require('./purchaseStore');
 const { newsPicture } = require('./pictures');
 const { MAX_BODY } = require('../settings');
 const { logBadRequest, statusOf } = require('../requestLog');
@@ -13,11 +15,13 @@ const MODULES = [require('./accounts'), require('./shop'), require('./friends'),
 function createBackend({ db, catalog, settings, clock, control }) {
   migrate(db, 'backend', require('./schema'));
   const store = new Store(db, catalog, clock);
+  const purchaseKeys = new PurchaseKeys(db);
+  const purchaseStore = new PurchaseStore({ db, catalog, clock });
   seedDiscountCodes(db, catalog);
 
   const ops = new Map();
   const backend = {
-    db, catalog, settings, store, control,
+    db, catalog, settings, store, control, purchaseStore,
     op(path, options, handler) {
       if (ops.has(path)) throw new Error(`operation ${path} twice`);
       ops.set(path, { ...options, handler });
@@ -34,8 +38,9 @@ function createBackend({ db, catalog, settings, clock, control }) {
 
   // Runs one operation in one transaction and answers it. An operation's `prepare` step
   // (password hashing) runs first, off the transaction and the event loop; its result reaches
-  // the handler as `before`.
-  async function answer(req, res, path, fields) {
+  // the handler as `before`. A purchase's key is applied in the same transaction
+  // (purchaseKeys.js). `dropAnswer`: the connection is cut in place of the answer.
+  async function answer(req, res, path, fields, { dropAnswer = false } = {}) {
     const op = ops.get(path);
     if (!op) return sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], 404);
     try {
@@ -51,12 +56,18 @@ function createBackend({ db, catalog, settings, clock, control }) {
           if (left > 0) throw new ApiError({ id: codes.BANNED, t: left, txt: user.ban_text || '' });
         }
         const baseUrl = `http://${req.socket.localAddress.includes(':') ? `[${req.socket.localAddress}]` : req.socket.localAddress}:${req.socket.localPort}/`;
-        return op.handler({ fields, user, token, baseUrl, before });
+        const run = () => op.handler({ fields, user, token, baseUrl, before });
+        if (!op.purchase) return run();
+        const key = PurchaseKeys.keyOf(fields);
+        if (key === null && op.keyRequired) throw new ApiError(codes.SOMETHING_WENT_WRONG);
+        return key === null ? run() : purchaseKeys.apply(user.id, key, path, fields, run);
       }).immediate();
+      if (dropAnswer) return req.socket.destroy();
       send(res, { d: data, v: envelopeVersion() });
     } catch (e) {
+      if (!(e instanceof ApiError)) console.error(`operation ${path} failed: ${e && e.message}`);
+      if (dropAnswer) return req.socket.destroy();
       if (e instanceof ApiError) return sendError(res, e.entries);
-      console.error(`operation ${path} failed: ${e && e.message}`);
       sendError(res, [{ id: codes.SOMETHING_WENT_WRONG }], 500);
     }
   }
@@ -65,6 +76,7 @@ function createBackend({ db, catalog, settings, clock, control }) {
     switch (fault.mode) {
       case 'hang': control.hold(() => answer(req, res, path, fields)); return;
       case 'drop': req.socket.destroy(); return;
+      case 'applyThenDrop': answer(req, res, path, fields, { dropAnswer: true }); return;
       case 'status': res.status(500).type('text/plain').send('Internal Server Error'); return;
       case 'body': res.status(200).type('application/json').send(fault.body); return;
       case 'err': sendError(res, fault.codes.map((id) => ({ id }))); return;
@@ -91,6 +103,8 @@ function createBackend({ db, catalog, settings, clock, control }) {
     if (user.telegram_state === 0) store.update(user.id, { telegram_state: 1 });
     res.send('<!doctype html><title>Telegram</title><p>Thanks for joining! Your reward waits for you in the game.</p>');
   });
+
+  router.use(purchaseStore.router());
 
   router.get('/news/:n.png', (req, res) => {
     const n = Number(req.params.n);

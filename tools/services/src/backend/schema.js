@@ -136,4 +136,35 @@ module.exports = [
   ALTER TABLE tournament_matches ADD COLUMN ra INTEGER NOT NULL DEFAULT 0;
   ALTER TABLE tournament_entrants ADD COLUMN scripted INTEGER NOT NULL DEFAULT 0;
   `,
+  // Purchases: the keys applied (with the answer given, for a repeat), the store's orders and
+  // the store tokens credited (each once).
+  `
+  CREATE TABLE purchase_keys (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    pk TEXT NOT NULL,
+    path TEXT NOT NULL,
+    fields TEXT NOT NULL,
+    answer TEXT NOT NULL,
+    seq INTEGER NOT NULL,
+    PRIMARY KEY (user_id, pk)
+  );
+  CREATE INDEX purchase_keys_seq ON purchase_keys(user_id, seq);
+  CREATE TABLE store_orders (
+    id TEXT PRIMARY KEY,
+    product TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    payload TEXT NOT NULL,
+    state TEXT NOT NULL DEFAULT 'pending',
+    token TEXT UNIQUE,
+    created_at INTEGER NOT NULL
+  );
+  CREATE INDEX store_orders_age ON store_orders(created_at);
+  CREATE TABLE gold_credits (
+    token TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL,
+    pack_id INTEGER NOT NULL,
+    gold INTEGER NOT NULL,
+    at INTEGER NOT NULL
+  );
+  `,
 ];

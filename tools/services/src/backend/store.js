@@ -101,6 +101,25 @@ class Store {
     this.q.putCue.run({ user: userId, cue: cueId, owned: owned ? 1 : 0, charge, shards });
   }
 
+  // A standard cue is not sold: it becomes the account's own, with a full charge, once its
+  // level and its shards of the cue reach what the cue asks for (`lr`, `sn`); the shards are
+  // used up. Answers whether the account now owns it. Run in a transaction.
+  earnStandardCue(user, cue) {
+    const held = this.userCue(user.id, cue.id);
+    if (held && held.owned) return true;
+    const shards = held ? held.shards : 0;
+    if (user.level < (cue.lr || 0) || shards < (cue.sn || 0)) return false;
+    this.putCue(user.id, cue.id, { owned: true, charge: cue.c || 0, shards: shards - (cue.sn || 0) });
+    return true;
+  }
+
+  // Every standard cue the account has reached becomes its own (after a match, and when the
+  // cue shop loads).
+  earnReachedCues(userId) {
+    const user = this.user(userId);
+    if (user) for (const cue of this.catalog.standCues) this.earnStandardCue(user, cue);
+  }
+
   // Avatars without a price belong to everybody.
   ownedAvatars(userId) {
     const ids = new Set(this.catalog.avatars.filter((a) => !a.p).map((a) => a.id));

@@ -1,7 +1,8 @@
 'use strict';
 // A finished match written to both accounts in one transaction: cups, experience and
-// levels, games and wins, gold of the reward box with a shard of the current cue, honors and
-// the charge the match used of each current cue. Answers each player's result record.
+// levels, games and wins, gold of the reward box with a shard of the current cue, honors,
+// the charge the match used of each current cue and the standard cues the new level and shards
+// reach. Answers each player's result record.
 
 const CUPS_WIN = 10;
 const CUPS_LOSS = 5;
@@ -59,6 +60,7 @@ function writeResults({ db, store, catalog, switches }, { players, winner, match
       db.prepare('UPDATE user_cues SET charge = MAX(charge - 1, 0) WHERE user_id = ? AND cue_id = ? AND owned = 1')
         .run(id, user.cue_current);
       store.update(id, values);
+      store.earnReachedCues(id);
       const honors = [];
       if (won && user.wins === 0 && catalog.honor(HONOR_FIRST_WIN)) {
         store.grantHonor(id, HONOR_FIRST_WIN, { announced: true });
