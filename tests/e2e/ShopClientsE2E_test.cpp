@@ -3,10 +3,10 @@
 // energy and level set through the stand-in's switches, then the client
 // started again, so that it starts on the main menu with them) goes through
 // the shops; after every step the gold, energy and items the client holds,
-// and the counters it shows, equal what the stand-in's database holds.
+// and the counters it shows, equal what the stand-in's database holds (read
+// through its "user" switch).
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,80 +27,29 @@ namespace {
 using e2e::DrivenClient;
 using nlohmann::json;
 
-// The stand-in's own record of one account, read straight from its database
-// file (read only, beside the running services), together with the catalogue
-// the services were seeded with: free avatars and chat packs count as owned
-// without a row of their own.
-class StandInRecord {
-public:
-    explicit StandInRecord(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-        }
-        std::ifstream seed(std::filesystem::path(TEST_SOURCE_DIR).parent_path() / "tools/services/seed/seed.json");
-        catalogue_ = json::parse(seed, nullptr, false);
+// The stand-in's record of one account, read through its "user" switch, in
+// the terms of the client's "user" report.
+json storedAccount(StandIn& services, std::int64_t id) {
+    const json a = services.admin("user", {{"id", id}});
+    if (!a.is_object() || !a.contains("user") || !a.contains("owned")) return json();
+    const json& u = a["user"];
+    const json& owned = a["owned"];
+    json cues = json::object(), shards = json::object();
+    for (const auto& c : owned.value("cues", json::array())) {
+        const std::string cue = std::to_string(c.value("cue", 0));
+        if (c.value("owned", false)) cues[cue] = c.value("charge", 0);
+        if (c.value("shards", 0) > 0) shards[cue] = c.value("shards", 0);
     }
-    ~StandInRecord() {
-        if (db_) sqlite3_close(db_);
-    }
-    StandInRecord(const StandInRecord&) = delete;
-    StandInRecord& operator=(const StandInRecord&) = delete;
-    bool open() const { return db_ && catalogue_.is_object(); }
-    const json& catalogue() const { return catalogue_; }
-
-    // The account in the terms of the client's "user" report.
-    json account(std::int64_t id) const {
-        json out;
-        rows("SELECT gold, energy, level, avatar, cue_current, friend_slot_pack FROM users WHERE id = ?", id,
-             [&](sqlite3_stmt* s) {
-                 out = {{"gold", col(s, 0)},   {"energy", col(s, 1)}, {"level", col(s, 2)},
-                        {"avatar", col(s, 3)}, {"cue", col(s, 4)},    {"friendSlotPack", col(s, 5)}};
-             });
-        if (out.is_null()) return out;
-        json cues = json::object(), shards = json::object();
-        rows("SELECT cue_id, owned, charge, shards FROM user_cues WHERE user_id = ?", id, [&](sqlite3_stmt* s) {
-            const std::string cue = std::to_string(col(s, 0));
-            if (col(s, 1)) cues[cue] = col(s, 2);
-            if (col(s, 3) > 0) shards[cue] = col(s, 3);
-        });
-        std::set<std::int64_t> avatars, packs;
-        for (const auto& a : catalogue_["avatars"])
-            if (a.value("p", 0) == 0) avatars.insert(a["id"].get<std::int64_t>());
-        rows("SELECT avatar_id FROM user_avatars WHERE user_id = ?", id, [&](sqlite3_stmt* s) { avatars.insert(col(s, 0)); });
-        for (const auto& p : catalogue_["chatPacks"])
-            if (p.value("p", 0) == 0) packs.insert(p["id"].get<std::int64_t>());
-        rows("SELECT pack_id FROM user_chat_packs WHERE user_id = ?", id, [&](sqlite3_stmt* s) { packs.insert(col(s, 0)); });
-        std::set<std::int64_t> chats;
-        for (const auto& p : catalogue_["chatPacks"])
-            if (packs.count(p["id"].get<std::int64_t>()))
-                for (const auto& c : p["cs"]) chats.insert(c.get<std::int64_t>());
-        out["cues"] = cues;
-        out["shards"] = shards;
-        out["avatars"] = avatars;
-        out["packs"] = packs;
-        out["chats"] = chats;
-        return out;
-    }
-
-private:
-    static std::int64_t col(sqlite3_stmt* s, int i) { return sqlite3_column_int64(s, i); }
-    void rows(const char* sql, std::int64_t id, const std::function<void(sqlite3_stmt*)>& each) const {
-        if (!db_) return;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "the stand-in's database: " << sqlite3_errmsg(db_) << " in " << sql;
-            return;
-        }
-        sqlite3_bind_int64(s, 1, id);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) each(s);
-        if (rc != SQLITE_DONE) ADD_FAILURE() << "the stand-in's database: " << sqlite3_errmsg(db_) << " in " << sql;
-        sqlite3_finalize(s);
-    }
-    sqlite3* db_ = nullptr;
-    json catalogue_;
-};
+    std::set<std::int64_t> avatars, chats;
+    for (const auto& v : owned.value("avatars", json::array())) avatars.insert(v.get<std::int64_t>());
+    for (const auto& v : owned.value("chats", json::array())) chats.insert(v.get<std::int64_t>());
+    return {{"gold", u.value("gold", -1)},          {"energy", u.value("energy", -1)},
+            {"level", u.value("level", -1)},        {"avatar", u.value("avatar", -1)},
+            {"cue", u.value("cue_current", -1)},    {"friendSlotPack", owned.value("friendSlotPack", json())},
+            {"cues", cues},                         {"shards", shards},
+            {"avatars", avatars},                   {"chats", chats},
+            {"packs", owned.value("chatPacks", json::array())}};
+}
 
 // What differs between the client's record (its "user" report) and the
 // stand-in's; empty when they agree. Lists are compared as sets, the
@@ -139,8 +88,6 @@ protected:
         std::filesystem::create_directories(shots_);
         services_ = std::make_unique<StandIn>(dir_ / "services");
         ASSERT_TRUE(services_->running()) << services_->error();
-        record_ = std::make_unique<StandInRecord>(dir_ / "services" / "services.sqlite");
-        ASSERT_TRUE(record_->open()) << "the stand-in's database or catalogue could not be read";
         profile_ = e2e::profileFolder(dir_, "player", GetParam().language, {{"skipQualityPopup", true}});
     }
     void TearDown() override {
@@ -184,7 +131,7 @@ protected:
             if (c >= '0' && c <= '9') digits += c;
         return digits;
     }
-    json stored() { return record_->account(id_); }
+    json stored() { return storedAccount(*services_, id_); }
 
     // Waits, half a second of frames at a time, until the client's record
     // equals the stand-in's; then the gold and energy counters on the screen
@@ -240,7 +187,6 @@ protected:
 
     std::filesystem::path dir_, shots_;
     std::unique_ptr<StandIn> services_;
-    std::unique_ptr<StandInRecord> record_;
     std::unique_ptr<DrivenClient> client_;
     std::string profile_;
     std::int64_t id_ = 0;
