@@ -185,6 +185,59 @@ protected:
         ASSERT_NO_FATAL_FAILURE(shot("menu"));
     }
 
+    // Whether the client's log holds `text` (its standard error, where it logs).
+    static bool logged(DrivenClient& c, const std::string& text) { return c.logTail(1 << 24).find(text) != std::string::npos; }
+    // Runs half-second waits of `c` until its log holds `text`; at most `tries` of them.
+    static bool awaitLogged(DrivenClient& c, const std::string& text, int tries = 120) {
+        for (int i = 0; i < tries; ++i) {
+            if (logged(c, text)) return true;
+            c.send("wait frames 30");
+            if (c.expectPrefix("waited").empty()) return false;
+        }
+        return logged(c, text);
+    }
+
+    // A second player, a new headless guest, meets this one in a quick
+    // match; this player sends the line `text` (chat `chat`) from the match's
+    // quick chat, and the other side receives it.
+    void sendsALineInAMatch(const std::string& text, int chat) {
+        DrivenClient other(dir_, services_->base(), e2e::profileFolder(dir_, "opponent", 1, {{"skipQualityPopup", true}}));
+        for (DrivenClient* c : {&other}) {
+            c->send("wait screen SignUpScreen");
+            ASSERT_TRUE(c->expect("found screen SignUpScreen"));
+            c->send("tap play-guest");
+            ASSERT_TRUE(c->expect("tapped play-guest"));
+            c->send("wait screen MainMenu");
+            ASSERT_TRUE(c->expect("found screen MainMenu"));
+            c->send("wait frames 60");
+            ASSERT_FALSE(c->expectPrefix("waited").empty());
+        }
+        for (DrivenClient* c : {client_.get(), &other}) {
+            c->send("tap 1on1-btn");
+            ASSERT_TRUE(c->expect("tapped 1on1-btn"));
+            c->send("wait screen FindOpponentScreen");
+            ASSERT_TRUE(c->expect("found screen FindOpponentScreen"));
+        }
+        for (DrivenClient* c : {client_.get(), &other}) {
+            c->send("wait screen GameScreen");
+            ASSERT_TRUE(c->expect("found screen GameScreen")) << c->logTail(4000);
+        }
+        ASSERT_NO_FATAL_FAILURE(frames(60));
+        ASSERT_NO_FATAL_FAILURE(tap("ingame-chat-btn"));
+        ASSERT_NO_FATAL_FAILURE(frames(10));
+        ASSERT_NO_FATAL_FAILURE(shot("match-chat-menu"));
+        ASSERT_NO_FATAL_FAILURE(step("tap-text " + text, "tapped text " + text));
+        const std::string sent = "Sent chat message #" + std::to_string(chat);
+        const std::string received = "Received chat message #" + std::to_string(chat);
+        EXPECT_TRUE(awaitLogged(client(), sent)) << "the line was not sent";
+        EXPECT_TRUE(awaitLogged(other, received)) << "the other side did not receive the line\n" << other.logTail(4000);
+        ASSERT_NO_FATAL_FAILURE(frames(20));
+        ASSERT_NO_FATAL_FAILURE(shot("match-chat-sent"));
+        other.send("quit");
+        EXPECT_TRUE(other.expect("quit"));
+        EXPECT_EQ(other.waitExit(), 0);
+    }
+
     std::filesystem::path dir_, shots_;
     std::unique_ptr<StandIn> services_;
     std::unique_ptr<DrivenClient> client_;
@@ -194,6 +247,7 @@ protected:
 
 TEST_P(ShopClientsE2E, ASeededPlayerShopsFromTheMainMenuAndTheClientAgreesWithTheDatabaseAfterEveryStep) {
     ASSERT_NO_FATAL_FAILURE(seededPlayerOnTheMainMenu({{"gold", 5000}, {"energy", 10}, {"level", 5}}));
+    ASSERT_NO_FATAL_FAILURE(sendsALineInAMatch(GetParam().language == 2 ? "سلام!" : "Hello!", 1));
     ASSERT_NO_FATAL_FAILURE(step("quit", "quit"));
     EXPECT_EQ(client().waitExit(), 0);
 }
