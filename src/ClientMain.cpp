@@ -16,6 +16,7 @@
 #include "platform/runtime/Runtime.h"
 #include "ui/PopupsDemo.h"
 #include "ui/friends/FriendsDemo.h"
+#include "ui/shop/ShopDemo.h"
 #include "ui/endgame/EndGameDemo.h"
 #include "ui/hud/MatchHudDemo.h"
 #include "ui/popups/PopupController.h"
@@ -131,6 +132,16 @@ int main(int argc, char** argv) {
         demoStage->attach(runtime);
         friendsDemo = FriendsDemo::start(demoStage, options.language, options.step);
         runtime.setBackKeyHandler([&friendsDemo] { friendsDemo->backKey(); });
+    }
+    // --demo shop [--lang en|frs] [--step NAME]: one shop view per step over a
+    // seeded player and a back end in memory.
+    std::shared_ptr<ShopDemo> shopDemo;
+    if (options.demo == "shop") {
+        demoStage = platform::Stage::create(static_cast<float>(runtime.width()), static_cast<float>(runtime.height()),
+                                            0x10151c);
+        demoStage->attach(runtime);
+        shopDemo = ShopDemo::start(demoStage, options.language, options.step);
+        runtime.setBackKeyHandler([&shopDemo] { shopDemo->backKey(); });
     }
     // The game: the root scene runs start-up; Main carries it across the
     // background and the foreground.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 const std::vector<std::string>& ClientOptions::demoNames() {
-    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial", "tournament", "friends"};
+    static const std::vector<std::string> names{"display", "match", "popups", "endgame", "tutorial", "tournament", "friends", "shop"};
     return names;
 }
 
@@ -97,7 +97,7 @@ std::string ClientOptions::usage() {
            "  --demo NAME        show a demo scene: " + demos + "\n"
            "  --lang en|frs      the language of a demo (default en)\n"
            "  --step NAME        the popups demo starts at this view; the endgame demo at win or loss;\n"
-           "                     the match demo opens its menu with menu\n"
+           "                     the match demo opens its menu with menu; the shop demo shows that view\n"
            "  --backend URL      a back end on this machine, http(s)://127.0.0.1:PORT\n"
            "                     (debug and release builds; not staging or production ones)\n"
            "  --drive PIPE       read test-driver commands from PIPE (debug builds only)\n"

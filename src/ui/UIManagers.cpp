@@ -12,6 +12,7 @@
 #include "ui/endgame/EndGameManager.h"
 #include "ui/friends/AppFriendsHost.h"
 #include "ui/friends/FriendsLinks.h"
+#include "ui/shop/ShopLinks.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/notifications/OverlayManager.h"
 #include "ui/popups/PopupController.h"
@@ -35,6 +36,7 @@ void UIManagers::install(App& app) {
     installSettingsLinks();
     installTournamentLinks();
     installFriendsLinks();
+    installShopLinks();
 }
 
 void UIManagers::setLayers(App& app, std::shared_ptr<platform::Container> screens,

@@ -158,9 +158,10 @@ void ServerDataController::searchUser(const std::string& keyword, int page, OnDa
     loadData("/searchUser", {{"s", keyword}, {"page", std::to_string(page)}}, std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::buyFriendSlot(int slotPackId, OnData onResult, OnFail onFail) {
+void ServerDataController::buyFriendSlot(int slotPackId, OnData onResult, OnFail onFail,
+                                         const std::string& purchaseKey) {
     Log::d("api: buyFriendSlot");
-    loadData("/buyFriendSlot", {{"id", std::to_string(slotPackId)}}, std::move(onResult), std::move(onFail));
+    loadData("/buyFriendSlot", withPurchaseKey({{"id", std::to_string(slotPackId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
 void ServerDataController::addFriend(std::int64_t userId, OnData onResult, OnFail onFail) {
@@ -230,29 +231,34 @@ void ServerDataController::sePassword(const std::string& scrambledPassword,
     loadData("/changePassword", std::move(f), std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::rechargeCue(int cueId, OnData onResult, OnFail onFail) {
+void ServerDataController::rechargeCue(int cueId, OnData onResult, OnFail onFail,
+                                       const std::string& purchaseKey) {
     Log::d("api: rechargeCue");
-    loadData("/rechargeCue", {{"id", std::to_string(cueId)}}, std::move(onResult), std::move(onFail));
+    loadData("/rechargeCue", withPurchaseKey({{"id", std::to_string(cueId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::buyAvatar(int avatarId, OnData onResult, OnFail onFail) {
+void ServerDataController::buyAvatar(int avatarId, OnData onResult, OnFail onFail,
+                                     const std::string& purchaseKey) {
     Log::d("api: buyAvatar");
-    loadData("/buyAvatar", {{"id", std::to_string(avatarId)}}, std::move(onResult), std::move(onFail));
+    loadData("/buyAvatar", withPurchaseKey({{"id", std::to_string(avatarId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::buyChatPack(int chatPackId, OnData onResult, OnFail onFail) {
+void ServerDataController::buyChatPack(int chatPackId, OnData onResult, OnFail onFail,
+                                       const std::string& purchaseKey) {
     Log::d("api: buyChatPack");
-    loadData("/buyChatPack", {{"id", std::to_string(chatPackId)}}, std::move(onResult), std::move(onFail));
+    loadData("/buyChatPack", withPurchaseKey({{"id", std::to_string(chatPackId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::buyEnergyPack(int energyPackId, OnData onResult, OnFail onFail) {
+void ServerDataController::buyEnergyPack(int energyPackId, OnData onResult, OnFail onFail,
+                                         const std::string& purchaseKey) {
     Log::d("api: buyEnergyPack");
-    loadData("/buyEnergy", {{"id", std::to_string(energyPackId)}}, std::move(onResult), std::move(onFail));
+    loadData("/buyEnergy", withPurchaseKey({{"id", std::to_string(energyPackId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
-void ServerDataController::buyCue(int cueId, OnData onResult, OnFail onFail) {
+void ServerDataController::buyCue(int cueId, OnData onResult, OnFail onFail,
+                                  const std::string& purchaseKey) {
     Log::d("api: buyCue");
-    loadData("/buyCue", {{"id", std::to_string(cueId)}}, std::move(onResult), std::move(onFail));
+    loadData("/buyCue", withPurchaseKey({{"id", std::to_string(cueId)}}, purchaseKey), std::move(onResult), std::move(onFail));
 }
 
 void ServerDataController::getNews(int page, OnData onResult, OnFail onFail) {
@@ -325,4 +331,9 @@ void ServerDataController::joinTelegram() {
     } else if (!platform::openLink(url)) {
         Log::e("joinTelegram: the browser could not be opened");
     }
+}
+
+ServerDataController::Fields ServerDataController::withPurchaseKey(Fields fields, const std::string& purchaseKey) {
+    if (!purchaseKey.empty()) fields.emplace_back("pk", purchaseKey);
+    return fields;
 }

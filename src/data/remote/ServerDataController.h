@@ -60,7 +60,7 @@ public:
     void userLogin(const std::string& username, const std::string& scrambledPassword, OnData onResult, OnFail onFail);
     void userLogout(OnData onResult, OnFail onFail);
     void searchUser(const std::string& keyword, int page, OnData onResult, OnFail onFail);
-    void buyFriendSlot(int slotPackId, OnData onResult, OnFail onFail);
+    void buyFriendSlot(int slotPackId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
     void addFriend(std::int64_t userId, OnData onResult, OnFail onFail);
     void respondFriendRequest(std::int64_t userId, int status, OnData onResult, OnFail onFail);
     void unfriend(std::int64_t userId, OnData onResult, OnFail onFail);
@@ -74,11 +74,13 @@ public:
     void unlockAchievement(int achId, std::function<void()> onResult, std::function<void()> onFail) override;
     void sePassword(const std::string& scrambledPassword, const std::optional<std::string>& scrambledOldPassword,
                     OnData onResult, OnFail onFail);
-    void rechargeCue(int cueId, OnData onResult, OnFail onFail);
-    void buyAvatar(int avatarId, OnData onResult, OnFail onFail);
-    void buyChatPack(int chatPackId, OnData onResult, OnFail onFail);
-    void buyEnergyPack(int energyPackId, OnData onResult, OnFail onFail);
-    void buyCue(int cueId, OnData onResult, OnFail onFail);
+    // The purchases carry the purchase key (PurchaseKey) as `pk` when it is not
+    // empty: the back end applies a key once and answers a repeat as the first time.
+    void rechargeCue(int cueId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
+    void buyAvatar(int avatarId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
+    void buyChatPack(int chatPackId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
+    void buyEnergyPack(int energyPackId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
+    void buyCue(int cueId, OnData onResult, OnFail onFail, const std::string& purchaseKey = {});
     void getNews(int page, OnData onResult, OnFail onFail);
     void getTime(OnData onResult, OnFail onFail);
     void getLeaderboard(int page, OnData onResult, OnFail onFail);
@@ -106,6 +108,7 @@ public:
 private:
     void loadData(const std::string& path, Fields fields, OnData onResult, OnFail onFail, bool tokenless = false);
     Fields accountFields() const;
+    static Fields withPurchaseKey(Fields fields, const std::string& purchaseKey);
 
     std::string base_;
     std::string urlApi_;
