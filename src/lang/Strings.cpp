@@ -320,6 +320,8 @@ Strings Strings::english() {
             "Start the game and get your free energy bonus"},
         .privacyPolicyText = PRIVACY_POLICY_EN,
         .termsAndConditionsText = TERMS_AND_CONDITIONS_EN,
+        // Gold shop
+        .storePageOpen = "Finish the purchase on the store's page",
     };
 }
 
@@ -526,6 +528,8 @@ Strings Strings::farsi() {
             "برای دریافت انرژی های رایگان باید وارد اکانت خود شوید"},
         .privacyPolicyText = PRIVACY_POLICY_FA,
         .termsAndConditionsText = TERMS_AND_CONDITIONS_FA,
+        // Gold shop
+        .storePageOpen = "خرید را در صفحهٔ فروشگاه کامل کنید",
     };
 }
 
@@ -734,6 +738,8 @@ const std::vector<std::pair<std::string_view, Strings::TextMember>>& Strings::te
         {"aimTutorialInfo", &Strings::aimTutorialInfo},
         {"powerbarTutorialInfo", &Strings::powerbarTutorialInfo},
         {"youAreReadyForGame", &Strings::youAreReadyForGame},
+        // Gold shop
+        {"storePageOpen", &Strings::storePageOpen},
     };
     return keys;
 }

@@ -241,4 +241,7 @@ struct Strings {
     // Shown whole in a scrolling text popup from the settings.
     const std::string privacyPolicyText;
     const std::string termsAndConditionsText;
+
+    // Gold shop
+    const std::string storePageOpen;
 };

@@ -78,7 +78,7 @@ std::set<std::string> keysHolding(const Strings& strings, std::string_view what)
 
 TEST(Strings, EveryKeyHasATextInBothLanguages) {
     const auto& keys = Strings::textKeys();
-    EXPECT_EQ(keys.size(), 193u); // with the hint list and the two legal texts, 195 keys
+    EXPECT_EQ(keys.size(), 194u); // with the hint list and the two legal texts, 196 keys
     std::set<std::string_view> names;
     for (const auto& [name, member] : keys) {
         EXPECT_TRUE(names.insert(name).second) << "twice: " << name;

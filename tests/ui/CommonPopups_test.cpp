@@ -39,8 +39,9 @@ TEST_F(CommonPopupsTest, SizesFollowTheMeasuredTexts) {
                                          p->okButton()->height());
     }
     auto narrow = std::make_shared<NotificationPopup>("Hi", "T");
-    EXPECT_FLOAT_EQ(narrow->width(), 40 + std::max(narrow->messageLabel()->width(), narrow->titleLabel()->width()))
-        << "only 40 wider than its widest text, whatever the button";
+    ASSERT_GT(narrow->okButton()->width(), narrow->messageLabel()->width());
+    EXPECT_FLOAT_EQ(narrow->width(), 40 + narrow->okButton()->width())
+        << "texts narrower than the button: the button keeps 20 from each side";
     auto currency = std::make_shared<CurrencyRecievedPopup>("5", "T", "energyPack-2");
     EXPECT_FLOAT_EQ(currency->width(), 400);
     auto huge = std::make_shared<NotificationPopup>(std::string(10000, 'x') + " " + words(2000), "T");

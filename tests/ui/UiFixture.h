@@ -29,11 +29,12 @@ struct CountingSounds : GlobalSoundsController {
             if (!owner) return;
             if (name.rfind("playButtonClick", 0) == 0) ++owner->clicks;
             if (name.rfind("playAchievement", 0) == 0) ++owner->achievements;
+            if (name == "playSuccessfulPurchase") ++owner->purchases;
         }
         void unloadSounds() override {}
     };
     CountingSounds() : CountingSounds(std::make_shared<Calls>()) {}
-    int clicks = 0, achievements = 0;
+    int clicks = 0, achievements = 0, purchases = 0;
 
 private:
     explicit CountingSounds(std::shared_ptr<Calls> calls)

@@ -55,8 +55,19 @@ WORDS = {
     "winner": ("WINNER", "برنده"),
     "ok-btn": ("OK", "تأیید"),
     "cancel-btn": ("Cancel", "انصراف"),
-    "cueTutorial": ("Drag on the table to aim, pull the cue to shoot",
-                    "برای نشانه‌گیری روی میز بکشید، برای ضربه چوب را بکشید"),
+    # The cue shop's help: a title, then one line for each thing a cue row shows.
+    "cueTutorial": (("Cues",
+                     "Force, aim, spin and time: the fuller the bar, the better the cue",
+                     "Time also gives you extra seconds on every turn",
+                     "Every match uses one charge; recharge an empty cue with energy",
+                     "Standard cues open with your level and the shards you collect",
+                     "Premium cues are bought with gold"),
+                    ("چوب‌ها",
+                     "نیرو، نشانه، چرخش و زمان: هرچه نوار پرتر، چوب بهتر",
+                     "زمان در هر نوبت چند ثانیه به شما اضافه می‌دهد",
+                     "هر بازی یک شارژ مصرف می‌کند؛ چوب خالی را با انرژی شارژ کنید",
+                     "چوب‌های معمولی با سطح شما و قطعه‌هایی که جمع می‌کنید باز می‌شوند",
+                     "چوب‌های ویژه با سکه خریده می‌شوند")),
     "tournament-btn": ("Tournament", "مسابقات"),
 }
 
@@ -113,6 +124,9 @@ def worded(name, lang, colors=None):
     if name in SHOP_TILES:
         colors, icon = SHOP_TILES[name]
         return U.tile_button(200, 180, words, colors, icon)
+    if name == "buy-btn":
+        # The shop cards' buy button: under the price of a 185-wide energy card, 21 above its bottom.
+        return U.button(150, 50, words, BUTTON_STYLE[name])
     if name == "update-btn":
         return U.button(UPDATE_BUTTON_W, 64, words, BUTTON_STYLE[name])
     if name == "send-btn":
@@ -137,18 +151,42 @@ def worded(name, lang, colors=None):
 
 
 def cue_tutorial(words):
+    """The cue shop's help, 660 x 540: it stands centred 20 below the top of
+    its dialog (755 wide, 585 high; 604 in Farsi), clear of the close button
+    that hangs over the dialog's top trailing corner. A sample cue row, then
+    one line with its icon for each part of a row."""
     d = Defs()
-    w, h = 520, 220
+    w, h = 660, 540
+    title, lines = words[0], words[1:]
+    rtl = any("\u0600" <= ch <= "\u06ff" for ch in title)
     body = rrect(2, 2, w - 4, h - 4, 18, d.linear([(0, "#1f3a5f"), (1, "#0e1f36")]), 'stroke="#5fb3ff" stroke-width="2"')
-    body += rrect(30, 24, 300, 120, 10, "#1f8a47", 'stroke="#6b3a12" stroke-width="8"')
-    body += U.icon_ball(150, 84, 13, "#f4f1e6")
-    body += U.icon_ball(250, 70, 13, "#d7263d", 3)
-    body += f'<line x1="40" y1="100" x2="132" y2="88" stroke="#c79a5a" stroke-width="6" stroke-linecap="round"/>'
-    body += path("M165 82 L236 72", extra='stroke="#ffffff" stroke-dasharray="6 5" stroke-width="2"')
-    body += path("M380 50 q40 40 0 80", extra='stroke="#ffd54a" stroke-width="6" stroke-linecap="round"')
-    body += poly([(372, 128), (392, 136), (378, 118)], "#ffd54a")
-    fs = fit_size(words, 22, w - 40)
-    body += label(w / 2, 180, words, fs)
+    body += label(w / 2, 38, title, 32, "#ffd54a")
+    # The sample row: a cue, its four bars filled to different lengths, a battery.
+    body += rrect(30, 70, w - 60, 120, 12, "#0b1424", 'fill-opacity="0.7" stroke="#5a6a80" stroke-width="2"')
+    cx0, cx1 = (w - 60 - 300, w - 60) if rtl else (60, 360)
+    body += path(f"M{cx0} 112 L{cx1} 118 L{cx1} 124 L{cx0} 130 Z", d.linear([(0, "#e0c04a"), (1, "#6b5a12")]))
+    body += rrect(cx1 - 10 if not rtl else cx0, 114, 10, 12, 2, "#f5f5f0")
+    bx = 80 if rtl else 410
+    for i, fill in enumerate((0.9, 0.6, 0.75, 0.4)):
+        y = 86 + i * 22
+        body += rrect(bx, y, 170, 12, 5, "#26354d")
+        fw = 170 * fill
+        body += rrect(bx + (170 - fw if rtl else 0), y, fw, 12, 5, d.linear([(0, "#8fe388"), (1, "#2fa84a")]))
+    body += U.icon_battery((w - 90) if rtl else 90, 160, 18, 0.5)
+    # One line per part of the row, each with its icon at the leading side.
+    icons = (lambda x, y: U.icon_target(x, y, 16), lambda x, y: U.icon_clock(x, y, 16),
+             lambda x, y: U.icon_battery(x, y, 16, 0.3), lambda x, y: U.icon_star(x, y, 16),
+             lambda x, y: U.icon_coin(x, y, 16))
+    ix = w - 56 if rtl else 56
+    tx = w - 88 if rtl else 88
+    # A right-to-left line starts at its right end.
+    anchor = "start"
+    for i, (line, icon) in enumerate(zip(lines, icons)):
+        y = 240 + i * 62
+        body += circle(ix, y, 24, "#13253d", 'stroke="#5fb3ff" stroke-width="1.5"')
+        body += icon(ix, y)
+        fs = fit_size(line, 22, w - 140)
+        body += text(tx, y + fs * 0.36, line, fs, "#ffffff", "bold", anchor)
     return svg(w, h, body, d)
 
 
@@ -227,16 +265,18 @@ def _avatar_body(k, d, blurred):
 # --- cues ---------------------------------------------------------------
 
 def cue(k):
-    """A cue seen from the side, 520 x 15, the tip at the right end.
+    """A cue seen from the side, 460 x 15, the tip at the right end.
 
     Its size fits the views that show it whole: on the shard card (893 wide)
     it is drawn 1.66 times as large, centred; on the expired-cue banner it
     runs from 14 to short of the charge view at 546, centred 54 down, under
-    the title's line that ends 46 down.
+    the title's line that ends 46 down; on a cue-shop row (933 wide) it is
+    drawn 1.1759 times as large, 541 wide, leaving room after it for the stat
+    bars, the extra time and the row's 180-wide button 20 in from the end.
     """
     d = Defs()
     # Drawn on a 600 x 18 board, pressed to the picture's size.
-    w, h = 520, 15
+    w, h = 460, 15
     premium = k >= 1000
     j = (k - 1000) if premium else k
     hue = [("#5a2e0e", "#b8803f"), ("#111111", "#555555"), ("#7a1420", "#d04050"), ("#0e3a6b", "#3f8fd8"),
@@ -711,8 +751,8 @@ def _shop():
     return {
         A + "back-btn.png": round_button(U.icon_arrow_left, U.BLUE, 72),
         # Stretched down to rows 37 high: the corners fit in 15 pixels.
-        A + "chat-row-bg.png": U.panel(32, 32, 10, "#ffffff", "#e3ecf6", "#a9bcd2", False),
-        A + "clock-small.png": simple_icon(U.icon_clock, 32),
+        A + "clock-small.png": simple_icon(U.icon_clock, 18),
+        A + "chat-row-bg.png": U.panel(32, 32, 10, "#3a6ea5", "#2a5482", "#8fb6e6", False),
         A + "cue-status-frame.png": U.panel(32, 32, 10, "#1b2b44", "#0b1424", "#ffd54a"),
         # The small price icons leave 18 units to the amount beside them.
         A + "energy-small.png": simple_icon(U.icon_bolt, 18),
@@ -817,7 +857,8 @@ def _ui():
     p[A + "cups_bg.png"] = svg(24, 12, rrect(0.5, 0.5, 23, 11, 5.5, "#0b1424", 'stroke="#5a6a80"'))
     # The counter plate under the value: from 60 to 200 across, 23 to 71 down.
     p[A + "currency-bg.png"] = U.panel(140, 48, 22, "#0b1424", "#16263e", "#3d5a80", False)
-    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#c62828", "#7f0000", "#ffcdd2")
+    # Light and neutral: the panel tints it by its state (blue plain, green applied).
+    p[A + "discount-panel-bg.png"] = U.panel(64, 64, 14, "#ffffff", "#c9d3dc", "#ffffff")
     d = Defs()
     p[A + "endgame-glow.png"] = svg(256, 256, f'<rect width="256" height="256" fill="{d.radial([(0, ("#ffffff", 0.9)), (0.3, ("#ffe27a", 0.5)), (1, ("#ffb300", 0))])}"/>', d)
     p[A + "game_logo.png"] = _logo()

@@ -150,6 +150,15 @@ const nlohmann::json* JsonReader::list(const json& d, const char* key) {
     return &v;
 }
 
+bool JsonReader::replaceInt32List(const json& d, const char* key, std::vector<std::int32_t>& into) {
+    const json* entries = list(d, key);
+    if (!entries) return false;
+    into.clear();
+    for (const auto& e : *entries)
+        if (auto id = toInt32(e, key)) into.push_back(*id);
+    return true;
+}
+
 const nlohmann::json* JsonReader::object(const json& d, const char* key) {
     if (!hasValue(d, key)) return nullptr;
     const json& v = d.at(key);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,10 @@ public:
     // The list under the key; null when it is missing, null or not a list
     // (the last is logged).
     static const json* list(const json& d, const char* key);
+    // When the key holds a list: empties `into` and appends every entry that
+    // reads as a 32-bit integer, in order (others are logged and skipped), and
+    // answers true. Otherwise `into` is left as it was.
+    static bool replaceInt32List(const json& d, const char* key, std::vector<std::int32_t>& into);
     // The object under the key; null when it is missing, null or not an object
     // (the last is logged).
     static const json* object(const json& d, const char* key);

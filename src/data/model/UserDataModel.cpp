@@ -4,19 +4,6 @@
 #include "data/model/JsonReader.h"
 #include "data/model/UserCueDataModel.h"
 
-namespace {
-
-void replaceIds(const nlohmann::json& d, const char* key, std::vector<std::int32_t>& into) {
-    const nlohmann::json* list = JsonReader::list(d, key);
-    if (!list) return;
-    into.clear();
-    for (const auto& e : *list) {
-        if (auto id = JsonReader::toInt32(e, key)) into.push_back(*id);
-    }
-}
-
-} // namespace
-
 void UserDataModel::updateFromVO(const nlohmann::json& d) {
     if (!d.is_object()) {
         Log::e("user data that is not an object; ignored");
@@ -29,8 +16,8 @@ void UserDataModel::updateFromVO(const nlohmann::json& d) {
     JsonReader::read(d, "ln", lastName);
     JsonReader::read(d, "ph", phoneNumber);
     if (auto it = d.find("csh"); it != d.end()) UserCueDataModel::mergeShards(*it, cueShards);
-    replaceIds(d, "ch", chats);
-    replaceIds(d, "ap", avatars);
+    JsonReader::replaceInt32List(d, "ch", chats);
+    JsonReader::replaceInt32List(d, "ap", avatars);
     PublicUserDataModel::updateFromVO(d);
 }
 

@@ -337,3 +337,11 @@ ServerDataController::Fields ServerDataController::withPurchaseKey(Fields fields
     if (!purchaseKey.empty()) fields.emplace_back("pk", purchaseKey);
     return fields;
 }
+
+void ServerDataController::buyGold(int packId, const std::string& purchaseToken, const std::string& discountCode,
+                                   const std::string& purchaseKey, OnData onResult, OnFail onFail) {
+    Log::d("api: buyGold");
+    loadData("/buyGold",
+             withPurchaseKey({{"id", std::to_string(packId)}, {"tk", purchaseToken}, {"c", discountCode}}, purchaseKey),
+             std::move(onResult), std::move(onFail));
+}

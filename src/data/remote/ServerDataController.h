@@ -116,4 +116,12 @@ private:
     std::optional<std::string> token_;
     Reactions reactions_;
     std::string deviceMaker_ = "Linux";
+
+public:
+    // "/buyGold": the gold pack `id` paid for in the store, whose purchase
+    // token `tk` the back end verifies with the store before crediting it;
+    // `c` the applied discount code (empty without one); `pk` the purchase
+    // key when not empty.
+    void buyGold(int packId, const std::string& purchaseToken, const std::string& discountCode,
+                 const std::string& purchaseKey, OnData onResult, OnFail onFail);
 };

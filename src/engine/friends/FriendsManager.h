@@ -97,8 +97,10 @@ public:
     void respondFriendRequest(std::int64_t userId, int status, Done done = nullptr, Failed failed = nullptr);
     void unFriend(std::int64_t userId, Done done = nullptr, Failed failed = nullptr);
     void cancelFriendRequest(std::int64_t userId, Done done = nullptr, Failed failed = nullptr);
-    // Buys a friend-slot pack with gold; done only when the answer names the pack now owned.
-    void buyFriendPack(std::int32_t packId, Done done = nullptr, PackFailed failed = nullptr);
+    // Buys a friend-slot pack with gold under a purchase key (a new one when empty); done after every
+    // answer, the current pack set when it names one.
+    void buyFriendPack(std::int32_t packId, Done done = nullptr, PackFailed failed = nullptr,
+                       std::string purchaseKey = {});
     // Applies friends-club data (a reload's or a friend operation's answer).
     void updateListFromData(const nlohmann::json& data);
 

@@ -1,5 +1,6 @@
 #include "ui/popups/NotificationPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/UITheme.h"
@@ -13,9 +14,10 @@ NotificationPopup::NotificationPopup(const std::string& msg, const std::string& 
 }
 
 void NotificationPopup::updateOrientation() {
-    const float w = 40 + textsWidth();
-    placeTexts(w);
     auto& ok = buttons_[0];
+    // Short texts still leave the button inside the plate.
+    const float w = 40 + std::max(textsWidth(), ok->width());
+    placeTexts(w);
     ok->setPosition(std::floor(w / 2), buttonsTop());
     setSize(w, 80 + title_->height() + message_->height() + ok->height());
 }

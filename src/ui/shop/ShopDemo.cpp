@@ -1,4 +1,5 @@
 #include "ui/shop/ShopDemo.h"
+#include "ui/shop/avatar/AvatarShopDemo.h"
 
 #include <algorithm>
 
@@ -10,6 +11,9 @@
 #include "platform/anim/FrameClock.h"
 #include "ui/UIManagers.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/cue/CueShopDemo.h"
+#include "ui/shop/gold/GoldShopDemo.h"
+#include "ui/shop/chat/ChatShopDemo.h"
 
 namespace {
 std::vector<ShopDemo::Step>& registry() {
@@ -67,6 +71,10 @@ void ShopDemo::registerSteps() {
     done = true;
     // One line per shop folder.
     registerShopFrameDemoSteps();
+    registerCueShopDemoSteps();
+    registerAvatarShopDemoSteps();
+    registerGoldShopDemoSteps();
+    registerChatShopDemoSteps();
 }
 
 const std::vector<ShopDemo::Step>& ShopDemo::steps() {
@@ -119,7 +127,7 @@ std::shared_ptr<ShopDemo> ShopDemo::start(const std::shared_ptr<platform::Stage>
                                           {"l", 9}});
     std::weak_ptr<ShopDemo> w = demo;
     app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/hud", "assets/avatars",
-                                                 "assets/pprofile", "assets/currency", "assets/shop", "assets/cues",
+                                                 "assets/pprofile", "assets/currency", "assets/shop", "assets/cues", "assets/emojis",
                                                  language == 2 ? "assets-farsi" : "assets-en"});
     app.assets->loadQueue([w](double ratio) {
         auto d = w.lock();

@@ -1,7 +1,16 @@
 #include "ui/shop/ShopLinks.h"
 
 #include "Log.h"
+#include "ui/cue/CueShopLink.h"
 #include "ui/mainmenu/MainMenuLinks.h"
+#include "ui/profile/PrivatePlayerProfileUI.h"
+#include "ui/shop/EnergyShopScreen.h"
+#include "ui/shop/MainShopScreen.h"
+#include "ui/shop/cue/CueShopScreen.h"
+#include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
+#include "ui/shop/gold/GoldShopScreen.h"
+#include "ui/shop/chat/ChatsShopScreen.h"
 
 ShopLinks& ShopLinks::get() {
     static ShopLinks links;
@@ -35,6 +44,14 @@ bool ShopLinks::open(ShopKind kind) {
 
 void installShopLinks() {
     // One line per shop folder: its screen class under its kind.
+    auto& screens = ShopLinks::get().screens;
+    screens[ShopKind::Hub] = ScreenKind::of<MainShopScreen>("MainShopScreen");
+    screens[ShopKind::Energy] = ScreenKind::of<EnergyShopScreen>("EnergyShopScreen");
+    screens[ShopKind::Cues] = ScreenKind::of<CueShopScreen>("CueShopScreen");
+    ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarShopScreen>("AvatarShopScreen");
+    ShopLinks::get().screens[ShopKind::FriendSlots] = ScreenKind::of<FriendSlotsShopScreen>("FriendSlotsShopScreen");
+    ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldShopScreen>("GoldShopScreen");
+    ShopLinks::get().screens[ShopKind::Chats] = ScreenKind::of<ChatsShopScreen>("ChatsShopScreen");
 
     auto& open = MainMenuLinks::get().open;
     auto link = [&open](MainMenuHost::Target target, ShopKind kind) {
@@ -44,4 +61,6 @@ void installShopLinks() {
     link(MainMenuHost::Target::GoldShop, ShopKind::Gold);
     link(MainMenuHost::Target::EnergyShop, ShopKind::Energy);
     link(MainMenuHost::Target::CueShop, ShopKind::Cues);
+    CueShopLink::setOpener([] { ShopLinks::open(ShopKind::Cues); });
+    PrivatePlayerProfileUI::avatarShopOpener() = [] { return ShopLinks::open(ShopKind::Avatars); };
 }

@@ -7,6 +7,7 @@
 #include "App.h"
 #include "billiard/sound/GlobalSoundsController.h"
 #include "data/model/UserDataModel.h"
+#include "data/remote/PurchaseKey.h"
 #include "data/remote/ServerUtils.h"
 #include "data/user/UserDataContext.h"
 #include "engine/friends/FriendsManager.h"
@@ -191,6 +192,31 @@ void ShopScreen::confirmPurchase(std::function<void()> onOk) {
             if (!life.expired() && !disposed_ && onOk) onOk();
         },
         nullptr);
+}
+
+void ShopScreen::confirmedPurchase(PurchaseSend send, std::function<void(const nlohmann::json&)> applied,
+                                   bool applyThroughContext) {
+    if (disposed_ || !send) return;
+    auto purchase = std::make_shared<Purchase>();
+    purchase->send = std::move(send);
+    purchase->applied = std::move(applied);
+    purchase->applyThroughContext = applyThroughContext;
+    askAndSend(std::move(purchase), PurchaseKey::make());
+}
+
+void ShopScreen::askAndSend(std::shared_ptr<const Purchase> purchase, std::string purchaseKey) {
+    confirmPurchase([this, purchase, purchaseKey] {
+        ShopRequest r;
+        r.send = [purchase, purchaseKey](ShopRequest::OnData onData, ShopRequest::OnFail onFail) {
+            purchase->send(purchaseKey, std::move(onData), std::move(onFail));
+        };
+        r.purchaseSound = true;
+        r.applyThroughContext = purchase->applyThroughContext;
+        r.applied = purchase->applied;
+        // Called only while the screen lives.
+        r.retry = [this, purchase, purchaseKey] { askAndSend(purchase, purchaseKey); };
+        sendRequest(std::move(r));
+    });
 }
 
 void ShopScreen::dispose() {

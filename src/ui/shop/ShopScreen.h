@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,14 @@ public:
     // cancel and the back key only remove it.
     void confirmPurchase(std::function<void()> onOk);
 
+    // Sends a purchase with the purchase key it is given.
+    using PurchaseSend = std::function<void(const std::string& purchaseKey, ShopRequest::OnData, ShopRequest::OnFail)>;
+    // A purchase that asks first: makes a new purchase key, asks the
+    // confirmation, and on OK sends with the purchase sound. A network
+    // failure's retry asks again and re-sends with the same key.
+    void confirmedPurchase(PurchaseSend send, std::function<void(const nlohmann::json&)> applied = {},
+                           bool applyThroughContext = true);
+
     OwnWidget ownWidget() const { return own_; }
     const std::shared_ptr<platform::Container>& content() const { return content_; }
     const MyTextureButtonPtr& backButton() const { return back_; }
@@ -94,6 +103,9 @@ protected:
     // Runs before an active widget opens its shop (the hub disables its buttons here).
     virtual void beforeWidgetOpens() {}
 
+    // Held weakly by callbacks that may outlive the screen or its dispose.
+    std::weak_ptr<bool> lifeToken() const { return life_; }
+
     static float designWidth();
     static float designHeight();
     static bool rightToLeft();
@@ -101,6 +113,12 @@ protected:
     float topBarBottom() const;
 
 private:
+    struct Purchase {
+        PurchaseSend send;
+        std::function<void(const nlohmann::json&)> applied;
+        bool applyThroughContext = true;
+    };
+    void askAndSend(std::shared_ptr<const Purchase> purchase, std::string purchaseKey);
     void removeIndicator();
     void widgetPressed(bool gold);
 

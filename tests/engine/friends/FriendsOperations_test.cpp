@@ -74,11 +74,12 @@ TEST_F(FriendsOperations, AFriendPackIsSetOnlyWhenTheAnswerNamesIt) {
     friends->buyFriendPack(3, [&] { ++done; }, [&](const ServerError& e) { failures.push_back(e.id); });
     EXPECT_EQ(backend->field("/buyFriendSlot", "id"), "3");
     backend->answer("/buyFriendSlot", {{"g", 100}});
-    EXPECT_EQ(done, 0) << "no pack named: done does not run";
-    EXPECT_EQ(friends->maxSlotsNumber(), 0);
+    EXPECT_EQ(done, 1) << "no pack named: the purchase is still over for the caller";
+    EXPECT_EQ(friends->maxSlotsNumber(), 0) << "and the current pack stays as it was";
+    EXPECT_EQ(App::_I_().user->userData()->gold, 100u);
     friends->buyFriendPack(3, [&] { ++done; }, [&](const ServerError& e) { failures.push_back(e.id); });
     backend->answer("/buyFriendSlot", {{"frsp", 3}, {"g", 50}});
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2);
     EXPECT_EQ(friends->maxSlotsNumber(), 40);
     friends->buyFriendPack(3, [&] { ++done; }, [&](const ServerError& e) { failures.push_back(e.id); });
     backend->answerErrors("/buyFriendSlot", {15});
@@ -88,7 +89,7 @@ TEST_F(FriendsOperations, AFriendPackIsSetOnlyWhenTheAnswerNamesIt) {
     friends->buyFriendPack(3, [&] { ++done; }, [&](const ServerError& e) { failures.push_back(e.id); });
     friends->purge();
     backend->answer("/buyFriendSlot", {{"frsp", 3}});
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2);
     EXPECT_EQ(friends->maxSlotsNumber(), 0);
 }
 

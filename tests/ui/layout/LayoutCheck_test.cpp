@@ -46,6 +46,7 @@
 #include "ui/PopupsDemo.h"
 #include "ui/friends/FriendsDemo.h"
 #include "ui/friends/PlayWithFriendScreen.h"
+#include "ui/shop/ShopDemo.h"
 #include "ui/UIManagers.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
@@ -76,11 +77,17 @@
 #include "ui/profile/PublicPlayerProfilePopup.h"
 #include "ui/screen/GameScreen.h"
 #include "ui/screen/ScreenController.h"
+#include "ui/shop/ShopDemo.h"
+#include "ui/shop/cue/CueShopScreen.h"
 #include "ui/tutorial/TutorialDemo.h"
 #include "ui/tutorial/TutorialHud.h"
 #include "ui/tournament/Scroller.h"
 #include "ui/tournament/TournamentChartScreen.h"
 #include "ui/tournament/TournamentDemo.h"
+#include "ui/shop/ShopDemo.h"
+#include "ui/popups/ConfirmationPopup.h"
+#include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 
 namespace {
 
@@ -143,6 +150,8 @@ protected:
         tutorialDemo.reset();
         endGameDemo.reset();
         tournamentDemo.reset();
+        shopDemo.reset();
+        avatarShopDemo.reset();
         if (auto s = ScreenController::instance()) s->purge();
         if (auto p = PopupController::instance()) p->purge();
         if (stage) stage->removeChildren(true);
@@ -245,6 +254,19 @@ protected:
     std::shared_ptr<PopupsDemo> popupsDemo;
     std::shared_ptr<TournamentDemo> tournamentDemo;
     std::shared_ptr<FriendsDemo> friendsDemo;
+    std::shared_ptr<ShopDemo> shopDemo;
+    // The avatar and friend-limit shops' steps of the shop demo.
+    std::shared_ptr<ShopDemo> avatarShopDemo;
+    template <class Screen>
+    std::shared_ptr<Screen> showShopStep(const std::string& step) {
+        fresh();
+        avatarShopDemo = ShopDemo::start(stage, language(), step);
+        EXPECT_EQ(avatarShopDemo->step(), step);
+        EXPECT_TRUE(framesUntil([&] { return avatarShopDemo->ready(); }, 900)) << step;
+        frames(60);
+        auto screens = ScreenController::instance();
+        return screens ? std::dynamic_pointer_cast<Screen>(screens->getCurrentScreen()) : nullptr;
+    }
     // The quick chat of an online match: the same match's HUD built anew
     // with a messenger that only records, in the demo HUD's place, with the
     // player's phrases listed and the chat open.
@@ -347,6 +369,20 @@ TEST_P(LayoutCheck, Popups) {
     verdict("Popups");
 }
 
+// The shop's hub, the energy shop with a partial last row, the purchase
+// confirmation over it and the warning of a refused purchase.
+TEST_P(LayoutCheck, ShopFrame) {
+    for (const char* step : {"hub", "energy", "confirm", "error"}) {
+        fresh();
+        shopDemo = ShopDemo::start(stage, language(), step);
+        ASSERT_EQ(shopDemo->step(), step);
+        ASSERT_TRUE(framesUntil([&] { return shopDemo->ready(); }, 900)) << step;
+        frames(60);
+        look(std::string("shop ") + step);
+    }
+    verdict("ShopFrame");
+}
+
 // The friends club with every row kind, its search results and errors, the
 // chat popup with a conversation, and the challenge and waiting cards.
 TEST_P(LayoutCheck, Friends) {
@@ -366,6 +402,32 @@ TEST_P(LayoutCheck, Friends) {
         }
     }
     verdict("Friends");
+}
+
+TEST_P(LayoutCheck, CueShop) {
+    for (const std::string step : {"cues", "cues-premium", "cues-help"}) {
+        fresh();
+        auto demo = ShopDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return demo->ready(); }, 900)) << step;
+        frames(90);
+        look("cue shop " + step);
+        auto shop = std::dynamic_pointer_cast<CueShopScreen>(ScreenController::instance()->getCurrentScreen());
+        ASSERT_TRUE(shop) << step;
+        if (step == "cues") {
+            // Scrolled to the end of the standard list.
+            shop->standardList()->setVerticalScrollPosition(shop->standardList()->maxVerticalScrollPosition());
+            frames(10);
+            look("cue shop scrolled");
+        }
+        if (step == "cues-premium") {
+            // A buy's confirmation over the premium list.
+            shop->buy(1001, nullptr);
+            frames(60);
+            look("cue shop confirmation");
+        }
+        demo.reset();
+    }
+    verdict("CueShop");
 }
 
 TEST_P(LayoutCheck, MatchHud) {
@@ -417,6 +479,34 @@ TEST_P(LayoutCheck, MatchHud) {
     look("match public profile");
     PopupController::instance()->purge();
     verdict("MatchHud");
+}
+
+// The avatar shop's grid, also scrolled to its last row, and a purchase's
+// confirmation over it.
+TEST_P(LayoutCheck, AvatarShop) {
+    auto shop = showShopStep<AvatarShopScreen>("avatars");
+    ASSERT_TRUE(shop);
+    look("shop avatars");
+    shop->grid()->setVerticalScrollPosition(shop->grid()->maxVerticalScrollPosition());
+    frames(10);
+    look("shop avatars scrolled");
+    ASSERT_TRUE(showShopStep<AvatarShopScreen>("avatars-confirm"));
+    frames(30);
+    ASSERT_TRUE(PopupController::instance()->isPopupInstanceOfClassDisplayed<ConfirmationPopup>());
+    look("shop avatars confirmation");
+    verdict("AvatarShop");
+}
+
+// The friend-limit shop's row of packs, scrolled to its far end where it is
+// wider than the screen.
+TEST_P(LayoutCheck, FriendSlotsShop) {
+    auto shop = showShopStep<FriendSlotsShopScreen>("friendslots");
+    ASSERT_TRUE(shop);
+    look("shop friendslots");
+    shop->list()->setHorizontalScrollPosition(shop->list()->maxHorizontalScrollPosition());
+    frames(10);
+    look("shop friendslots scrolled");
+    verdict("FriendSlotsShop");
 }
 
 TEST_P(LayoutCheck, Tutorial) {

@@ -1,0 +1,29 @@
+// The desktop store's answers read as its purchase reads them: the input is
+// the body of an order answer and of an order-state answer alike. Nothing
+// may crash; an order read has a store id and a page on the store's own
+// address, a paid state a store id as its token.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/billing/DesktopBillingService.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::quietLogs();
+    using platform::DesktopBillingService;
+    const std::string base = "http://127.0.0.1:8180/store/";
+    platform::HttpResponse r;
+    r.status = 200;
+    r.body.assign(reinterpret_cast<const char*>(data), size);
+    if (const auto order = DesktopBillingService::readOrder(base, r)) {
+        if (!DesktopBillingService::isStoreId(order->order)) std::abort();
+        const std::string origin = "http://127.0.0.1:8180";
+        if (order->page != origin && order->page.rfind(origin + "/", 0) != 0) std::abort();
+    }
+    const auto state = DesktopBillingService::readState(r);
+    if (state.state == DesktopBillingService::OrderState::Paid && !DesktopBillingService::isStoreId(state.token))
+        std::abort();
+    if (state.state != DesktopBillingService::OrderState::Paid && !state.token.empty()) std::abort();
+    return 0;
+}
