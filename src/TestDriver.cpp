@@ -203,6 +203,17 @@ platform::DisplayObject* TestDriver::findText(platform::DisplayObject& root, con
     return nullptr;
 }
 
+platform::DisplayObject* TestDriver::findBeside(const std::string& args) {
+    // "NAME TEXT": the object named NAME in the closest ancestor of the label showing TEXT that holds one.
+    const auto space = args.find(' ');
+    if (space == std::string::npos || !stage_) return nullptr;
+    const std::string name = args.substr(0, space), text = args.substr(space + 1);
+    platform::DisplayObject* label = findText(*stage_, text);
+    for (platform::Container* up = label ? label->parent() : nullptr; up; up = up->parent())
+        if (auto* hit = find(*up, name)) return hit;
+    return nullptr;
+}
+
 void TestDriver::execute(const std::string& line) {
     std::istringstream in(line);
     std::string cmd;
@@ -210,8 +221,13 @@ void TestDriver::execute(const std::string& line) {
     if (cmd.empty()) return;
     std::string rest;
     std::getline(in >> std::ws, rest);
-    if (cmd == "tap" || cmd == "tap-text") {
-        auto* target = !stage_ || rest.empty() ? nullptr : cmd == "tap" ? find(*stage_, rest) : findText(*stage_, rest);
+    if (cmd == "tap" || cmd == "tap-text" || cmd == "tap-beside") {
+        platform::DisplayObject* target = nullptr;
+        if (stage_ && !rest.empty()) {
+            if (cmd == "tap") target = find(*stage_, rest);
+            else if (cmd == "tap-text") target = findText(*stage_, rest);
+            else target = findBeside(rest);
+        }
         if (!target) {
             report(cmd == "tap" ? "error no " + rest : "error no text " + rest);
             return;
@@ -220,7 +236,7 @@ void TestDriver::execute(const std::string& line) {
         const float x = b.x + b.width / 2, y = b.y + b.height / 2;
         stage_->injectTouch(platform::TouchPhase::Began, 1, x, y);
         stage_->injectTouch(platform::TouchPhase::Ended, 1, x, y);
-        report((cmd == "tap" ? "tapped " : "tapped text ") + rest);
+        report((cmd == "tap" ? "tapped " : cmd == "tap-text" ? "tapped text " : "tapped beside ") + rest);
     } else if (cmd == "drag" || cmd == "where") {
         std::istringstream a(rest);
         std::string name;
@@ -265,8 +281,14 @@ void TestDriver::execute(const std::string& line) {
             framesLeft_ = framesAsked_ = n;
             return;
         }
-        if ((kind != "screen" && kind != "popup" && kind != "object") || cls.empty()) {
-            report("error wait needs screen, popup or object and a name");
+        // A text may hold blanks: all of the line after the word.
+        if (kind == "text") {
+            std::string more;
+            std::getline(w, more);
+            cls += more;
+        }
+        if ((kind != "screen" && kind != "popup" && kind != "object" && kind != "text") || cls.empty()) {
+            report("error wait needs screen, popup, object or text and a name");
             return;
         }
         waits_.push_back({kind, cls});
@@ -478,9 +500,19 @@ void TestDriver::typeInto(const std::string& args) {
     const auto space = args.find(' ');
     const std::string name = args.substr(0, space), text = space == std::string::npos ? "" : args.substr(space + 1);
     auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
-    platform::TextInput* input = dynamic_cast<platform::TextInput*>(target);
-    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) input = framed->input()->input().get();
-    if (auto* custom = dynamic_cast<CustomTextInput*>(target)) input = custom->input().get();
+    // A named holder (a panel) stands for the first field inside it.
+    const std::function<platform::TextInput*(platform::DisplayObject*)> field =
+        [&field](platform::DisplayObject* o) -> platform::TextInput* {
+        if (!o || !o->visible()) return nullptr;
+        if (auto* plain = dynamic_cast<platform::TextInput*>(o)) return plain;
+        if (auto* framed = dynamic_cast<TextInputComponent*>(o)) return framed->input()->input().get();
+        if (auto* custom = dynamic_cast<CustomTextInput*>(o)) return custom->input().get();
+        if (auto* c = dynamic_cast<platform::Container*>(o))
+            for (const auto& child : c->children())
+                if (auto* in = field(child.get())) return in;
+        return nullptr;
+    };
+    platform::TextInput* input = field(target);
     if (!input) {
         report("error no text input " + name);
         return;
@@ -642,6 +674,7 @@ void TestDriver::checkWaits() {
         const auto& w = waits_.front();
         const bool found = w.kind == "screen"  ? screenShows(w.cls)
                            : w.kind == "popup" ? popupShows(w.cls)
+                           : w.kind == "text"  ? stage_ && findText(*stage_, w.cls)
                                                : stage_ && find(*stage_, w.cls);
         if (!found) return;
         report("found " + w.kind + " " + w.cls);

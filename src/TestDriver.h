@@ -21,6 +21,9 @@ class Container;
 //   tap NAME               a touch down and up on the middle of the named display object
 //   tap-text TEXT          the same on the topmost visible label showing exactly TEXT
 //                          (a row of a list, whose rows have no names); "tapped text TEXT"
+//   tap-beside NAME TEXT   the same on the object named NAME nearest the label showing TEXT
+//                          (in that label's closest ancestor holding one: a row's button
+//                          by the row's title); "tapped beside NAME TEXT"
 //   drag NAME DX DY        a touch down on the middle of the named object, moved by
 //                          (DX, DY) stage pixels over ten frames, then up; reports
 //                          "dragged NAME" once the finger is lifted
@@ -29,6 +32,7 @@ class Container;
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
 //   wait object NAME       reports "found object NAME" once a visible object of that name stands
+//   wait text TEXT         reports "found text TEXT" once a visible label shows exactly TEXT
 //   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
 //   read NAME              reports "read NAME: TEXT", a label's text, a field's hint line
@@ -40,6 +44,7 @@ class Container;
 //   picture NAME           reports "picture NAME: PICTURE", the packaged picture the named
 //                          image shows ("unknown" for one that is not packaged)
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
+//                          (a named holder stands for the first field inside it)
 //   popup CLASS [ARG]      opens that popup: ChangeLanguagePopup, EditPasswordPopup
 //                          personal|security, EditTextPopup PRICE (the username
 //                          change at that price; "username changed, next price N"
@@ -95,6 +100,7 @@ private:
     bool openAccountPopup(const std::string& args);
     void typeInto(const std::string& args);
     void readText(const std::string& name);
+    platform::DisplayObject* findBeside(const std::string& args);
     void reportUser();
     void reportPicture(const std::string& name);
     void readCommands();

@@ -102,7 +102,7 @@ TEST_F(TestDriverTest, TapsTheNamedObjectAndReportsUnknownNamesAndCommands) {
     EXPECT_EQ(send("tap okButton\n"), "drive: error no okButton\n");
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(send("fly away\nwait nowhere X\n"),
-              "drive: error unknown command fly\ndrive: error wait needs screen, popup or object and a name\n");
+              "drive: error unknown command fly\ndrive: error wait needs screen, popup, object or text and a name\n");
     // A command split across two frames runs once it is whole.
     EXPECT_EQ(send("ba"), "");
     int backs = 0;
@@ -202,6 +202,14 @@ TEST_F(TestDriverTest, ReachesANamedChildOfANamedParentAndTypesIntoTheGamesTextF
     screenLayer->addChild(field);
     EXPECT_EQ(send("type chatInput hello there\n"), "drive: typed chatInput\n");
     EXPECT_EQ(field->text(), "hello there");
+    auto panel = platform::Container::create();
+    panel->setName("panel");
+    auto inner = CustomTextInput::create();
+    panel->addChild(platform::Quad::create(10, 10, 0xffffff));
+    panel->addChild(inner);
+    screenLayer->addChild(panel);
+    EXPECT_EQ(send("type panel WELCOME10\n"), "drive: typed panel\n") << "the first field inside a named holder";
+    EXPECT_EQ(inner->text(), "WELCOME10");
     EXPECT_EQ(send("friends nonsense\n"), "drive: error friends takes state, lines or card\n");
 }
 
@@ -249,8 +257,8 @@ TEST_F(TestDriverTest, ReportsThePlayersRecordAndThePackagedPictureAnImageShows)
 namespace {
 
 TEST_F(TestDriverTest, TapsTheTopmostLabelShowingATextAndWhatLiesUnderIt) {
-    // Two rows of a list-like column, unnamed, each a pad under its label.
-    int taps[2] = {0, 0};
+    // Two rows of a list-like column, unnamed, each a pad under its label and a button of one name.
+    int taps[2] = {0, 0}, buys[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         auto row = platform::Container::create();
         row->setY(100.0f * i);
@@ -263,6 +271,11 @@ TEST_F(TestDriverTest, TapsTheTopmostLabelShowingATextAndWhatLiesUnderIt) {
         auto label = MyLabel::create(i == 0 ? "Hello!" : "Well played");
         label->setTouchable(false);
         row->addChild(label);
+        auto buy = MyTextureButton::fromName("ok-btn");
+        buy->setName("buy");
+        buy->setX(300);
+        buy->addEventListener(platform::Button::TRIGGERED, [&buys, i](platform::Event&) { ++buys[i]; });
+        row->addChild(buy);
         screenLayer->addChild(row);
     }
     EXPECT_EQ(send("tap-text Well played\n"), "drive: tapped text Well played\n");
@@ -270,6 +283,17 @@ TEST_F(TestDriverTest, TapsTheTopmostLabelShowingATextAndWhatLiesUnderIt) {
     EXPECT_EQ(taps[1], 1);
     EXPECT_EQ(send("tap-text Well\n"), "drive: error no text Well\n") << "the whole text, not a part";
     EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(send("tap-beside buy Hello!\n"), "drive: tapped beside buy Hello!\n");
+    EXPECT_EQ(buys[0], 1);
+    EXPECT_EQ(buys[1], 0) << "the button of the row showing the text";
+    EXPECT_EQ(send("tap-beside sell Hello!\ntap-beside buy Bye\n"),
+              "drive: error no text sell Hello!\ndrive: error no text buy Bye\n");
+    EXPECT_EQ(buys[0] + buys[1], 1);
+    EXPECT_EQ(send("wait text Well played\n"), "drive: found text Well played\n");
+    EXPECT_EQ(send("wait text Not  enough gold\n"), "");
+    auto late = MyLabel::create("Not  enough gold");
+    screenLayer->addChild(late);
+    EXPECT_EQ(send(""), "drive: found text Not  enough gold\n") << "blanks kept as typed";
 }
 
 } // namespace
