@@ -1,10 +1,20 @@
 // The shop end to end: one client process in a window under Xvfb against the
-// stand-in, in English at 16:9 and in Farsi at 4:3. A seeded player (gold,
-// energy and level set through the stand-in's switches, then the client
-// started again, so that it starts on the main menu with them) goes through
-// the shops; after every step the gold, energy and items the client holds,
-// and the counters it shows, equal what the stand-in's database holds (read
-// through its "user" switch).
+// stand-in, in English and in Farsi, at 16:9 and at 4:3. A seeded player
+// (gold, energy, level and the shards of a standard cue set through the
+// stand-in's switch, then the client started again, so that it comes to the
+// main menu with them) goes from the main menu through the hub into every
+// shop: buys energy; finds a purchase with too little gold refused with "Not
+// enough gold"; has a purchase's answer dropped after the stand-in applied it
+// and retries it from the retry dialog, paid once; gets the standard cue its
+// level and shards reach, chooses it, buys a premium cue, recharges it once
+// depleted and chooses it; buys an avatar and chooses it, which the main
+// menu's profile panel then shows; buys friend slots; buys gold with a
+// discount code through the store's page, paid by posting the page's form as
+// a browser does, and is credited once; buys a chat pack and sends one of its
+// lines in a quick match, which reaches the other player. After every step
+// the gold, energy and items the client holds, and the counters it shows,
+// equal what the stand-in's database holds (read through its "user" switch).
+// Each step leaves a picture in the build's test-artefacts/shop-clients.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -296,16 +306,17 @@ protected:
             ASSERT_NO_FATAL_FAILURE(expectSynced("the hub"));
         }
     }
-    // Back keys until the main menu shows again.
+    // Back keys until the main menu shows again (none when it already shows).
     void toTheMainMenu() {
+        const auto found = [this] {
+            return std::count(client().reports.begin(), client().reports.end(), std::string("found screen MainMenu"));
+        };
+        const auto before = found();
         client().send("wait screen MainMenu");
         for (int i = 0; i < 8; ++i) {
+            ASSERT_NO_FATAL_FAILURE(frames(30));
+            if (found() > before) return;
             ASSERT_NO_FATAL_FAILURE(step("back", "back"));
-            client().send("wait frames 30");
-            if (client().expectAnyPrefix({"found screen MainMenu", "waited 30"}) == "found screen MainMenu") {
-                ASSERT_FALSE(client().expectPrefix("waited").empty());
-                return;
-            }
         }
         FAIL() << "the back key does not lead to the main menu";
     }
@@ -693,7 +704,8 @@ TEST_P(ShopClientsE2E, ASeededPlayerShopsFromTheMainMenuAndTheClientAgreesWithTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopClientsE2E,
-                         ::testing::Values(Run{"English16x9", 1, "960x540"}, Run{"Farsi4x3", 2, "720x540"}),
+                         ::testing::Values(Run{"English16x9", 1, "960x540"}, Run{"Farsi4x3", 2, "720x540"},
+                                           Run{"English4x3", 1, "720x540"}, Run{"Farsi16x9", 2, "960x540"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
