@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/remote/IHttpTransport.h"
+#include "data/remote/ServerDataController.h"
 
 #include "Log.h"
 #include "platform/events/PlatformLog.h"
@@ -61,6 +63,28 @@ public:
     void get(const std::string&, Callback done) override { pending.push_back(std::move(done)); }
     std::vector<Callback> pending;
 };
+
+// The back-end client's central reactions (forced update, sign-out, ban, links), all doing nothing.
+inline ServerDataController::Reactions quietReactions() {
+    ServerDataController::Reactions reactions;
+    reactions.forceUpdate = [] {};
+    reactions.signOut = [] {};
+    reactions.ban = [](double, const std::string&) {};
+    reactions.openLink = [](const std::string&) {};
+    return reactions;
+}
+
+// The pieces of the input between the marks (an empty piece where two meet).
+inline std::vector<std::string_view> split(std::string_view bytes, char mark) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = bytes.find(mark, start);
+        out.push_back(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return out;
+        start = end + 1;
+    }
+}
 
 inline std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

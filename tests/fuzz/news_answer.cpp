@@ -21,21 +21,6 @@
 #include "ui/UIManagers.h"
 #include "ui/news/NewsHolder.h"
 
-namespace {
-
-std::vector<std::string_view> split(std::string_view bytes, char mark) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = bytes.find(mark, start);
-        out.push_back(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return out;
-        start = end + 1;
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
     fuzz::storageFolder();
@@ -49,12 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         App& app = App::_I_();
         UIManagers::install(app);
         auto transport = std::make_shared<fuzz::QueuedTransport>();
-        ServerDataController::Reactions reactions;
-        reactions.forceUpdate = [] {};
-        reactions.signOut = [] {};
-        reactions.ban = [](double, const std::string&) {};
-        reactions.openLink = [](const std::string&) {};
-        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, reactions);
+        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
         app.api->setToken(std::string("t"));
         auto stage = platform::Stage::create(1280, 720);
         auto holder = NewsHolder::create();
@@ -62,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         holder->validate();
         const std::string_view bytes(reinterpret_cast<const char*>(data), size);
         std::size_t answered = 0;
-        for (std::string_view raw : split(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::split(bytes, '\x1e')) {
             (void)NewsComponent::opensLink(std::string(raw));
             if (transport->pending.size() > answered + 1) std::abort();  // one page at a time
             if (answered < transport->pending.size()) {

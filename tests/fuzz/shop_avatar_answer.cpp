@@ -25,17 +25,6 @@
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view bytes, char mark) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = bytes.find(mark, start);
-        out.push_back(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return out;
-        start = end + 1;
-    }
-}
-
 void frames(int n) {
     for (int i = 0; i < n; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
 }
@@ -60,12 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         App& app = App::_I_();
         UIManagers::install(app);
         auto transport = std::make_shared<fuzz::QueuedTransport>();
-        ServerDataController::Reactions reactions;
-        reactions.forceUpdate = [] {};
-        reactions.signOut = [] {};
-        reactions.ban = [](double, const std::string&) {};
-        reactions.openLink = [](const std::string&) {};
-        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, reactions);
+        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
         app.api->setToken(std::string("t"));
         app.setQuitFunction([] {});
         for (std::uint32_t i = 1; i <= 7; ++i)
@@ -81,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t answered = 0;
         std::uint32_t turn = 0;
         std::shared_ptr<FriendSlotsShopScreen> slots;
-        for (std::string_view raw : split(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::split(bytes, '\x1e')) {
             const auto parsed = platform::parseJson(std::string(raw));
             if (parsed) (void)AvatarShopScreen::ownedFrom(*parsed);
             if (answered < transport->pending.size()) {
