@@ -16,6 +16,7 @@
 #include "data/remote/IHttpTransport.h"
 #include "data/remote/ServerDataController.h"
 #include "data/user/UserDataContext.h"
+#include "engine/assets/AdvancedAssetManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
 #include "platform/anim/FrameClock.h"
@@ -98,6 +99,11 @@ static void BM_AvatarGridScrolling(benchmark::State& state) {
     state.counters["drawCalls"] = s.stage->drawCalls();
     state.counters["drawCallsMost"] = most;
     state.counters["renderers"] = grid.renderersCreated();
+    // The pictures a card draws, all from the packaged folders (0: none stands in for a missing one).
+    int missing = 0;
+    for (const char* name : {"popup_bg", "buy-btn", "owned-btn", "use-btn", "gold-small", "avatar-1", "avatar-25"})
+        if (!App::_I_().assets->getTexture(name)) ++missing;
+    state.counters["missingPictures"] = missing;
 }
 BENCHMARK(BM_AvatarGridScrolling)->Unit(benchmark::kMicrosecond);
 

@@ -38,6 +38,8 @@
 #include "ui/account/UsernameChange.h"
 #include "ui/component/BaseCurrencyUI.h"
 #include "engine/display/CustomTextInput.h"
+#include "engine/friends/FriendsManager.h"
+#include "platform/display/Image.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/friends/FriendsDriver.h"
 #include "ui/popups/ChangeLanguagePopup.h"
@@ -190,6 +192,28 @@ platform::DisplayObject* TestDriver::find(platform::DisplayObject& root, const s
     return nullptr;
 }
 
+platform::DisplayObject* TestDriver::findText(platform::DisplayObject& root, const std::string& text) {
+    if (!root.visible()) return nullptr;
+    if (auto* label = dynamic_cast<platform::Label*>(&root); label && label->text() == text) return &root;
+    if (auto* c = dynamic_cast<platform::Container*>(&root)) {
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (auto* hit = findText(**it, text)) return hit;
+    }
+    return nullptr;
+}
+
+platform::DisplayObject* TestDriver::findBeside(const std::string& args) {
+    // "NAME TEXT": the object named NAME in the closest ancestor of the label showing TEXT that holds one.
+    const auto space = args.find(' ');
+    if (space == std::string::npos || !stage_) return nullptr;
+    const std::string name = args.substr(0, space), text = args.substr(space + 1);
+    platform::DisplayObject* label = findText(*stage_, text);
+    for (platform::Container* up = label ? label->parent() : nullptr; up; up = up->parent())
+        if (auto* hit = find(*up, name)) return hit;
+    return nullptr;
+}
+
 void TestDriver::execute(const std::string& line) {
     std::istringstream in(line);
     std::string cmd;
@@ -197,17 +221,22 @@ void TestDriver::execute(const std::string& line) {
     if (cmd.empty()) return;
     std::string rest;
     std::getline(in >> std::ws, rest);
-    if (cmd == "tap") {
-        auto* target = stage_ ? find(*stage_, rest) : nullptr;
+    if (cmd == "tap" || cmd == "tap-text" || cmd == "tap-beside") {
+        platform::DisplayObject* target = nullptr;
+        if (stage_ && !rest.empty()) {
+            if (cmd == "tap") target = find(*stage_, rest);
+            else if (cmd == "tap-text") target = findText(*stage_, rest);
+            else target = findBeside(rest);
+        }
         if (!target) {
-            report("error no " + rest);
+            report(cmd == "tap" ? "error no " + rest : "error no text " + rest);
             return;
         }
         const auto b = target->getBounds(stage_.get());
         const float x = b.x + b.width / 2, y = b.y + b.height / 2;
         stage_->injectTouch(platform::TouchPhase::Began, 1, x, y);
         stage_->injectTouch(platform::TouchPhase::Ended, 1, x, y);
-        report("tapped " + rest);
+        report((cmd == "tap" ? "tapped " : cmd == "tap-text" ? "tapped text " : "tapped beside ") + rest);
     } else if (cmd == "drag" || cmd == "where") {
         std::istringstream a(rest);
         std::string name;
@@ -252,8 +281,14 @@ void TestDriver::execute(const std::string& line) {
             framesLeft_ = framesAsked_ = n;
             return;
         }
-        if ((kind != "screen" && kind != "popup" && kind != "object") || cls.empty()) {
-            report("error wait needs screen, popup or object and a name");
+        // A text may hold blanks: all of the line after the word.
+        if (kind == "text") {
+            std::string more;
+            std::getline(w, more);
+            cls += more;
+        }
+        if ((kind != "screen" && kind != "popup" && kind != "object" && kind != "text") || cls.empty()) {
+            report("error wait needs screen, popup, object or text and a name");
             return;
         }
         waits_.push_back({kind, cls});
@@ -286,6 +321,10 @@ void TestDriver::execute(const std::string& line) {
         }
         report("sounds loaded " + std::to_string(platform::NativeSounds::loadedCount()) + " started " +
                std::to_string(platform::NativeSounds::startedCount(rest)));
+    } else if (cmd == "user" && rest.empty()) {
+        reportUser();
+    } else if (cmd == "picture") {
+        reportPicture(rest);
     } else if (cmd == "friends") {
         report(friendsDriverCommand(rest));
     } else if (cmd == "autoplay") {
@@ -461,9 +500,19 @@ void TestDriver::typeInto(const std::string& args) {
     const auto space = args.find(' ');
     const std::string name = args.substr(0, space), text = space == std::string::npos ? "" : args.substr(space + 1);
     auto* target = stage_ && !name.empty() ? find(*stage_, name) : nullptr;
-    platform::TextInput* input = dynamic_cast<platform::TextInput*>(target);
-    if (auto* framed = dynamic_cast<TextInputComponent*>(target)) input = framed->input()->input().get();
-    if (auto* custom = dynamic_cast<CustomTextInput*>(target)) input = custom->input().get();
+    // A named holder (a panel) stands for the first field inside it.
+    const std::function<platform::TextInput*(platform::DisplayObject*)> field =
+        [&field](platform::DisplayObject* o) -> platform::TextInput* {
+        if (!o || !o->visible()) return nullptr;
+        if (auto* plain = dynamic_cast<platform::TextInput*>(o)) return plain;
+        if (auto* framed = dynamic_cast<TextInputComponent*>(o)) return framed->input()->input().get();
+        if (auto* custom = dynamic_cast<CustomTextInput*>(o)) return custom->input().get();
+        if (auto* c = dynamic_cast<platform::Container*>(o))
+            for (const auto& child : c->children())
+                if (auto* in = field(child.get())) return in;
+        return nullptr;
+    };
+    platform::TextInput* input = field(target);
     if (!input) {
         report("error no text input " + name);
         return;
@@ -487,6 +536,43 @@ void TestDriver::readText(const std::string& name) {
     } else {
         report("error no text " + name);
     }
+}
+
+void TestDriver::reportUser() {
+    const auto data = App::hasInstance() && App::_I_().user ? App::_I_().user->userData() : nullptr;
+    if (!data) {
+        report("error no user");
+        return;
+    }
+    // Maps by id are written with text keys, as JSON objects take them.
+    nlohmann::json cues = nlohmann::json::object(), shards = nlohmann::json::object();
+    for (const auto& [id, charge] : data->cues) cues[std::to_string(id)] = charge;
+    for (const auto& [id, held] : data->cueShards) shards[std::to_string(id)] = held;
+    nlohmann::json out{{"id", data->id},         {"gold", data->gold},     {"energy", data->energy},
+                       {"level", data->level},   {"avatar", data->avatarID}, {"cue", data->cueCrr},
+                       {"cues", cues},           {"shards", shards},       {"avatars", data->avatars},
+                       {"chats", data->chats},   {"friendSlotPack", nullptr}};
+    if (auto friends = FriendsManager::instance())
+        if (auto pack = friends->crrSlotPack()) out["friendSlotPack"] = pack->id;
+    report("user " + out.dump());
+}
+
+void TestDriver::reportPicture(const std::string& name) {
+    auto* image = stage_ && !name.empty() ? dynamic_cast<platform::Image*>(find(*stage_, name)) : nullptr;
+    if (!image) {
+        report("error no picture " + name);
+        return;
+    }
+    // The packaged picture's name, found by the texture the asset manager hands out for it.
+    const auto& assets = App::hasInstance() ? App::_I_().assets : nullptr;
+    std::string shown = "unknown";
+    if (assets && image->texture())
+        for (const auto& n : assets->getTextureNames())
+            if (assets->getTexture(n) == image->texture()) {
+                shown = n;
+                break;
+            }
+    report("picture " + name + ": " + shown);
 }
 
 void TestDriver::openPopup(const std::string& cls) {
@@ -588,6 +674,7 @@ void TestDriver::checkWaits() {
         const auto& w = waits_.front();
         const bool found = w.kind == "screen"  ? screenShows(w.cls)
                            : w.kind == "popup" ? popupShows(w.cls)
+                           : w.kind == "text"  ? stage_ && findText(*stage_, w.cls)
                                                : stage_ && find(*stage_, w.cls);
         if (!found) return;
         report("found " + w.kind + " " + w.cls);

@@ -19,6 +19,11 @@ class Container;
 // frame; reports go to standard output, one a line, each starting "drive: ".
 //
 //   tap NAME               a touch down and up on the middle of the named display object
+//   tap-text TEXT          the same on the topmost visible label showing exactly TEXT
+//                          (a row of a list, whose rows have no names); "tapped text TEXT"
+//   tap-beside NAME TEXT   the same on the object named NAME nearest the label showing TEXT
+//                          (in that label's closest ancestor holding one: a row's button
+//                          by the row's title); "tapped beside NAME TEXT"
 //   drag NAME DX DY        a touch down on the middle of the named object, moved by
 //                          (DX, DY) stage pixels over ten frames, then up; reports
 //                          "dragged NAME" once the finger is lifted
@@ -27,11 +32,19 @@ class Container;
 //   wait screen CLASS      reports "found screen CLASS" once that screen shows
 //   wait popup CLASS       reports "found popup CLASS" once such a popup shows
 //   wait object NAME       reports "found object NAME" once a visible object of that name stands
+//   wait text TEXT         reports "found text TEXT" once a visible label shows exactly TEXT
 //   wait frames N          reports "waited N frames" once N more frames have run
 //   screenshot PATH        writes the next drawn frame as PNG
 //   read NAME              reports "read NAME: TEXT", a label's text, a field's hint line
 //                          or a currency counter's value
+//   user                   reports "user JSON", the player's record as the client holds it:
+//                          id, gold, energy, level, avatar, cue (current), cues (id:
+//                          charge), shards (id: held), avatars, chats (owned ids) and
+//                          friendSlotPack (the friends service's current pack, or null)
+//   picture NAME           reports "picture NAME: PICTURE", the packaged picture the named
+//                          image shows ("unknown" for one that is not packaged)
 //   type NAME TEXT         replaces the named text field's text, typed as from the keyboard
+//                          (a named holder stands for the first field inside it)
 //   popup CLASS [ARG]      opens that popup: ChangeLanguagePopup, EditPasswordPopup
 //                          personal|security, EditTextPopup PRICE (the username
 //                          change at that price; "username changed, next price N"
@@ -78,6 +91,8 @@ public:
     static std::string className(const platform::DisplayObject& object);
     // The first visible object of that name, depth first.
     static platform::DisplayObject* find(platform::DisplayObject& root, const std::string& name);
+    // The first visible label showing exactly that text, topmost first.
+    static platform::DisplayObject* findText(platform::DisplayObject& root, const std::string& text);
 
 private:
     void report(const std::string& line);
@@ -85,6 +100,9 @@ private:
     bool openAccountPopup(const std::string& args);
     void typeInto(const std::string& args);
     void readText(const std::string& name);
+    platform::DisplayObject* findBeside(const std::string& args);
+    void reportUser();
+    void reportPicture(const std::string& name);
     void readCommands();
     void checkWaits();
     void reportNewPopups();

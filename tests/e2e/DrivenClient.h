@@ -157,10 +157,13 @@ public:
             char buf[4096];
             const ssize_t n = ::read(out_, buf, sizeof buf);
             if (n > 0) buffer_.append(buf, static_cast<std::size_t>(n));
+            if (n == 0) ended_ = true;
         }
         while (takeReport()) out.push_back(reports.back());
         return out;
     }
+    // Whether drain() found the client's output closed: it ended, and no report is to come.
+    bool ended() const { return ended_; }
     // Sends a command and reads up to the report it answers with.
     bool ask(const std::string& line, const std::string& report) {
         send(line);
@@ -207,6 +210,7 @@ private:
     std::filesystem::path fifo_, log_;
     int pid_ = -1, out_ = -1, cmd_ = -1;
     bool exited_ = false;
+    bool ended_ = false;
     std::string buffer_;
 };
 

@@ -17,9 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DrivenClient.h"
 #include "StandIn.h"
@@ -37,6 +42,7 @@ protected:
         int seat = 0;
         std::unique_ptr<DrivenClient> client;
         nlohmann::json last;  // the last bracket the client reported
+        int runs = 0;         // the client processes started
     };
 
     void SetUp() override {
@@ -59,6 +65,7 @@ protected:
     void start(Side& s) {
         s.client = std::make_unique<DrivenClient>(dir, services->base(), s.profile, s.window,
                                                   std::vector<std::string>{"--draw-every", "4"});
+        ++s.runs;
     }
     static void step(DrivenClient& c, const std::string& command, const std::string& report) {
         ASSERT_TRUE(c.ask(command, report)) << command;
@@ -139,31 +146,100 @@ protected:
         EXPECT_TRUE(ok) << s.name << " " << when << ": " << last;
     }
 
-    // The client is sent into its match, plays it out as a scripted player
-    // and reports its result; answers whether it won.
-    bool playMatch(Side& s, int seed, const std::function<void()>& midway = nullptr) {
-        DrivenClient& c = *s.client;
-        // Reports read while awaiting something else count too: the result may come first.
-        std::size_t read = c.reports.size();
-        EXPECT_TRUE(c.ask("wait screen GameScreen", "found screen GameScreen")) << s.name;
-        EXPECT_TRUE(c.ask("autoplay on " + std::to_string(seed), "autoplay on"));
+    // A command for a client and the report that answers it.
+    using Step = std::pair<std::string, std::string>;
+    static std::vector<Step> enter(int seed) {
+        return {{"wait screen GameScreen", "found screen GameScreen"}, {"autoplay on " + std::to_string(seed), "autoplay on"}};
+    }
+    // One client's way through its match: the steps into it, then play until its results show.
+    struct Play {
+        Side* side;
+        std::vector<Step> steps;
+        std::function<void()> midway = nullptr;  // run once at this client's third shot
+        std::vector<Step> restarted = {};        // the steps of its process started again
+        int run = 0;                             // the process the reports below are of
+        std::size_t read = 0;                    // its reports handled (those before the match are not)
+        bool sent = false;                       // the first step went out
+        std::deque<std::string> taps = {};       // buttons to tap, each 30 frames after it showed
+        bool waiting = false;                    // the wait before a tap runs
         int shots = 0;
         bool over = false;
-        while (!over) {
-            if (read == c.reports.size() && c.expectAnyPrefix({"popup ", "autoplay shot ", "waited 30 frames"}).empty()) {
-                ADD_FAILURE() << s.name << ": the client ended or went quiet in its match";
-                return false;
+    };
+    // Each client is sent into its match and plays it out as a scripted player, all of them at
+    // once: a popup that nobody closes (the first pocket call's hint) stops a client's autoplay,
+    // and its opponent then waits on it turn after turn. Answers, for each, whether it won.
+    std::vector<bool> playMatches(std::vector<Play> plays) {
+        auto quiet = std::chrono::steady_clock::now();
+        auto allOver = [&] { return std::all_of(plays.begin(), plays.end(), [](const Play& p) { return p.over; }); };
+        while (!allOver()) {
+            for (Play& p : plays) {
+                if (p.over) continue;
+                Side& s = *p.side;
+                if (p.run != s.runs) {
+                    // The reports from here on count; a process started again begins anew.
+                    const bool again = p.run != 0;
+                    if (again) p.steps = p.restarted;
+                    p.run = s.runs;
+                    p.read = again ? 0 : s.client->reports.size();
+                    p.sent = false;
+                    p.taps.clear();
+                    p.waiting = false;
+                }
+                DrivenClient& c = *s.client;
+                if (!p.sent && !p.steps.empty()) c.send(p.steps.front().first);
+                p.sent = true;
+                c.drain(50);
+                bool restarted = false;
+                for (; p.read < c.reports.size() && !p.over && !restarted; ++p.read) {
+                    const std::string r = c.reports[p.read];
+                    quiet = std::chrono::steady_clock::now();
+                    if (!p.steps.empty() && r == p.steps.front().second) {
+                        p.steps.erase(p.steps.begin());
+                        if (!p.steps.empty()) c.send(p.steps.front().first);
+                    } else if (!p.steps.empty() && r.rfind("error ", 0) == 0) {
+                        ADD_FAILURE() << s.name << ": " << p.steps.front().first << ": " << r;
+                        return {};
+                    }
+                    if (r == "popup MatchResultsView") {
+                        p.over = true;
+                    } else if (r == "popup NotificationPopup") {
+                        p.taps.push_back("ok-btn");  // the first pocket call's hint
+                    } else if (r == "popup ConfirmationPopup") {
+                        // A slow software renderer brings the offer of plainer graphics; declined.
+                        p.taps.push_back("cancel-btn");
+                    } else if (r == "waited 30 frames" && p.waiting) {
+                        c.send("tap " + p.taps.front());
+                        p.taps.pop_front();
+                        p.waiting = false;
+                    } else if (r.rfind("autoplay shot ", 0) == 0 && ++p.shots == 3 && p.midway) {
+                        const auto midway = std::move(p.midway);
+                        p.midway = nullptr;
+                        midway();
+                        if (HasFatalFailure()) return {};
+                        restarted = p.run != s.runs;
+                    }
+                    if (!restarted && !p.waiting && !p.taps.empty()) {
+                        c.send("wait frames 30");  // the popup comes in first
+                        p.waiting = true;
+                    }
+                }
+                if (!restarted && !p.over && c.ended() && p.read == c.reports.size()) {
+                    ADD_FAILURE() << s.name << ": the client ended in its match\n" << c.logTail(8000);
+                    return {};
+                }
             }
-            for (; read < c.reports.size() && !over; ++read) {
-                const std::string r = c.reports[read];
-                if (r == "popup MatchResultsView") over = true;
-                else if (r == "popup NotificationPopup") c.send("wait frames 30");
-                else if (r == "waited 30 frames") c.send("tap ok-btn");
-                else if (r.rfind("autoplay shot ", 0) == 0 && ++shots == 3 && midway) midway();
+            if (std::chrono::steady_clock::now() - quiet > polling::HANG_GUARD) {
+                for (const Play& p : plays)
+                    if (!p.over) ADD_FAILURE() << p.side->name << ": the client ended or went quiet in its match";
+                return {};
             }
         }
-        frames(c, 160);
-        return shows(c, "winner");
+        std::vector<bool> won;
+        for (Play& p : plays) {
+            frames(*p.side->client, 160);
+            won.push_back(shows(*p.side->client, "winner"));
+        }
+        return won;
     }
     // Back keys through the post-match views until the screen of that class shows.
     void backTo(Side& s, const std::string& screen) {
@@ -180,9 +256,7 @@ protected:
     Side sides[2];
 };
 
-// Held back: one run in two here, the round-2 match went on for turn after turn past the
-// test's time (1,500 s) while the other run passed in 451 s; kept until the slow turns are found.
-TEST_F(TournamentClientsE2E, DISABLED_TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsFollowTheService) {
+TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsFollowTheService) {
     // The league around the two players, who meet in round 2 (seats 0 and 2).
     const auto filled = services->admin(
         "tournament/fill", {{"league", LEAGUE}, {"pin", {{{"seat", 0}, {"username", sides[0].name}}, {{"seat", 2}, {"username", sides[1].name}}}}});
@@ -199,7 +273,11 @@ TEST_F(TournamentClientsE2E, DISABLED_TwoPlayersWinRoundOneMeetInRoundTwoAndBoth
     }
 
     // Round 1: each against a service player, sent in at its staggered time.
-    for (Side& s : sides) EXPECT_TRUE(playMatch(s, 10 + s.seat)) << s.name << " beats the service player";
+    std::vector<Play> matches1;
+    for (Side& s : sides) matches1.push_back({&s, enter(10 + s.seat)});
+    const auto won1 = playMatches(std::move(matches1));
+    ASSERT_EQ(won1.size(), 2u);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(won1[i]) << sides[i].name << " beats the service player";
     // The clock moves on to a minute before round 2 while both still look at their
     // results: the bracket each comes back to sets its clock from the service's.
     auto round2 = services->admin("tournament/round", {{"league", LEAGUE}, {"round", 2}, {"lead", 60}, {"running", true}});
@@ -224,21 +302,21 @@ TEST_F(TournamentClientsE2E, DISABLED_TwoPlayersWinRoundOneMeetInRoundTwoAndBoth
     // Both are in; the service's clock stands still inside round 2 from here, so that a
     // long match never outlasts the round and the winner's bracket does not send it on to round 3.
     services->admin("time", {{"now", round2["nrt"].get<double>() + 30}});
-    ASSERT_TRUE(fa.client->ask("autoplay on 21", "autoplay on"));
     bool killed = false;
-    auto killAndRejoin = [&] {
+    auto kill = [&] {
         fa.client->kill();
         start(fa);
         killed = true;
-        // Logged in with the kept token, the main menu rejoins the match by itself.
-        ASSERT_TRUE(fa.client->ask("wait screen MainMenu", "found screen MainMenu")) << fa.client->logTail();
-        ASSERT_TRUE(fa.client->ask("wait screen GameScreen", "found screen GameScreen")) << fa.client->logTail();
-        ASSERT_TRUE(fa.client->ask("autoplay on 23", "autoplay on"));
     };
-    const bool enWon = playMatch(en, 20, killAndRejoin);
+    // Logged in with the kept token, the main menu rejoins the match by itself.
+    const std::vector<Step> rejoin{{"wait screen MainMenu", "found screen MainMenu"},
+                                   {"wait screen GameScreen", "found screen GameScreen"},
+                                   {"autoplay on 23", "autoplay on"}};
+    const auto won2 = playMatches({{&en, enter(20), kill}, {&fa, enter(21), nullptr, rejoin}});
+    ASSERT_EQ(won2.size(), 2u);
     ASSERT_TRUE(killed);
-    const bool faWon = playMatch(fa, 22);
-    EXPECT_NE(enWon, faWon) << "one of them wins";
+    const bool enWon = won2[0];
+    EXPECT_NE(enWon, won2[1]) << "one of them wins";
     Side& winner = enWon ? en : fa;
     Side& loser = enWon ? fa : en;
 

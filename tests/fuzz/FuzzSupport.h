@@ -7,16 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "App.h"
 #include "data/remote/IHttpTransport.h"
 #include "data/remote/ServerDataController.h"
-#include "platform/anim/FrameClock.h"
-#include "ui/UIManagers.h"
 
 #include "Log.h"
 #include "platform/events/PlatformLog.h"
@@ -68,12 +64,18 @@ public:
     std::vector<Callback> pending;
 };
 
-inline std::string text(const std::uint8_t* data, std::size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
+// The back-end client's central reactions (forced update, sign-out, ban, links), all doing nothing.
+inline ServerDataController::Reactions quietReactions() {
+    ServerDataController::Reactions reactions;
+    reactions.forceUpdate = [] {};
+    reactions.signOut = [] {};
+    reactions.ban = [](double, const std::string&) {};
+    reactions.openLink = [](const std::string&) {};
+    return reactions;
 }
 
-// The bytes cut at every `mark` (an empty piece between two marks counts).
-inline std::vector<std::string_view> pieces(std::string_view bytes, char mark) {
+// The pieces of the input between the marks (an empty piece where two meet).
+inline std::vector<std::string_view> split(std::string_view bytes, char mark) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     for (;;) {
@@ -84,41 +86,8 @@ inline std::vector<std::string_view> pieces(std::string_view bytes, char mark) {
     }
 }
 
-// A new application on a 1280 x 720 stage with the interface's managers,
-// silent logs, its own storage folder and a frame clock of its own.
-inline App& freshApp() {
-    quietLogs();
-    storageFolder();
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
-    App::onStageResized(1280, 720);
-    App& app = App::_I_();
-    UIManagers::install(app);
-    return app;
-}
-
-// The application's back-end client over a queued transport, logged in,
-// whose central reactions (forced update, sign-out, ban, links) do nothing.
-inline std::shared_ptr<QueuedTransport> quietBackend(App& app) {
-    auto transport = std::make_shared<QueuedTransport>();
-    ServerDataController::Reactions reactions;
-    reactions.forceUpdate = [] {};
-    reactions.signOut = [] {};
-    reactions.ban = [](double, const std::string&) {};
-    reactions.openLink = [](const std::string&) {};
-    app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, reactions);
-    app.api->setToken(std::string("t"));
-    return transport;
-}
-
-// Answers the next request still waiting, if any, with `body` (status 200).
-inline void answerNext(QueuedTransport& transport, std::size_t& answered, std::string_view body) {
-    if (answered >= transport.pending.size()) return;
-    platform::HttpResponse r;
-    r.status = 200;
-    r.body = std::string(body);
-    auto done = std::move(transport.pending[answered++]);
-    if (done) done(r);
+inline std::string text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
 }
 
 } // namespace fuzz

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
-
 #include "billiard/PoolGame.h"
 #include "billiard/PoolGameInitParams.h"
 #include "billiard/multi/IMatchRoom.h"
@@ -65,7 +63,16 @@ inline const std::array<const char*, 12>& types() {
     return t;
 }
 
-inline std::vector<std::string_view> split(std::string_view s, char sep) { return fuzz::pieces(s, sep); }
+inline std::vector<std::string_view> split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i)
+        if (i == s.size() || s[i] == sep) {
+            out.push_back(s.substr(from, i - from));
+            from = i + 1;
+        }
+    return out;
+}
 
 inline MatchRoomMessage makeMessage(std::string_view bytes) {
     MatchRoomMessage m(types()[static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0]) % types().size()]);

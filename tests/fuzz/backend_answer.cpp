@@ -34,12 +34,7 @@ void applyUser(UserDataModel& user, const nlohmann::json& d) {
 
 void throughTheClient(const std::string& body, long status) {
     auto transport = std::make_shared<fuzz::QueuedTransport>();
-    ServerDataController::Reactions reactions;
-    reactions.forceUpdate = [] {};
-    reactions.signOut = [] {};
-    reactions.ban = [](double, const std::string&) {};
-    reactions.openLink = [](const std::string&) {};
-    ServerDataController api("http://127.0.0.1:9/", transport, reactions);
+    ServerDataController api("http://127.0.0.1:9/", transport, fuzz::quietReactions());
     api.setToken(std::string("token"));
 
     UserDataModel user;

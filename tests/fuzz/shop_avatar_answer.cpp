@@ -40,9 +40,17 @@ std::shared_ptr<Screen> openShop() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::quietLogs();
+    fuzz::storageFolder();
+    App::destroyInstance();
+    platform::FrameClock::main().purge();
+    App::onStageResized(1280, 720);
     {
-        App& app = fuzz::freshApp();
-        auto transport = fuzz::quietBackend(app);
+        App& app = App::_I_();
+        UIManagers::install(app);
+        auto transport = std::make_shared<fuzz::QueuedTransport>();
+        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
+        app.api->setToken(std::string("t"));
         app.setQuitFunction([] {});
         for (std::uint32_t i = 1; i <= 7; ++i)
             app.config->avatars.push_back(std::make_shared<const AvatarDataModel>(AvatarDataModel{i, 10 * static_cast<std::int32_t>(i)}));
@@ -57,10 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t answered = 0;
         std::uint32_t turn = 0;
         std::shared_ptr<FriendSlotsShopScreen> slots;
-        for (std::string_view raw : fuzz::pieces(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::split(bytes, '\x1e')) {
             const auto parsed = platform::parseJson(std::string(raw));
             if (parsed) (void)AvatarShopScreen::ownedFrom(*parsed);
-            fuzz::answerNext(*transport, answered, raw);
+            if (answered < transport->pending.size()) {
+                platform::HttpResponse r;
+                r.status = 200;
+                r.body = std::string(raw);
+                auto done = std::move(transport->pending[answered++]);
+                if (done) done(r);
+            }
             frames(2);
             stage->renderFrame();
             // The next request: an equip on the avatar shop, or a pack on the friend-limit shop.

@@ -16,6 +16,7 @@
 #include "data/model/ChatDataModel.h"
 #include "data/model/ChatPackDataModel.h"
 #include "data/model/emoji/EmojiKeyWords.h"
+#include "data/remote/ServerDataController.h"
 #include "global/Config.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/controls/Button.h"
@@ -72,9 +73,17 @@ void seedCatalogue(Config& config) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::quietLogs();
+    fuzz::storageFolder();
+    App::destroyInstance();
+    platform::FrameClock::main().purge();
+    App::onStageResized(1280, 720);
     {
-        App& app = fuzz::freshApp();
-        auto transport = fuzz::quietBackend(app);
+        App& app = App::_I_();
+        UIManagers::install(app);
+        auto transport = std::make_shared<fuzz::QueuedTransport>();
+        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
+        app.api->setToken(std::string("t"));
         app.setQuitFunction([] {});
         seedCatalogue(*app.config);
         auto stage = platform::Stage::create(1280, 720);
@@ -83,10 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!shop) std::abort();
         std::size_t answered = 0;
         std::uint32_t turn = 0;
-        for (std::string_view raw : fuzz::pieces(std::string_view(reinterpret_cast<const char*>(data), size), '\x1e')) {
+        for (std::string_view raw : fuzz::split(std::string_view(reinterpret_cast<const char*>(data), size), '\x1e')) {
             if (const auto parsed = platform::parseJson(std::string(raw)); parsed && shop && !shop->isDisposed())
                 shop->pullChatbubbles(*parsed);
-            fuzz::answerNext(*transport, answered, raw);
+            if (answered < transport->pending.size()) {
+                platform::HttpResponse r;
+                r.status = 200;
+                r.body = std::string(raw);
+                auto done = std::move(transport->pending[answered++]);
+                if (done) done(r);
+            }
             frames(2);
             stage->renderFrame();
             // A dialog the answer brought (a warning, the retry) goes; then the next request.

@@ -8,12 +8,16 @@
 
 #include "TestDriver.h"
 #include "UiFixture.h"
+#include "platform/runtime/AppFolders.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "engine/display/CustomTextInput.h"
+#include "data/model/UserDataModel.h"
+#include "data/user/UserDataContext.h"
 #include "ui/component/MyTextureButton.h"
+#include "ui/component/UIImages.h"
 #include "ui/component/TextInputComponent.h"
 #include "ui/popups/ChangeLanguagePopup.h"
 #include "ui/popups/NotificationPopup.h"
@@ -98,7 +102,7 @@ TEST_F(TestDriverTest, TapsTheNamedObjectAndReportsUnknownNamesAndCommands) {
     EXPECT_EQ(send("tap okButton\n"), "drive: error no okButton\n");
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(send("fly away\nwait nowhere X\n"),
-              "drive: error unknown command fly\ndrive: error wait needs screen, popup or object and a name\n");
+              "drive: error unknown command fly\ndrive: error wait needs screen, popup, object or text and a name\n");
     // A command split across two frames runs once it is whole.
     EXPECT_EQ(send("ba"), "");
     int backs = 0;
@@ -198,7 +202,98 @@ TEST_F(TestDriverTest, ReachesANamedChildOfANamedParentAndTypesIntoTheGamesTextF
     screenLayer->addChild(field);
     EXPECT_EQ(send("type chatInput hello there\n"), "drive: typed chatInput\n");
     EXPECT_EQ(field->text(), "hello there");
+    auto panel = platform::Container::create();
+    panel->setName("panel");
+    auto inner = CustomTextInput::create();
+    panel->addChild(platform::Quad::create(10, 10, 0xffffff));
+    panel->addChild(inner);
+    screenLayer->addChild(panel);
+    EXPECT_EQ(send("type panel WELCOME10\n"), "drive: typed panel\n") << "the first field inside a named holder";
+    EXPECT_EQ(inner->text(), "WELCOME10");
     EXPECT_EQ(send("friends nonsense\n"), "drive: error friends takes state, lines or card\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, ReportsThePlayersRecordAndThePackagedPictureAnImageShows) {
+    App::_I_().user->userData()->updateFromVO(nlohmann::json::parse(R"({
+        "id": 7, "g": 340, "e": 12, "l": 3, "a": 4, "cc": 2,
+        "c": [{"cid": 1, "cc": 0}, {"cid": 2, "cc": 35}], "csh": [{"cid": 3, "s": 4}],
+        "ap": [1, 4], "ch": [1, 2, 7]})"));
+    const std::string r = send("user\n");
+    const std::string prefix = "drive: user ";
+    ASSERT_EQ(r.rfind(prefix, 0), 0u) << r;
+    const auto shown = nlohmann::json::parse(r.substr(prefix.size()), nullptr, false);
+    EXPECT_EQ(shown, nlohmann::json::parse(R"({
+        "id": 7, "gold": 340, "energy": 12, "level": 3, "avatar": 4, "cue": 2,
+        "cues": {"1": 0, "2": 35}, "shards": {"3": 4}, "avatars": [1, 4], "chats": [1, 2, 7],
+        "friendSlotPack": null})")) << r;
+    EXPECT_EQ(send("user me\n"), "drive: error unknown command user\n");
+
+    platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
+    App::_I_().assets->enqueue(std::vector<std::string>{"assets/avatars"});
+    bool loaded = false;
+    App::_I_().assets->loadQueue([&](double r) { loaded = loaded || r >= 1; });
+    for (int i = 0; i < 900 && !loaded; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
+    ASSERT_TRUE(loaded);
+    auto picture = UIImages::image("avatar-4");
+    picture->setName("face");
+    screenLayer->addChild(picture);
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: avatar-4\n");
+    picture->setTexture(UIImages::texture("avatar-2"));
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: avatar-2\n");
+    picture->setTexture(platform::Texture::fromColor(4, 4, 0xff0000));
+    EXPECT_EQ(send("picture face\n"), "drive: picture face: unknown\n");
+    auto pad = platform::Quad::create(10, 10, 0xffffff);
+    pad->setName("pad");
+    screenLayer->addChild(pad);
+    EXPECT_EQ(send("picture pad\npicture nowhere\n"), "drive: error no picture pad\ndrive: error no picture nowhere\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, TapsTheTopmostLabelShowingATextAndWhatLiesUnderIt) {
+    // Two rows of a list-like column, unnamed, each a pad under its label and a button of one name.
+    int taps[2] = {0, 0}, buys[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        auto row = platform::Container::create();
+        row->setY(100.0f * i);
+        auto pad = platform::Quad::create(200, 60, 0xffffff);
+        pad->addEventListener(platform::DisplayEvents::TOUCH, [&taps, i, raw = pad.get()](platform::Event& e) {
+            auto* te = platform::TouchEvent::from(e);
+            if (auto t = te ? te->getTouch(raw) : nullptr; t && t->phase == platform::TouchPhase::Ended) ++taps[i];
+        });
+        row->addChild(pad);
+        auto label = MyLabel::create(i == 0 ? "Hello!" : "Well played");
+        label->setTouchable(false);
+        row->addChild(label);
+        auto buy = MyTextureButton::fromName("ok-btn");
+        buy->setName("buy");
+        buy->setX(300);
+        buy->addEventListener(platform::Button::TRIGGERED, [&buys, i](platform::Event&) { ++buys[i]; });
+        row->addChild(buy);
+        screenLayer->addChild(row);
+    }
+    EXPECT_EQ(send("tap-text Well played\n"), "drive: tapped text Well played\n");
+    EXPECT_EQ(taps[0], 0);
+    EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(send("tap-text Well\n"), "drive: error no text Well\n") << "the whole text, not a part";
+    EXPECT_EQ(taps[1], 1);
+    EXPECT_EQ(send("tap-beside buy Hello!\n"), "drive: tapped beside buy Hello!\n");
+    EXPECT_EQ(buys[0], 1);
+    EXPECT_EQ(buys[1], 0) << "the button of the row showing the text";
+    EXPECT_EQ(send("tap-beside sell Hello!\ntap-beside buy Bye\n"),
+              "drive: error no text sell Hello!\ndrive: error no text buy Bye\n");
+    EXPECT_EQ(buys[0] + buys[1], 1);
+    EXPECT_EQ(send("wait text Well played\n"), "drive: found text Well played\n");
+    EXPECT_EQ(send("wait text Not  enough gold\n"), "");
+    auto late = MyLabel::create("Not  enough gold");
+    screenLayer->addChild(late);
+    EXPECT_EQ(send(""), "drive: found text Not  enough gold\n") << "blanks kept as typed";
 }
 
 } // namespace

@@ -136,6 +136,8 @@ def worded(name, lang, colors=None):
         return U.button(180, 64, words, BUTTON_STYLE[name])
     if name in ("winner", "loser"):
         return U.banner(380, 110, words, U.GOLD if name == "winner" else U.GREY)
+    if name == "top_selling":
+        return top_selling_sash(words)
     if name in ("rare", "top_selling"):
         return U.banner(150, 44, words, U.PURPLE if name == "rare" else U.RED)
     if name.startswith("tournament-title-"):
@@ -148,6 +150,29 @@ def worded(name, lang, colors=None):
     if name == "cueTutorial":
         return cue_tutorial(words)
     raise KeyError(name)
+
+
+def top_selling_sash(words):
+    """The energy card's top seller: a sash across the card's top-right corner.
+
+    The picture overhangs that corner by 10 both ways; the band keeps to the
+    corner so the pack's amount, centred on the card's top strip, stays clear.
+    """
+    d = Defs()
+    s = 120
+    top, bottom = U.RED
+    face = d.linear([(0, top), (1, bottom)])
+    # The band's middle line runs from (44, 0) to (120, 76): 45 degrees.
+    cx, cy, band = 82, 38, 32
+    length = 76 * math.sqrt(2) + band * 2
+    body = f'<g transform="rotate(45 {cx} {cy})">'
+    body += rrect(cx - length / 2, cy - band / 2, length, band, 0, face,
+                  f'stroke="{shade(bottom, -0.35)}" stroke-width="2"')
+    body += rrect(cx - length / 2, cy - band / 2 + 3, length, band * 0.28, 0, "#ffffff", 'fill-opacity="0.25"')
+    fs = fit_size(words, 17, 76 * math.sqrt(2) - 16)
+    body += label(cx, cy, words, fs, "#ffffff", shade(bottom, -0.55))
+    body += "</g>"
+    return svg(s, s, body, d)
 
 
 def cue_tutorial(words):

@@ -1,6 +1,7 @@
 #include "platform/billing/DesktopBillingService.h"
 
 #include <cctype>
+#include <tuple>
 
 #include "platform/events/PlatformLog.h"
 #include "platform/json/JsonParse.h"
@@ -47,9 +48,24 @@ bool DesktopBillingService::isStoreId(const std::string& text) {
 }
 
 bool DesktopBillingService::sameOrigin(const std::string& base, const std::string& page) {
-    const auto origin = originOf(base);
-    if (origin.empty() || originOf(page) != origin) return false;
-    return page.size() == origin.size() || page[origin.size()] == '/';
+    const auto origin = originOf(base), pageOrigin = originOf(page);
+    if (origin.empty() || pageOrigin.empty()) return false;
+    if (page.size() != pageOrigin.size() && page[pageOrigin.size()] != '/') return false;
+    if (pageOrigin == origin) return true;
+    // The store names its page by the address it was reached on: a loopback
+    // back end may be given as "localhost" and answer with "127.0.0.1".
+    const auto parts = [](const std::string& o) {
+        const auto schemeEnd = o.find("://");
+        const std::string scheme = o.substr(0, schemeEnd), authority = o.substr(schemeEnd + 3);
+        const auto colon = authority.rfind(':');
+        const bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+        return std::tuple{scheme, hasPort ? authority.substr(0, colon) : authority,
+                          hasPort ? authority.substr(colon + 1) : std::string()};
+    };
+    const auto [scheme, host, port] = parts(origin);
+    const auto [pageScheme, pageHost, pagePort] = parts(pageOrigin);
+    return scheme == pageScheme && port == pagePort && HttpClient::isLoopbackHost(host) &&
+           HttpClient::isLoopbackHost(pageHost);
 }
 
 bool DesktopBillingService::purchase(const std::string& product, std::int64_t amount, const std::string& payload,
@@ -59,6 +75,7 @@ bool DesktopBillingService::purchase(const std::string& product, std::int64_t am
     done_ = std::move(done);
     order_.clear();
     failures_ = 0;
+    cancelAsked_ = false;
     request_ = client_->postForm(base_ + "orders",
                                  {{"product", product}, {"amount", std::to_string(amount)}, {"payload", payload}},
                                  [this](const HttpResponse& r) {
@@ -93,6 +110,12 @@ DesktopBillingService::StateAnswer DesktopBillingService::readState(const HttpRe
 
 void DesktopBillingService::onOrder(const HttpResponse& r) {
     const auto a = readOrder(base_, r);
+    if (cancelAsked_) {
+        // The page was never shown, so nothing can be paid: close the order and end.
+        if (a && client_) client_->postForm(base_ + "pay/" + a->order, {{"action", "cancel"}}, nullptr);
+        finish(BillingState::Cancelled, {}, {});
+        return;
+    }
     if (!a) {
         finish(BillingState::Failed, {},
                !r.ok() ? "the store is unreachable" : r.status != 200 ? "the store refused the order"
@@ -146,12 +169,28 @@ void DesktopBillingService::finish(BillingState state, std::string token, std::s
 }
 
 void DesktopBillingService::cancel() {
-    if (phase_ == Phase::Idle) return;
-    // The order is closed at the store too, so the page can no longer take
-    // money for a purchase nobody waits on.
-    if (phase_ == Phase::Waiting && client_)
-        client_->postForm(base_ + "pay/" + order_, {{"action", "cancel"}}, nullptr);
-    stop();
+    if (phase_ == Phase::Ordering) cancelAsked_ = true;
+    if (phase_ != Phase::Waiting) return;
+    // The order is closed at the store, so the page can no longer take money
+    // for a purchase nobody waits on; a payment made just before still counts.
+    phase_ = Phase::Closing;
+    if (ticker_) clock_.remove(ticker_);
+    ticker_ = 0;
+    if (request_ && client_) client_->cancel(request_);
+    request_ = client_->postForm(base_ + "pay/" + order_, {{"action", "cancel"}},
+                                 [this](const HttpResponse&) {
+                                     request_ = client_->get(base_ + "orders/" + order_,
+                                                             [this](const HttpResponse& r) {
+                                                                 request_ = 0;
+                                                                 auto a = readState(r);
+                                                                 if (a.state == OrderState::Paid)
+                                                                     finish(BillingState::Paid, std::move(a.token), {});
+                                                                 else
+                                                                     finish(BillingState::Cancelled, {}, {});
+                                                             },
+                                                             life_.watch());
+                                 },
+                                 life_.watch());
 }
 
 void DesktopBillingService::stop() {
@@ -164,6 +203,7 @@ void DesktopBillingService::stop() {
     done_ = nullptr;
     order_.clear();
     failures_ = 0;
+    cancelAsked_ = false;
 }
 
 } // namespace platform

@@ -16,8 +16,9 @@ namespace platform {
 // "<base>" (the back end's address followed by "store/"). A purchase posts
 // "orders" (product, amount, payload), opens the page the answer names with
 // the link opener, then asks for the order's state about once a second on
-// the frame clock until it is paid or cancelled. Nothing blocks the frame:
-// the HTTP client is polled once a frame elsewhere.
+// the frame clock until it is paid or cancelled. Giving up closes the order
+// at the store, then asks its state once more. Nothing blocks the frame: the
+// HTTP client is polled once a frame elsewhere.
 class DesktopBillingService : public IBillingService {
 public:
     using LinkOpener = std::function<bool(const std::string&)>;
@@ -66,7 +67,7 @@ public:
     static bool sameOrigin(const std::string& base, const std::string& page);
 
 private:
-    enum class Phase { Idle, Ordering, Waiting };
+    enum class Phase { Idle, Ordering, Waiting, Closing };
     void onOrder(const HttpResponse& r);
     void tick(double dt);
     void onState(const HttpResponse& r);
@@ -85,6 +86,8 @@ private:
     ClockHandle ticker_ = 0;
     double sinceAsked_ = 0;
     int failures_ = 0;
+    // Given up before the store answered the order.
+    bool cancelAsked_ = false;
     // Answers and ticks of a purchase that ended find nothing to do.
     LifeToken life_;
 };

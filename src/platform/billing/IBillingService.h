@@ -30,11 +30,13 @@ public:
     // token, so one press of buy is one order however often it is retried.
     // Returns false, keeping nothing, while another purchase is open or for
     // an empty product or payload or a negative amount. Otherwise `done`
-    // runs exactly once, on a later frame, unless `cancel` comes first.
+    // runs exactly once, on a later frame.
     virtual bool purchase(const std::string& product, std::int64_t amount, const std::string& payload,
                           Callback done) = 0;
-    // The player gives up: the open purchase ends at once, the store is told,
-    // and its callback never runs. Nothing happens when none is open.
+    // The player gives up: the store is told to close the order, and the
+    // callback then runs with how it ended: cancelled, or paid when the
+    // payment was made before the close (so money taken is never lost).
+    // Nothing happens when no purchase is open.
     virtual void cancel() = 0;
     virtual bool isOpen() const = 0;
 };

@@ -12,7 +12,7 @@
 #include "engine/friends/FriendsManager.h"
 #include "global/Config.h"
 #include "lang/LanguageManager.h"
-#include "platform/anim/FrameClock.h"
+#include "ui/DemoAnswers.h"
 #include "ui/UIManagers.h"
 #include "ui/chat/ChatPopup.h"
 #include "ui/friends/PlayWithFriendScreen.h"
@@ -51,24 +51,9 @@ public:
         else
             body = nlohmann::json{{"v", 3.211}, {"d", d}}.dump();
         (void)fields;
-        platform::FrameClock::main().delayCall(
-            [done, body] {
-                platform::HttpResponse r;
-                r.status = 200;
-                r.body = body;
-                done(r);
-            },
-            0);
+        answerNextFrame(std::move(done), 200, std::move(body));
     }
-    void get(const std::string&, Callback done) override {
-        platform::FrameClock::main().delayCall(
-            [done] {
-                platform::HttpResponse r;
-                r.status = 404;
-                done(r);
-            },
-            0);
-    }
+    void get(const std::string&, Callback done) override { answerNextFrame(std::move(done), 404); }
 
 private:
     bool failSearch_;

@@ -105,6 +105,7 @@ void PoolHUD::initialize(PoolGame& game, double width, double height) {
 
     if (game.msgr) {
         chatBtn = MyTextureButton::fromName("ingame-chat-btn");
+        chatBtn->setName("ingame-chat-btn");
         chatBtn->validate();
         chatBtn->alignPivotToCenter();
         chatBtn->addEventListener(platform::Button::TRIGGERED, guard([this](platform::Event&) { openQuickChat(); }));

@@ -8,7 +8,7 @@
 #include "data/remote/ServerDataController.h"
 #include "data/user/UserDataContext.h"
 #include "lang/LanguageManager.h"
-#include "platform/anim/FrameClock.h"
+#include "ui/DemoAnswers.h"
 #include "ui/UIManagers.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/shop/cue/CueShopDemo.h"
@@ -38,24 +38,9 @@ struct ShopDemo::Backend : IHttpTransport {
         auto it = bodies.find(path);
         const std::string body =
             it != bodies.end() ? it->second : nlohmann::json{{"v", 3.211}, {"d", nlohmann::json::object()}}.dump();
-        platform::FrameClock::main().delayCall(
-            [done, body] {
-                platform::HttpResponse r;
-                r.status = 200;
-                r.body = body;
-                done(r);
-            },
-            0);
+        answerNextFrame(std::move(done), 200, body);
     }
-    void get(const std::string&, Callback done) override {
-        platform::FrameClock::main().delayCall(
-            [done] {
-                platform::HttpResponse r;
-                r.status = 404;
-                done(r);
-            },
-            0);
-    }
+    void get(const std::string&, Callback done) override { answerNextFrame(std::move(done), 404); }
 };
 
 void ShopDemo::addStep(std::string name, std::function<void(ShopDemo&)> show) {

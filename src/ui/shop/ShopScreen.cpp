@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "App.h"
 #include "billiard/sound/GlobalSoundsController.h"
 #include "data/model/UserDataModel.h"
 #include "data/remote/PurchaseKey.h"
+#include "data/remote/ServerDataController.h"
 #include "data/remote/ServerUtils.h"
 #include "data/user/UserDataContext.h"
 #include "engine/friends/FriendsManager.h"
@@ -27,10 +29,16 @@ std::shared_ptr<UserDataModel> self() {
     return user ? user->userData() : nullptr;
 }
 
+std::optional<std::string> session() {
+    if (!App::hasInstance() || !App::_I_().api) return std::nullopt;
+    return App::_I_().api->token();
+}
+
 // The answer reaches the user data whether or not its screen still lives:
-// the back end has already made the purchase.
-void applyAnswer(const nlohmann::json& d, bool throughContext) {
-    if (!App::hasInstance() || !App::_I_().user) return;
+// the back end has already made the purchase. An answer for an earlier login
+// (the player signed out meanwhile) is another account's and is dropped.
+void applyAnswer(const nlohmann::json& d, bool throughContext, const std::optional<std::string>& sentIn) {
+    if (!App::hasInstance() || !App::_I_().user || session() != sentIn) return;
     if (throughContext) {
         App::_I_().user->updateFromVO(d);
     } else if (auto data = App::_I_().user->userData()) {
@@ -152,8 +160,8 @@ void ShopScreen::sendRequest(ShopRequest request) {
     auto shared = std::make_shared<ShopRequest>(std::move(request));
     auto alive = [this, life] { return !life.expired() && !disposed_; };
     shared->send(
-        [this, shared, alive](const nlohmann::json& d) {
-            applyAnswer(d, shared->applyThroughContext);
+        [this, shared, alive, sentIn = session()](const nlohmann::json& d) {
+            applyAnswer(d, shared->applyThroughContext, sentIn);
             if (!alive()) return;
             removeIndicator();
             if (shared->purchaseSound && App::_I_().sounds) App::_I_().sounds->playSuccessfulPurchase();

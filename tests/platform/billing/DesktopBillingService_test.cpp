@@ -97,26 +97,46 @@ TEST_F(DesktopBillingTest, CancelledAtTheStoreEndsCancelledWithoutToken) {
     EXPECT_TRUE(start(*s)) << "a new purchase may start";
 }
 
-TEST_F(DesktopBillingTest, GivingUpClosesTheOrderAtTheStoreAndAnswersNothing) {
+TEST_F(DesktopBillingTest, GivingUpClosesTheOrderAtTheStoreThenAsksItOnceMore) {
     auto s = serviceAt(store.url("/store/"));
     ASSERT_TRUE(start(*s));
     settle();
     frame(1.0);
     s->cancel();
-    EXPECT_FALSE(s->isOpen());
     settle();
     EXPECT_EQ(store.payForms(), std::vector<std::string>{"o17:cancel"});
-    store.setState(R"({"state":"paid","token":"late"})");
+    store.setState(R"({"state":"cancelled"})");
+    // The closing exchange: the form, then one more look at the order.
+    ASSERT_TRUE(polling::pollUntil(*http, [&] { return !results.empty(); }));
+    EXPECT_EQ(results[0].state, BillingState::Cancelled);
+    EXPECT_FALSE(s->isOpen());
+    const auto asked = store.asked().size();
     frame(3.0);
-    EXPECT_TRUE(results.empty());
-    EXPECT_EQ(store.asked().size(), 1u);
+    EXPECT_EQ(store.asked().size(), asked) << "no polling after the close";
+    EXPECT_EQ(results.size(), 1u);
 
-    // Giving up before the store answered the order: its answer is dropped.
+    // Paid on the page just before the player gave up: the payment is not lost.
+    results.clear();
+    store.setState(R"({"state":"pending"})");
+    ASSERT_TRUE(start(*s));
+    settle();
+    store.setState(R"({"state":"paid","token":"paid-at-the-last-moment"})");
+    s->cancel();
+    ASSERT_TRUE(polling::pollUntil(*http, [&] { return !results.empty(); }));
+    EXPECT_EQ(results[0].state, BillingState::Paid);
+    EXPECT_EQ(results[0].token, "paid-at-the-last-moment");
+
+    // Giving up before the store answered the order: no page opens, the order is closed.
+    results.clear();
+    links.clear();
     ASSERT_TRUE(start(*s));
     s->cancel();
+    ASSERT_TRUE(polling::pollUntil(*http, [&] { return !results.empty(); }));
+    EXPECT_EQ(results[0].state, BillingState::Cancelled);
+    EXPECT_TRUE(links.empty());
     settle();
-    frame(2.0);
-    EXPECT_TRUE(links.size() == 1u && results.empty());
+    EXPECT_EQ(store.payForms().size(), 3u);
+    EXPECT_FALSE(s->isOpen());
 }
 
 TEST_F(DesktopBillingTest, RefusedPurchasesKeepNothing) {
@@ -226,6 +246,12 @@ TEST(DesktopBillingOrigin, SameOriginOnly) {
         {"http://127.0.0.1:8180/store/", "http://127.0.0.1:8180@evil.test/", false},
         {"http://127.0.0.1:8180/store/", "/store/pay/o1", false},
         {"store/", "store/pay", false},
+        // Loopback names of the same port are the same store.
+        {"http://localhost:8180/store/", "http://127.0.0.1:8180/store/pay/o1", true},
+        {"http://localhost:8180/store/", "http://[::1]:8180/store/pay/o1", true},
+        {"http://localhost:8180/store/", "http://127.0.0.1:8181/store/pay/o1", false},
+        {"http://localhost:8180/store/", "http://198.51.100.7:8180/store/pay/o1", false},
+        {"http://localhost:8180/store/", "http://127.0.0.1:8180@198.51.100.7/", false},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopBillingService::sameOrigin(c.base, c.page), c.same) << c.page;
 }

@@ -9,6 +9,7 @@
 #include "data/model/HonorDataModel.h"
 #include "ui/UITheme.h"
 #include "ui/badges/CupsComponent.h"
+#include "ui/cue/CueShopLink.h"
 #include "ui/cue/ExpiredCueComponent.h"
 #include "ui/endgame/BoxAward.h"
 #include "ui/endgame/EndGameManager.h"
@@ -213,6 +214,12 @@ TEST_F(EndGameTest, HonorCardsComeForKnownIdsOnly) {
 }
 
 TEST_F(EndGameTest, TheBannerButtonEndsTheSequenceAndItsBackHandler) {
+    // The sequence's part only: the cue shop it leads to is the shop's to test.
+    int shopOpened = 0;
+    struct OpenerBack {
+        ~OpenerBack() { CueShopLink::setOpener(nullptr); }
+    } openerBack;
+    CueShopLink::setOpener([&shopOpened] { ++shopOpened; });
     me().cueCrr = 7;
     me().cues[7] = 0;
     endGame->makeAndShowView(result(false, false));
@@ -223,6 +230,7 @@ TEST_F(EndGameTest, TheBannerButtonEndsTheSequenceAndItsBackHandler) {
     auto banner = std::dynamic_pointer_cast<ExpiredCueComponent>(endGame->cueBanner()->popup());
     banner->gotoCueShop();
     run(2);
+    EXPECT_EQ(shopOpened, 1);
     EXPECT_TRUE(popups->stack().empty());
     EXPECT_EQ(endGame->stage(), EndGameManager::Stage::Left);
     EXPECT_EQ(screens->backHandlerCount(), baseHandlers);

@@ -80,6 +80,8 @@
 #include "ui/shop/chat/ChatsShopScreen.h"
 #include "ui/shop/cue/CueShopScreen.h"
 #include "ui/tutorial/TutorialDemo.h"
+#include "ui/shop/ShopDemo.h"
+#include "ui/shop/gold/GoldShopScreen.h"
 #include "ui/tutorial/TutorialHud.h"
 #include "ui/tournament/Scroller.h"
 #include "ui/tournament/TournamentChartScreen.h"
@@ -529,6 +531,28 @@ TEST_P(LayoutCheck, Tutorial) {
     EXPECT_EQ(hud.state(), TutorialHud::State::PowerBarHint);
     look("tutorial power bar hint");
     verdict("Tutorial");
+}
+
+// The gold shop (`client --demo shop --step gold...`): the discount panel
+// plain, applied and rejected, and the wait while the store is open.
+TEST_P(LayoutCheck, GoldShop) {
+    for (const std::string step : {"gold", "gold-discount", "gold-rejected", "gold-waiting"}) {
+        fresh();
+        auto demo = ShopDemo::start(stage, language(), step);
+        ASSERT_TRUE(framesUntil([&] { return demo->ready(); }, 900)) << step;
+        frames(60);
+        look("shop " + step);
+        if (step == "gold") {
+            // Scrolled to the end of the packs (the 4:3 shape does not show them all).
+            auto shop = std::dynamic_pointer_cast<GoldShopScreen>(ScreenController::instance()->getCurrentScreen());
+            ASSERT_TRUE(shop);
+            shop->packList()->setHorizontalScrollPosition(shop->packList()->maxHorizontalScrollPosition());
+            frames(10);
+            look("shop gold scrolled");
+        }
+        demo.reset();
+    }
+    verdict("GoldShop");
 }
 
 TEST_P(LayoutCheck, EndGame) {

@@ -16,7 +16,11 @@
 #include "data/user/UserDataContext.h"
 #include "global/Config.h"
 #include "platform/controls/Button.h"
+#include "ui/cue/CueShopLink.h"
+#include "ui/friends/AppFriendsHost.h"
+#include "ui/mainmenu/MainMenuLinks.h"
 #include "ui/popups/ConfirmationPopup.h"
+#include "ui/profile/PrivatePlayerProfileUI.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/shop/EnergyContainer.h"
 #include "ui/shop/EnergyShopScreen.h"
@@ -57,6 +61,11 @@ public:
     OtherShop() : PlainShop(OwnWidget::None, true) {}
 };
 
+class AvatarLikeShop : public PlainShop {
+public:
+    AvatarLikeShop() : PlainShop(OwnWidget::None, true) {}
+};
+
 std::vector<std::shared_ptr<const EnergyDataModel>> packs(std::size_t n) {
     std::vector<std::shared_ptr<const EnergyDataModel>> list;
     for (std::size_t i = 0; i < n; ++i) {
@@ -92,6 +101,8 @@ protected:
         saved = ShopLinks::get().screens;
         ShopLinks::get().screens[ShopKind::Gold] = ScreenKind::of<GoldLikeShop>("GoldLikeShop");
         ShopLinks::get().screens[ShopKind::Cues] = ScreenKind::of<OtherShop>("OtherShop");
+        ShopLinks::get().screens[ShopKind::Avatars] = ScreenKind::of<AvatarLikeShop>("AvatarLikeShop");
+        ShopLinks::get().screens.erase(ShopKind::FriendSlots);
     }
     void TearDown() override {
         ShopLinks::get().screens = saved;
@@ -298,6 +309,19 @@ TEST_F(ShopFrame, AnAnswerAfterTheShopWasLeftReachesTheUserDataOnlyAndAFailureNo
         EXPECT_EQ(sounds->purchases, 0);
         screens->purge();
     }
+}
+
+TEST_F(ShopFrame, AnAnswerForAnEarlierLoginLeavesTheNextAccountAlone) {
+    auto shop = energyShopOverHub();
+    ASSERT_TRUE(shop);
+    pressBuy(*shop, 2);
+    confirm();
+    screens->purge();
+    App::_I_().api->setToken(std::string("tkn-51"));
+    user()->gold = 70;
+    backend->answer("/buyEnergy", {{"g", 780}, {"e", 40}});
+    EXPECT_EQ(user()->gold, 70);
+    EXPECT_EQ(user()->energy, 10);
 }
 
 TEST_F(ShopFrame, ANetworkFailureAsksTheConfirmationAgainAndResendsTheSameKey) {
@@ -542,4 +566,43 @@ TEST_F(ShopFrame, TheGridKeepsItsOrderInFarsiAndSitsCentredBelowTheTopBar) {
     EXPECT_FLOAT_EQ(shop->grid()->x(), std::floor((W - 788) / 2));
     EXPECT_FLOAT_EQ(shop->grid()->y(), 132);
     EXPECT_FALSE(shop->addToHistory);
+}
+
+// Every control outside the shop that leads into one opens its screen.
+TEST_F(ShopFrame, TheShopControlsOfOtherScreensOpenTheirShops) {
+    auto viaMenu = [](MainMenuHost::Target target) {
+        return [target] {
+            auto& open = MainMenuLinks::get().open;
+            auto it = open.find(target);
+            return it != open.end() && it->second && it->second(0);
+        };
+    };
+    struct Case {
+        const char* caller;
+        std::function<bool()> press;
+        std::function<bool(const BaseScr&)> opens;
+    };
+    auto is = [](auto kind) { return [kind](const BaseScr& s) { return kind.isInstance(s); }; };
+    const std::vector<Case> cases = {
+        {"main menu shop button", viaMenu(MainMenuHost::Target::Shop), is(ScreenKind::of<MainShopScreen>())},
+        {"gold widgets", viaMenu(MainMenuHost::Target::GoldShop), is(ScreenKind::of<GoldLikeShop>())},
+        {"energy widgets and the energy popup", viaMenu(MainMenuHost::Target::EnergyShop),
+         is(ScreenKind::of<EnergyShopScreen>())},
+        {"main menu cue shop", viaMenu(MainMenuHost::Target::CueShop), is(ScreenKind::of<OtherShop>())},
+        {"expired cue banner and card", [] { CueShopLink::open(); return true; }, is(ScreenKind::of<OtherShop>())},
+        {"profile avatar", [] { return PrivatePlayerProfileUI::avatarShopOpener()(); },
+         is(ScreenKind::of<AvatarLikeShop>())},
+        {"friends service's challenge", [] { AppFriendsHost().openEnergyShop(); return true; },
+         is(ScreenKind::of<EnergyShopScreen>())},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.press()) << c.caller;
+        run(0.1);
+        auto now = screens->getCurrentScreen();
+        ASSERT_TRUE(now) << c.caller;
+        EXPECT_TRUE(c.opens(*now)) << c.caller << " opened " << now->name();
+        screens->purge();
+    }
+    EXPECT_FALSE(ShopLinks::open(ShopKind::FriendSlots)) << "a shop not built yet opens nothing";
+    EXPECT_FALSE(screens->getCurrentScreen());
 }

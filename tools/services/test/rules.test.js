@@ -88,6 +88,22 @@ const cases = [
     expect: { p: 1, type: TurnType.IN_HAND, faul: Faul.TIMER_RUN_OUT },
   },
   {
+    // The run-out moves no ball: what the turn was to bring back is still in its pocket.
+    name: 'a run-out with the cue ball to place leaves it to place on the next turn',
+    play: (r) => { r.shotEnd(BREAK_OK); r.shotEnd(shot([2, 0], 2, 1)); r.runOut(); },
+    expect: { p: 0, type: TurnType.IN_HAND, faul: Faul.TIMER_RUN_OUT, spot: [0] },
+  },
+  {
+    name: 'a run-out with the eight ball to spot leaves it to spot on the next turn',
+    play: (r) => { r.shotEnd(shot([8], 1, 4)); r.runOut(); },
+    expect: { p: 0, type: TurnType.IN_HAND, faul: Faul.TIMER_RUN_OUT, spot: [8] },
+  },
+  {
+    name: 'a spot is used up by the shot of its turn',
+    play: (r) => { r.shotEnd(shot([8], 1, 4)); r.shotEnd(shot([], 3, 1)); },
+    expect: { p: 0, type: TurnType.NORMAL, faul: -1, spot: [] },
+  },
+  {
     name: 'a run-out on the break passes a break and counts it as played',
     play: (r) => { r.runOut(); r.shotEnd(shot([], -1, 0)); },
     expect: { p: 0, type: TurnType.BREAKING, faul: Faul.NO_BALLS_HIT },

@@ -30,7 +30,7 @@ AvatarComponent::State AvatarComponent::stateOf(std::uint32_t id, const std::vec
 }
 
 AvatarComponent::AvatarComponent(std::weak_ptr<IAvatarsDiels> deals)
-    : ShopCard(WIDTH, HEIGHT, "avatar-1", "buy-btn", BUTTON_SCALE), deals_(std::move(deals)) {
+    : ShopCard(WIDTH, HEIGHT, "avatar-1", "buy-btn", BUTTON_WIDTH), deals_(std::move(deals)) {
     setName("AvatarComponent");
     layout();
 }

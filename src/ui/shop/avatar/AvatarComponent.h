@@ -14,7 +14,7 @@ class AvatarComponent : public ShopCard {
 public:
     static constexpr float WIDTH = 180, HEIGHT = 265;
     static constexpr float PICTURE_SCALE = 1.341f;
-    static constexpr float PICTURE_TOP = 12, PRICE_GAP = 6, BUTTON_SCALE = 0.85f, BUTTON_BOTTOM = 12;
+    static constexpr float PICTURE_TOP = 12, PRICE_GAP = 6, BUTTON_WIDTH = 150, BUTTON_BOTTOM = 12;
 
     enum class State {
         NotOwned,  // price and "buy-btn": buys

@@ -6,7 +6,6 @@
 #include "App.h"
 #include "Log.h"
 #include "data/model/JsonReader.h"
-#include "data/remote/PurchaseKey.h"
 #include "data/remote/ServerDataController.h"
 #include "global/Config.h"
 #include "ui/shop/avatar/AvatarComponent.h"
@@ -36,12 +35,10 @@ std::shared_ptr<AvatarShopScreen> AvatarShopScreen::selfPtr() {
 float AvatarShopScreen::gridWidth() { return COLUMNS * AvatarComponent::WIDTH + (COLUMNS - 1) * GAP; }
 
 std::optional<std::vector<std::uint32_t>> AvatarShopScreen::ownedFrom(const nlohmann::json& d) {
-    const nlohmann::json* list = JsonReader::list(d, "al");
-    if (!list) return std::nullopt;
-    std::vector<std::uint32_t> ids;
-    for (const auto& e : *list)
-        if (auto id = JsonReader::toUint32(e, "al")) ids.push_back(*id);
-    return ids;
+    std::vector<std::int32_t> ids;
+    if (!JsonReader::replaceInt32List(d, "al", ids)) return std::nullopt;
+    // The catalogue's ids are unsigned.
+    return std::vector<std::uint32_t>(ids.begin(), ids.end());
 }
 
 void AvatarShopScreen::initialize() {
@@ -113,31 +110,17 @@ void AvatarShopScreen::load() {
 
 void AvatarShopScreen::buy(std::uint32_t id, std::function<void()> successCallback) {
     if (isDisposed()) return;
-    // One key for this press, kept through every retry of the same purchase.
-    sendBuy(id, std::move(successCallback), PurchaseKey::make());
-}
-
-void AvatarShopScreen::sendBuy(std::uint32_t id, std::function<void()> successCallback, std::string purchaseKey) {
+    Log::d("avatar shop: buy", id);
     std::weak_ptr<AvatarShopScreen> weak = selfPtr();
-    confirmPurchase([weak, id, successCallback, purchaseKey] {
-        auto screen = weak.lock();
-        if (!screen || screen->isDisposed()) return;
-        Log::d("avatar shop: buy", id);
-        ShopRequest r;
-        r.send = [id, purchaseKey](ShopRequest::OnData onData, ShopRequest::OnFail onFail) {
+    confirmedPurchase(
+        [id](const std::string& purchaseKey, ShopRequest::OnData onData, ShopRequest::OnFail onFail) {
             if (auto a = api()) a->buyAvatar(static_cast<int>(id), std::move(onData), std::move(onFail), purchaseKey);
-        };
-        r.purchaseSound = true;
-        r.applyThroughContext = false;
-        r.applied = [weak, successCallback](const nlohmann::json& d) {
+        },
+        [weak, successCallback](const nlohmann::json& d) {
             if (successCallback) successCallback();
             if (auto s = weak.lock()) s->takeOwned(d);
-        };
-        r.retry = [weak, id, successCallback, purchaseKey] {
-            if (auto s = weak.lock(); s && !s->isDisposed()) s->sendBuy(id, successCallback, purchaseKey);
-        };
-        screen->sendRequest(std::move(r));
-    });
+        },
+        false);
 }
 
 void AvatarShopScreen::equip(std::uint32_t id, std::function<void()> successCallback) {

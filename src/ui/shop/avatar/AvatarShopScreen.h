@@ -45,8 +45,6 @@ public:
 private:
     std::shared_ptr<AvatarShopScreen> selfPtr();
     void load();
-    // Sends the purchase with its key; a network failure's retry asks again.
-    void sendBuy(std::uint32_t id, std::function<void()> successCallback, std::string purchaseKey);
     void takeOwned(const nlohmann::json& d);
 
     std::shared_ptr<std::vector<std::uint32_t>> owned_ = std::make_shared<std::vector<std::uint32_t>>();

@@ -3,8 +3,8 @@
 #include "ui/component/UIImages.h"
 
 ShopCard::ShopCard(float width, float height, const std::string& picture, const std::string& button,
-                   float buttonScale)
-    : width_(width), height_(height) {
+                   float buttonWidth)
+    : width_(width), height_(height), buttonWidth_(buttonWidth) {
     bg_ = UIImages::plate("popup_bg", width, height);
     bg_->setName("popup_bg");
     bg_->setLayoutRole(platform::LayoutRole::Backdrop);
@@ -20,7 +20,6 @@ ShopCard::ShopCard(float width, float height, const std::string& picture, const 
     addChild(price_);
     button_ = MyTextureButton::fromName(button);
     button_->setName(button);
-    button_->setScale(buttonScale);
     addChild(button_);
 }
 
@@ -36,6 +35,9 @@ void ShopCard::placePrice(float top) {
 }
 
 void ShopCard::placeButton(float bottomMargin) {
+    button_->setScale(1);
+    const float drawn = button_->width();
+    if (drawn > 0) button_->setScale(buttonWidth_ / drawn);
     // In the card's units, the button's scale included.
     button_->setPosition(centre(button_->width()), std::floor(height_ - bottomMargin - button_->height()));
 }

@@ -10,10 +10,11 @@
 
 // What the avatar and friend-limit cards share: the "popup_bg" plate of a
 // fixed size, a picture, a gold price and one button, each centred across
-// the card by the card's own layout.
+// the card by the card's own layout. The button is drawn at one width
+// whichever picture it shows (the shop's buttons come in two sizes).
 class ShopCard : public platform::Container {
 public:
-    ShopCard(float width, float height, const std::string& picture, const std::string& button, float buttonScale);
+    ShopCard(float width, float height, const std::string& picture, const std::string& button, float buttonWidth);
 
     float width() override { return width_; }
     float height() override { return height_; }
@@ -30,10 +31,10 @@ protected:
     float centre(float w) const { return std::floor((width_ - w) / 2); }
     // The price re-centred with its top at `top`.
     void placePrice(float top);
-    // The button centred, `bottomMargin` above the card's bottom edge.
+    // The button at its width, centred, `bottomMargin` above the card's bottom edge.
     void placeButton(float bottomMargin);
 
-    const float width_, height_;
+    const float width_, height_, buttonWidth_;
     std::shared_ptr<platform::Image> bg_, picture_;
     std::shared_ptr<GoldComponent> price_;
     MyTextureButtonPtr button_;

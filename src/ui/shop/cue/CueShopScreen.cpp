@@ -198,47 +198,41 @@ void CueShopScreen::load() {
 }
 
 void CueShopScreen::sendDeal(std::function<void(ShopRequest::OnData, ShopRequest::OnFail)> send,
-                             SuccessCallback successCallback, bool purchaseSound, std::function<void()> retry) {
+                             SuccessCallback successCallback) {
     ShopRequest r;
     r.send = std::move(send);
-    r.purchaseSound = purchaseSound;
     r.applied = [this, successCallback](const nlohmann::json& d) {
         if (successCallback) successCallback();
         applyCues(d);
     };
-    r.retry = std::move(retry);
+    // No retry given: a network failure's retry sends the same request (the same key) at once.
     sendRequest(std::move(r));
 }
 
 void CueShopScreen::buy(int id, SuccessCallback successCallback) {
     if (isDisposed()) return;
-    // One key for this press of buy and every retry of it.
-    confirmBuy(id, std::move(successCallback), PurchaseKey::make());
-}
-
-void CueShopScreen::confirmBuy(int id, SuccessCallback successCallback, std::string purchaseKey) {
-    confirmPurchase([this, id, successCallback, purchaseKey] {
-        std::weak_ptr<ServerDataController> weakApi = api();
-        sendDeal(
-            [weakApi, id, purchaseKey](ShopRequest::OnData ok, ShopRequest::OnFail fail) {
-                if (auto a = weakApi.lock()) a->buyCue(id, std::move(ok), std::move(fail), purchaseKey);
-            },
-            successCallback, true,
-            // A network failure asks the confirmation again, then re-sends with the same key.
-            [this, id, successCallback, purchaseKey] { confirmBuy(id, successCallback, purchaseKey); });
-    });
+    std::weak_ptr<ServerDataController> weakApi = api();
+    // The frame makes one key for this press of buy and keeps it for every retry, each asked again.
+    confirmedPurchase(
+        [weakApi, id](const std::string& purchaseKey, ShopRequest::OnData ok, ShopRequest::OnFail fail) {
+            if (auto a = weakApi.lock()) a->buyCue(id, std::move(ok), std::move(fail), purchaseKey);
+        },
+        [this, successCallback](const nlohmann::json& d) {
+            if (successCallback) successCallback();
+            applyCues(d);
+        });
 }
 
 void CueShopScreen::recharge(int id, SuccessCallback successCallback) {
     if (isDisposed()) return;
     std::weak_ptr<ServerDataController> weakApi = api();
+    // A recharge spends energy: it carries a key of its own, kept for its retry.
     const std::string key = PurchaseKey::make();
-    // No retry given: the same request, with the same key, goes again at once.
     sendDeal(
         [weakApi, id, key](ShopRequest::OnData ok, ShopRequest::OnFail fail) {
             if (auto a = weakApi.lock()) a->rechargeCue(id, std::move(ok), std::move(fail), key);
         },
-        std::move(successCallback), false, nullptr);
+        std::move(successCallback));
 }
 
 void CueShopScreen::equip(int id, SuccessCallback successCallback) {
@@ -248,7 +242,7 @@ void CueShopScreen::equip(int id, SuccessCallback successCallback) {
         [weakApi, id](ShopRequest::OnData ok, ShopRequest::OnFail fail) {
             if (auto a = weakApi.lock()) a->equipCue(id, std::move(ok), std::move(fail));
         },
-        std::move(successCallback), false, nullptr);
+        std::move(successCallback));
 }
 
 void CueShopScreen::dispose() {

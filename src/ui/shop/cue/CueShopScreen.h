@@ -53,11 +53,9 @@ private:
     void build();
     void layout();
     void load();
-    // The buy from its confirmation, with the key of that press.
-    void confirmBuy(int id, SuccessCallback successCallback, std::string purchaseKey);
-    // Sends one deal; its answer runs the row's success callback, then the merge.
+    // Sends a recharge or an equip; its answer runs the row's success callback, then the merge.
     void sendDeal(std::function<void(ShopRequest::OnData, ShopRequest::OnFail)> send,
-                  SuccessCallback successCallback, bool purchaseSound, std::function<void()> retry);
+                  SuccessCallback successCallback);
     void applyCues(const nlohmann::json& d);
     std::shared_ptr<platform::List> makeList(bool premium);
     void placeList(platform::List& list);

@@ -23,7 +23,7 @@ bool FriendSlotLayout::offersPurchase(const FriendSlotDataModel* currentPack, co
 }
 
 FriendSlotLayout::FriendSlotLayout(BuyCallback buyCallback)
-    : ShopCard(WIDTH, HEIGHT, "friendSlot-2", "buy-btn", BUTTON_SCALE), buyCallback_(std::move(buyCallback)) {
+    : ShopCard(WIDTH, HEIGHT, "friendSlot-2", "buy-btn", BUTTON_WIDTH), buyCallback_(std::move(buyCallback)) {
     setName("FriendSlotLayout");
     title_ = MyLabel::create();
     title_->setName("title");

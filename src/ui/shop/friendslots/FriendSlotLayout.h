@@ -17,7 +17,7 @@ public:
     static constexpr float TITLE_TOP = 16;
     // The picture stands on this line whatever its size.
     static constexpr float PICTURE_BOTTOM = 176;
-    static constexpr float PRICE_TOP = 184, BUTTON_SCALE = 0.9f, BUTTON_BOTTOM = 12;
+    static constexpr float PRICE_TOP = 184, BUTTON_WIDTH = 150, BUTTON_BOTTOM = 12;
 
     using BuyCallback = std::function<void(std::uint32_t packId)>;
 

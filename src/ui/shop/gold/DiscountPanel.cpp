@@ -34,6 +34,7 @@ DiscountPanel::DiscountPanel(Apply apply, Clear clear) : apply_(std::move(apply)
     addChild(field_);
 
     input_ = CustomTextInput::create();
+    input_->setName("discountCode");
     // Codes are Latin letters and digits: left to right in both languages.
     input_->textHorizontalAlign("left");
     input_->setWidth(FIELD_WIDTH - 24);
@@ -50,7 +51,7 @@ DiscountPanel::DiscountPanel(Apply apply, Clear clear) : apply_(std::move(apply)
     ok_->setName("discount-ok");
     const float scale = OK_HEIGHT / std::max(1.0f, ok_->height());
     ok_->setScale(scale);
-    ok_->setEnabled(false);
+    enableOk(false);
     ok_->addEventListener(platform::Button::TRIGGERED, [this](platform::Event&) {
         if (apply_) apply_(input_->text());
     });
@@ -74,9 +75,15 @@ void DiscountPanel::layout() {
     place(*text_, (WIDTH - TEXT_WIDTH) / 2, TEXT_WIDTH, std::floor((HEIGHT - text_->height()) / 2));
 }
 
+void DiscountPanel::enableOk(bool on) {
+    ok_->setEnabled(on);
+    // The button has no picture of its own for the disabled state.
+    ok_->setAlpha(on ? 1.0f : 0.5f);
+}
+
 void DiscountPanel::onEdit() {
     if (clear_) clear_();
-    ok_->setEnabled(!input_->text().empty());
+    enableOk(!input_->text().empty());
 }
 
 std::string DiscountPanel::appliedText(std::int32_t percentage, const std::string& word, bool rightToLeft) {
@@ -97,7 +104,7 @@ void DiscountPanel::updateDiscount(std::int32_t percentage) {
     bg_->setTint(APPLIED_TINT);
     const bool rtl = App::hasInstance() && App::_I_().languages && App::_I_().languages->isRtlOrientation();
     text_->setText(appliedText(percentage, strings() ? strings()->discount : std::string("discount"), rtl));
-    ok_->setEnabled(false);
+    enableOk(false);
     layout();
 }
 
@@ -106,7 +113,7 @@ void DiscountPanel::invalidDiscountCode() {
     applied_ = false;
     bg_->setTint(PLAIN_TINT);
     text_->setText(strings() ? strings()->enterYourDiscountCode : std::string());
-    ok_->setEnabled(true);
+    enableOk(true);
     layout();
 }
 

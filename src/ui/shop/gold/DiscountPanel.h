@@ -65,6 +65,7 @@ public:
 
 private:
     void onEdit();
+    void enableOk(bool on);
     void layout();
 
     Apply apply_;

@@ -6,6 +6,7 @@
 
 #include "App.h"
 #include "global/Config.h"
+#include "platform/anim/FrameClock.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/shop/ShopDemo.h"
 #include "ui/shop/gold/GoldShopScreen.h"
@@ -22,7 +23,13 @@ public:
         return true;
     }
     void cancel() override {
+        if (!open_) return;
         open_ = false;
+        platform::FrameClock::main().delayCall(
+            [done = std::move(done_)] {
+                if (done) done(platform::BillingResult{platform::BillingState::Cancelled, {}, {}});
+            },
+            0);
         done_ = nullptr;
     }
     bool isOpen() const override { return open_; }

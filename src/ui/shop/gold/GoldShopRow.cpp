@@ -12,8 +12,8 @@
 #include "ui/component/UIImages.h"
 
 namespace {
-constexpr float PLATE_W = 165, PLATE_H = 48, PICTURE_W = 150, PICTURE_TOP = 66, PICTURE_H = 118;
-constexpr float PRICE_Y = 190, REDUCED_Y = 218, BUY_H = 50, BUY_BOTTOM = 12;
+constexpr float PLATE_W = 165, PLATE_H = 48, PICTURE_W = 150, PICTURE_TOP = 66, PICTURE_H = 112;
+constexpr float PRICE_Y = 184, REDUCED_Y = 210, BUY_H = 50, BUY_BOTTOM = 12;
 
 float half(float v) { return std::floor(v / 2); }
 void centreX(platform::DisplayObject& o, float width) { o.setX(half(width - o.width())); }
@@ -72,6 +72,8 @@ std::int64_t GoldShopRow::reducedPrice(std::int32_t price, std::int32_t percenta
 void GoldShopRow::updateData(const GoldDataModel& pack) {
     const bool newPicture = !picture_ || pack.id != pack_.id;
     pack_ = pack;
+    // The test driver finds a pack's buy button as "goldPack-<id>/buy".
+    setName("goldPack-" + std::to_string(pack.id));
     amount_->setText(std::isfinite(pack.profit) ? ServerDataController::number(pack.profit) : std::string());
     if (newPicture) {
         if (picture_) picture_->removeFromParent(true);

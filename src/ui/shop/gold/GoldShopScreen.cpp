@@ -205,6 +205,8 @@ void GoldShopScreen::applyDiscount(const std::string& code) {
 
 void GoldShopScreen::buy(std::int32_t packId) {
     if (isDisposed() || isWaitingForStore() || !App::_I_().config) return;
+    // A store still closing a purchase the player gave up takes no new one yet.
+    if (auto store = billing(); store && store->isOpen()) return;
     const auto pack = App::_I_().config->getGoldPackById(packId);
     if (!pack) return;
     Purchase p;

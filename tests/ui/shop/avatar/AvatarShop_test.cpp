@@ -25,7 +25,9 @@
 #include "ui/screen/MainMenu.h"
 #include "ui/shop/avatar/AvatarComponent.h"
 #include "ui/shop/avatar/AvatarItemRenderer.h"
+#include "ui/shop/ShopLinks.h"
 #include "ui/shop/avatar/AvatarShopScreen.h"
+#include "ui/shop/friendslots/FriendSlotsShopScreen.h"
 
 namespace {
 
@@ -148,6 +150,9 @@ TEST_F(AvatarShop, TheLoadRunsOnceAndUntilItsAnswerEveryCardIsForSale) {
     EXPECT_TRUE(popups->loading()) << "the indicator takes every touch meanwhile";
     for (const auto& [id, s] : states()) EXPECT_EQ(s, State::NotOwned) << id;
     EXPECT_EQ(cards().size(), 6u);
+    // Two rows do not fill the grid's 586: the grid is as tall as they are and stands in the middle.
+    EXPECT_FLOAT_EQ(shop->grid()->height(), 2 * AvatarComponent::HEIGHT + AvatarShopScreen::GAP +
+                                                AvatarShopScreen::INSET_BELOW);
     loaded({1, 3});
     EXPECT_FALSE(popups->loading());
     EXPECT_EQ(states(), (std::map<std::uint32_t, State>{{1, State::Current}, {2, State::NotOwned}, {3, State::Usable},
@@ -353,6 +358,36 @@ TEST_F(AvatarShop, TheMenusPanelShowsTheAvatarEquippedInTheShop) {
     ASSERT_EQ(screens->getCurrentScreen(), menu);
     EXPECT_NE(UIImages::texture("avatar-4"), UIImages::texture("avatar-1"));
     EXPECT_EQ(panel->avatar()->texture(), UIImages::texture("avatar-4"));
+}
+
+TEST_F(AvatarShop, RightToLeftTheGridReadsFromItsRightEdge) {
+    for (const bool farsi : {false, true}) {
+        SCOPED_TRACE(farsi ? "farsi" : "english");
+        if (farsi) setFarsi();
+        open();
+        loaded({});
+        const auto first = card(1)->getBounds(stage.get()), second = card(2)->getBounds(stage.get());
+        const auto sixth = card(6)->getBounds(stage.get());
+        EXPECT_EQ(first.x > second.x, farsi);
+        EXPECT_FLOAT_EQ(first.x, sixth.x) << "the second row starts under the first";
+        // In the mirrored grid each card turns back: its own left stays on the left.
+        const auto& c = *card(1);
+        EXPECT_LT(c.localToGlobal({0, 0}).x, c.localToGlobal({10, 0}).x);
+        screens->purge();
+    }
+}
+
+TEST_F(AvatarShop, TheProfilesAvatarAndTheHubsLinksOpenBothShops) {
+    ASSERT_TRUE(PrivatePlayerProfileUI::avatarShopOpener());
+    EXPECT_TRUE(PrivatePlayerProfileUI::avatarShopOpener()());
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AvatarShopScreen>(screens->getCurrentScreen()));
+    EXPECT_TRUE(ShopLinks::open(ShopKind::FriendSlots));
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FriendSlotsShopScreen>(screens->getCurrentScreen()));
+    back();
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AvatarShopScreen>(screens->getCurrentScreen())) << "both stay in history";
 }
 
 } // namespace

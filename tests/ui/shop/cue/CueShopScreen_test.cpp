@@ -10,6 +10,9 @@
 #include "platform/controls/List.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
+#include "ui/cue/CueShopLink.h"
+#include "ui/cue/ExpiredCueComponent.h"
+#include "ui/shop/ShopLinks.h"
 #include "ui/shop/cue/CueItemRenderer.h"
 #include "ui/shop/cue/CueShopScreen.h"
 #include "ui/shop/cue/CuesInformationPopup.h"
@@ -38,6 +41,7 @@ protected:
         me().cueCrr = 1;
     }
     void TearDown() override {
+        CueShopLink::setOpener(nullptr);
         popups->purge();
         screens->purge();
         CueShopTest::TearDown();
@@ -119,10 +123,18 @@ TEST_F(CueShopScreenTest, LoadsTheCuesOnceAndShowsTheRecordOnEveryRow) {
     EXPECT_EQ(rowOf(*s->premiumList(), 1002)->state(), State::Usable);
     EXPECT_EQ(rowOf(*s->premiumList(), 1001)->state(), State::NotOwned);
 
-    // A refresh (as on a return from history) redraws from the record and loads nothing.
+    // A screen opened over the shop (the gold or energy shop) and left: the shop comes back
+    // from history, redraws every row of both lists and the widgets, and loads nothing.
+    screens->open<BelowScreen>();
+    run(0.1);
     me().cueCrr = 1002;
-    s->updateData();
+    me().gold = 77;
+    screens->goBack(true);
+    run(0.1);
+    ASSERT_EQ(screens->getCurrentScreen(), s);
     EXPECT_EQ(rowOf(*s->premiumList(), 1002)->state(), State::Current);
+    EXPECT_EQ(rowOf(*s->standardList(), 1)->state(), State::Usable);
+    EXPECT_EQ(s->goldWidget()->txt()->text(), "77");
     EXPECT_EQ(sent(), 1u);
 }
 
@@ -342,6 +354,42 @@ TEST_F(CueShopScreenTest, TabsSwapTheListsAndTheHelpGoesWithTheScreen) {
     screens->goBack(true);
     run(1);
     EXPECT_TRUE(popups->stack().empty()) << "the help goes with the screen";
+}
+
+TEST_F(CueShopScreenTest, AnEmptyCatalogueGivesEmptyListsAndTheTabsStillSwitch) {
+    App::_I_().config->standCues.clear();
+    App::_I_().config->premCues.clear();
+    auto s = open();
+    answer({{"c", {{{"cid", 7}, {"cc", 2}}}}});
+    run(0.1);
+    EXPECT_EQ(s->standardList()->itemCount(), 0u);
+    EXPECT_EQ(s->premiumList()->itemCount(), 0u);
+    EXPECT_TRUE(s->standardList()->activeRenderers().empty());
+    tap(*s->premiumTab());
+    run(0.1);
+    EXPECT_TRUE(s->premiumShown());
+    EXPECT_TRUE(s->premiumList()->parent());
+    tap(*s->standardTab());
+    run(0.1);
+    EXPECT_FALSE(s->premiumShown());
+    EXPECT_EQ(s->cueRecord()->cues.at(7), 2) << "the record is kept all the same";
+}
+
+TEST_F(CueShopScreenTest, TheExpiredCueBannerOpensTheShopThroughTheShopLinks) {
+    installShopLinks();
+    screens->open<BelowScreen>();
+    run(0.1);
+    me().cues[7] = 0;
+    auto banner = ExpiredCueComponent::create(7);
+    popups->showPopupInstance(banner);
+    run(1);
+    tap(*banner->button());
+    run(0.5);
+    auto shop = std::dynamic_pointer_cast<CueShopScreen>(screens->getCurrentScreen());
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->addToHistory);
+    ASSERT_EQ(sent(), 1u);
+    EXPECT_EQ(path(0), "/getUserCues");
 }
 
 } // namespace

@@ -175,6 +175,19 @@ TEST_F(FriendSlotsShop, ARetriedPurchaseKeepsItsKeyAndANewPressMakesANewOne) {
     EXPECT_NE(backend->field("/buyFriendSlot", "pk"), key);
 }
 
+TEST_F(FriendSlotsShop, RightToLeftTheRowReadsFromItsRightEdge) {
+    for (const bool farsi : {false, true}) {
+        SCOPED_TRACE(farsi ? "farsi" : "english");
+        if (farsi) setFarsi();
+        open();
+        ASSERT_TRUE(card(2) && card(3));
+        EXPECT_EQ(card(2)->getBounds(stage.get()).x > card(3)->getBounds(stage.get()).x, farsi);
+        const auto& c = *card(3);
+        EXPECT_LT(c.localToGlobal({0, 0}).x, c.localToGlobal({10, 0}).x) << "each card turns back";
+        screens->purge();
+    }
+}
+
 TEST_F(FriendSlotsShop, LeavingWhileAPurchaseIsOutChangesThePlayerButNotTheScreen) {
     screens->open<Below>();
     open();

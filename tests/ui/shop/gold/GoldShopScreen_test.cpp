@@ -19,6 +19,7 @@
 #include "support/LoopbackStore.h"
 #include "support/Polling.h"
 #include "ui/UiFixture.h"
+#include "ui/badges/PackagedUiTest.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/shop/MainShopScreen.h"
@@ -43,9 +44,9 @@ struct HandStore : platform::IBillingService {
         done = std::move(cb);
         return true;
     }
+    // Like a store, it answers a give-up later, with how the order ended.
     void cancel() override {
         if (done) ++cancels;
-        done = nullptr;
     }
     bool isOpen() const override { return static_cast<bool>(done); }
     void finish(platform::BillingState state, const std::string& token = {}) {
@@ -58,19 +59,20 @@ struct HandStore : platform::IBillingService {
 
 // Counts the purchase sound as the native call it becomes.
 struct PurchaseSounds : INativeSoundCalls {
-    int purchases = 0;
+    int purchases = 0, clicks = 0;
     void init() override {}
     void loadSound(const std::string&, const std::filesystem::path&) override {}
     void call(const std::string& name) override {
         if (name.rfind("playSuccessfulPurchase", 0) == 0) ++purchases;
+        if (name.rfind("playButtonClick", 0) == 0) ++clicks;
     }
     void unloadSounds() override {}
 };
 
-class GoldShopTest : public UiTest {
+class GoldShopTest : public PackagedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        PackagedUiTest::SetUp();
         App& app = App::_I_();
         app.sounds = std::make_shared<GlobalSoundsController>(std::make_shared<NativeSoundsController>(calls));
         app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport);
@@ -90,7 +92,7 @@ protected:
         popups->purge();
         screens->purge();
         GoldShopScreen::setBilling(nullptr);
-        UiTest::TearDown();
+        PackagedUiTest::TearDown();
     }
     void openShop(bool overHub = false) {
         if (overHub) {
@@ -277,6 +279,21 @@ TEST_F(GoldShopTest, LeavingWhileACheckIsOutDropsItsAnswer) {
     }
 }
 
+TEST_F(GoldShopTest, GoldWidgetIsInertAndEnergyOpensItsShopDroppingThisOne) {
+    openShop(true);
+    tap(*shop->goldWidget());
+    run(0.5);
+    EXPECT_EQ(calls->clicks, 0);
+    EXPECT_EQ(screens->getCurrentScreen(), shop);
+    tap(*shop->energyWidget());
+    run(0.5);
+    EXPECT_EQ(calls->clicks, 1);
+    EXPECT_TRUE(shop->isDisposed()) << "not kept under the energy shop";
+    back();
+    run(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainShopScreen>(screens->getCurrentScreen())) << "back skips the gold shop";
+}
+
 TEST_F(GoldShopTest, TheShopOpensAgainWithoutTheDiscount) {
     openShop(true);
     type("A");
@@ -383,9 +400,26 @@ TEST_F(GoldShopTest, BackWhileTheStoreIsOpenGivesUpAndStays) {
     EXPECT_FALSE(shop->isWaitingForStore());
     EXPECT_FALSE(popups->loading());
     EXPECT_EQ(screens->getCurrentScreen(), shop) << "only the wait closed";
+    tap(*shop->cardOf(2)->buyButton());
+    EXPECT_EQ(store->orders.size(), 1u) << "no new order while the store closes the last";
+    store->finish(platform::BillingState::Cancelled);
+    run(0.5);
+    EXPECT_TRUE(sent("/buyGold", "tk").empty());
+    EXPECT_TRUE(popups->stack().empty());
     back();
     run(1);
     EXPECT_TRUE(shop->isDisposed());
+}
+
+TEST_F(GoldShopTest, PaidJustBeforeGivingUpIsStillCredited) {
+    openShop();
+    tap(*shop->cardOf(1)->buyButton());
+    back();
+    store->finish(platform::BillingState::Paid, "tok-late");
+    EXPECT_EQ(sent("/buyGold", "tk"), std::vector<std::string>{"tok-late"});
+    answer(R"({"g":1350})");
+    run(0.5);
+    EXPECT_EQ(gold(), 1350);
 }
 
 TEST_F(GoldShopTest, CreditRefusedShowsTheShopError) {

@@ -180,9 +180,12 @@ class EightBallRules {
     this.winner = this.lastFaul !== null ? 1 - this.currentPlayer : this.currentPlayer;
   }
 
-  // The turn's time ran out before a shot: an empty shot with the run-out foul.
+  // The turn's time ran out before a shot: an empty shot with the run-out foul. Nothing was
+  // played, so the table stands as the turn found it: a ball it was to bring back from a
+  // pocket is still in there, and the next turn brings it back.
   runOut() {
     if (!this.running()) return false;
+    for (const b of this.ballsToSpot) this.inPocket[b] = true;
     this.turn.shotResult = {
       legalBallPocketed: false, anyObjectBallPocketed: false, railingHitsAfterFirstContact: 0,
       cueBallPocketed: false, eightBallPocketed: false, firstContact: null, objectBallsPocketed: [],
