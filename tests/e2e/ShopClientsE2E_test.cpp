@@ -523,6 +523,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(step("wait object " + card + "/owned-btn", "found object " + card + "/owned-btn"));
         ASSERT_NO_FATAL_FAILURE(shot("avatars-chosen"));
         ASSERT_NO_FATAL_FAILURE(toTheMainMenu());
+        // The menu's counters slide in as it comes back.
+        ASSERT_NO_FATAL_FAILURE(frames(60));
         const std::string picture = "picture profilePanel/avatar";
         ASSERT_NO_FATAL_FAILURE(step(picture, picture + ": avatar-" + std::to_string(avatar)));
         ASSERT_NO_FATAL_FAILURE(shot("menu-avatar"));
