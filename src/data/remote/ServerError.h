@@ -37,6 +37,8 @@ public:
     std::map<std::int32_t, BanDataModel> extraData;
 
     bool hasErrorCode(std::int32_t code) const;
+    // The first error code; SOMETHING_WENT_WRONG when the answer named none.
+    std::int32_t firstCode() const { return errorCodes.empty() ? SOMETHING_WENT_WRONG : errorCodes.front(); }
     // The ban record of that code's entry, or null.
     const BanDataModel* getExtraDataByErrCode(std::int32_t code) const;
     // "ServerError #id", the message and the codes, for logs. An unreadable

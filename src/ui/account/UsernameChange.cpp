@@ -85,6 +85,6 @@ void UsernameChange::submit(const std::shared_ptr<EditTextPopup>& popup, const s
                     [] { App::_I_().exitAlert(); });
                 return;
             }
-            p->setError(error.errorCodes.empty() ? -1 : error.errorCodes.front());
+            p->setError(error.firstCode());
         });
 }

@@ -361,7 +361,7 @@ void PlayWithFriendScreen::searchFriends(bool fromUpdate) {
                     [] { App::_I_().exitAlert(); });
                 return;
             }
-            setError(e.errorCodes.empty() ? Search::SOMETHING_WENT_WRONG : e.errorCodes.front());
+            setError(e.firstCode());
         });
 }
 

@@ -3,7 +3,7 @@
 #include "App.h"
 #include "data/remote/ServerError.h"
 #include "lang/LanguageManager.h"
-#include "ui/popups/IPopupController.h"
+#include "ui/popups/WarningNotification.h"
 
 std::string ShopErrorCodes::errorMsg(std::int32_t code) {
     if (!App::hasInstance() || !App::_I_().languages) return "Something went wrong";
@@ -18,9 +18,4 @@ std::string ShopErrorCodes::errorMsg(std::int32_t code) {
     }
 }
 
-void ShopErrorCodes::showError(const ServerError& error) {
-    const std::int32_t code = error.errorCodes.empty() ? SOMETHING_WENT_WRONG : error.errorCodes.front();
-    if (!App::hasInstance() || !App::_I_().popups) return;
-    App& app = App::_I_();
-    app.popups->showNotification(errorMsg(code), app.languages ? app.languages->STRINGS().warning : "Warning!", nullptr);
-}
+void ShopErrorCodes::showError(const ServerError& error) { showWarningNotification(errorMsg(error.firstCode())); }

@@ -3,11 +3,7 @@
 #include "App.h"
 #include "data/remote/ServerError.h"
 #include "lang/LanguageManager.h"
-#include "ui/popups/IPopupController.h"
-
-std::int32_t DiscountErrorCodes::firstCode(const ServerError& error) {
-    return error.errorCodes.empty() ? SOMETHING_WENT_WRONG : error.errorCodes.front();
-}
+#include "ui/popups/WarningNotification.h"
 
 std::string DiscountErrorCodes::errorMsg(std::int32_t code) {
     if (!App::hasInstance() || !App::_I_().languages) return "Something went wrong";
@@ -21,13 +17,8 @@ std::string DiscountErrorCodes::errorMsg(std::int32_t code) {
 }
 
 bool DiscountErrorCodes::isDiscountError(const ServerError& error) {
-    const auto code = firstCode(error);
+    const auto code = error.firstCode();
     return code == INVALID_CODE || code == CODE_EXPIRED || code == CODE_BEEN_USED;
 }
 
-void DiscountErrorCodes::showError(const ServerError& error) {
-    if (!App::hasInstance() || !App::_I_().popups) return;
-    App& app = App::_I_();
-    app.popups->showNotification(errorMsg(firstCode(error)), app.languages ? app.languages->STRINGS().warning : "Warning!",
-                                 nullptr);
-}
+void DiscountErrorCodes::showError(const ServerError& error) { showWarningNotification(errorMsg(error.firstCode())); }

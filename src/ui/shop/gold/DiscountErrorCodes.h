@@ -19,5 +19,4 @@ public:
     // A notification under "Warning!" with the text of the first code (none
     // reads as SOMETHING_WENT_WRONG); its OK removes it.
     static void showError(const ServerError& error);
-    static std::int32_t firstCode(const ServerError& error);
 };

@@ -196,7 +196,7 @@ void GoldShopScreen::applyDiscount(const std::string& code) {
                 panel_->invalidDiscountCode();
                 appliedCode_.clear();
                 redrawCards();
-                errorLine_->setText(DiscountErrorCodes::errorMsg(DiscountErrorCodes::firstCode(e)));
+                errorLine_->setText(DiscountErrorCodes::errorMsg(e.firstCode()));
             } else {
                 DiscountErrorCodes::showError(e);
             }

@@ -125,7 +125,7 @@ TEST_F(GoldParts, DiscountErrorTable) {
         ServerError e;
         e.errorCodes = c.codes;
         EXPECT_EQ(DiscountErrorCodes::isDiscountError(e), c.discountError) << c.text;
-        EXPECT_EQ(DiscountErrorCodes::errorMsg(DiscountErrorCodes::firstCode(e)), c.text);
+        EXPECT_EQ(DiscountErrorCodes::errorMsg(e.firstCode()), c.text);
     }
     EXPECT_EQ(texts().codeNoLongerValid, "Discount code is no longer valid");
 
