@@ -86,8 +86,10 @@ inline std::vector<std::string_view> split(std::string_view bytes, char mark) {
     }
 }
 
-inline std::string text(const std::uint8_t* data, std::size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
+inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
+    return std::string_view(reinterpret_cast<const char*>(data), size);
 }
+
+inline std::string text(const std::uint8_t* data, std::size_t size) { return std::string(bytes(data, size)); }
 
 } // namespace fuzz

@@ -60,7 +60,7 @@ void throughTheClient(const std::string& body, long status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::bytes(data, size);
     DataLoader::Outcome outcome = DataLoader::read(text);
     if (outcome.error) readFailure(*outcome.error);
     if (outcome.data) {

@@ -13,20 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "AppFuzz.h"
 #include "RoomMessageFuzz.h"
-#include "App.h"
 #include "data/user/UserDataContext.h"
 #include "engine/playerio/PlayerIOConnector.h"
 #include "engine/playerio/RoomConnector.h"
 #include "engine/rejoin/AutoRejoinFileManager.h"
-#include "platform/anim/FrameClock.h"
 #include "platform/display/Stage.h"
-#include "ui/UIManagers.h"
 #include "ui/matchmaking/MatchScreenHooks.h"
 #include "ui/screen/DisconnectedScreen.h"
 #include "ui/screen/FindOpponentScreen.h"
-#include "ui/screen/ScreenController.h"
 
 namespace {
 
@@ -100,14 +96,8 @@ void addArgument(platform::RoomMessage& m, std::string_view a) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quietLogs();
-    fuzz::storageFolder();
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
-    App::onStageResized(1280, 720);
     {
-        App& app = App::_I_();
-        UIManagers::install(app);
+        App& app = fuzz::freshApp();
         auto stage = platform::Stage::create(1280, 720);
         auto layer = platform::Container::create(), popups = platform::Container::create();
         stage->addChild(layer);
@@ -132,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         disconnected->initialize();
         disconnected->attempt();
 
-        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-        for (std::string_view raw : roomfuzz::split(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::split(fuzz::bytes(data, size), '\x1e')) {
             if (raw.empty()) continue;
             const auto head = static_cast<unsigned char>(raw[0]);
             auto& rooms = service->client->rooms;
@@ -147,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 platform::RoomMessage m(type);
                 if (raw.size() > 1)
-                    for (std::string_view a : roomfuzz::split(raw.substr(1), '\x1f')) addArgument(m, a);
+                    for (std::string_view a : fuzz::split(raw.substr(1), '\x1f')) addArgument(m, a);
                 if (auto h = room->onMessage) h(m);
             }
             for (int i = 0; i < 4; ++i) platform::FrameClock::main().advanceTime(0.6);
@@ -160,7 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MatchScreenHooks::openGameScreen() = nullptr;
         MatchScreenHooks::showPostMatch() = nullptr;
     }
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
+    fuzz::endApp();
     return 0;
 }

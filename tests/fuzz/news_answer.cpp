@@ -11,54 +11,32 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "App.h"
-#include "data/remote/IHttpTransport.h"
-#include "data/remote/ServerDataController.h"
-#include "platform/anim/FrameClock.h"
+#include "AppFuzz.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Links.h"
-#include "ui/UIManagers.h"
 #include "ui/news/NewsHolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quietLogs();
-    fuzz::storageFolder();
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
-    App::onStageResized(1280, 720);
     // No link ever leaves the process; pictures fail at once (no client).
     platform::setLinkRecorder([](const std::string&) {});
     NewsComponent::setPictureClient(nullptr);
     {
-        App& app = App::_I_();
-        UIManagers::install(app);
-        auto transport = std::make_shared<fuzz::QueuedTransport>();
-        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
-        app.api->setToken(std::string("t"));
+        App& app = fuzz::freshApp();
+        auto transport = fuzz::quietBackEnd(app);
         auto stage = platform::Stage::create(1280, 720);
         auto holder = NewsHolder::create();
         stage->addChild(holder);
         holder->validate();
-        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-        std::size_t answered = 0;
-        for (std::string_view raw : fuzz::split(bytes, '\x1e')) {
+        for (std::string_view raw : fuzz::split(fuzz::bytes(data, size), '\x1e')) {
             (void)NewsComponent::opensLink(std::string(raw));
-            if (transport->pending.size() > answered + 1) std::abort();  // one page at a time
-            if (answered < transport->pending.size()) {
-                platform::HttpResponse r;
-                r.status = 200;
-                r.body = std::string(raw);
-                auto done = std::move(transport->pending[answered++]);
-                if (done) done(r);
-            }
-            platform::FrameClock::main().advanceTime(1.0 / 60);
+            if (transport->pending.size() > transport->answered + 1) std::abort();  // one page at a time
+            transport->answerNext(raw);
+            fuzz::frames(1);
             for (const auto& card : holder->cards()) card->openLink();
         }
         holder->removeFromParent(true);
     }
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
+    fuzz::endApp();
     platform::setLinkRecorder(nullptr);
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (fuzz::quietLogs(), true);
     (void)quiet;
     static ShotReferee referee;
-    const std::string answer = referee.answerLine(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string answer = referee.answerLine(fuzz::bytes(data, size));
     const auto parsed = platform::parseJson(answer);
     if (!parsed || !parsed->is_object() || answer.find('\n') != std::string::npos) std::abort();
     if (!parsed->contains("error") && !(parsed->contains("report") && parsed->contains("world"))) std::abort();

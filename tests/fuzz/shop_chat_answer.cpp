@@ -11,35 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "App.h"
+#include "AppFuzz.h"
 #include "data/model/ChatDataModel.h"
 #include "data/model/ChatPackDataModel.h"
 #include "data/model/emoji/EmojiKeyWords.h"
-#include "data/remote/ServerDataController.h"
 #include "global/Config.h"
-#include "platform/anim/FrameClock.h"
 #include "platform/controls/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/json/JsonParse.h"
-#include "ui/UIManagers.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/PopupController.h"
-#include "ui/screen/ScreenController.h"
 #include "ui/shop/chat/ChatsShopScreen.h"
 
 namespace {
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
-}
-
-std::shared_ptr<ChatsShopScreen> openShop() {
-    auto screens = ScreenController::instance();
-    screens->open<ChatsShopScreen>();
-    frames(30);
-    return std::dynamic_pointer_cast<ChatsShopScreen>(screens->getCurrentScreen());
-}
 
 // OK on the purchase confirmation, when it is up.
 void confirm() {
@@ -47,7 +31,7 @@ void confirm() {
     auto top = popups ? popups->current() : nullptr;
     auto question = top ? std::dynamic_pointer_cast<ConfirmationPopup>(top->popup()) : nullptr;
     if (question) question->okButton()->dispatchEventWith(platform::Button::TRIGGERED);
-    frames(30);
+    fuzz::frames(30);
 }
 
 void seedCatalogue(Config& config) {
@@ -73,40 +57,25 @@ void seedCatalogue(Config& config) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quietLogs();
-    fuzz::storageFolder();
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
-    App::onStageResized(1280, 720);
     {
-        App& app = App::_I_();
-        UIManagers::install(app);
-        auto transport = std::make_shared<fuzz::QueuedTransport>();
-        app.api = std::make_shared<ServerDataController>("http://127.0.0.1:8180/", transport, fuzz::quietReactions());
-        app.api->setToken(std::string("t"));
+        App& app = fuzz::freshApp();
+        auto transport = fuzz::quietBackEnd(app);
         app.setQuitFunction([] {});
         seedCatalogue(*app.config);
         auto stage = platform::Stage::create(1280, 720);
         UIManagers::addLayers(app, *stage);
-        auto shop = openShop();
+        auto shop = fuzz::openScreen<ChatsShopScreen>();
         if (!shop) std::abort();
-        std::size_t answered = 0;
         std::uint32_t turn = 0;
-        for (std::string_view raw : fuzz::split(std::string_view(reinterpret_cast<const char*>(data), size), '\x1e')) {
+        for (std::string_view raw : fuzz::split(fuzz::bytes(data, size), '\x1e')) {
             if (const auto parsed = platform::parseJson(std::string(raw)); parsed && shop && !shop->isDisposed())
                 shop->pullChatbubbles(*parsed);
-            if (answered < transport->pending.size()) {
-                platform::HttpResponse r;
-                r.status = 200;
-                r.body = std::string(raw);
-                auto done = std::move(transport->pending[answered++]);
-                if (done) done(r);
-            }
-            frames(2);
+            transport->answerNext(raw);
+            fuzz::frames(2);
             stage->renderFrame();
             // A dialog the answer brought (a warning, the retry) goes; then the next request.
             if (auto popups = PopupController::instance()) popups->purge();
-            if (!shop || shop->isDisposed()) shop = openShop();
+            if (!shop || shop->isDisposed()) shop = fuzz::openScreen<ChatsShopScreen>();
             if (!shop) continue;
             if (++turn % 2 == 1) {
                 shop->buyChatPack(1 + turn % 3);
@@ -117,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (auto screens = ScreenController::instance()) screens->purge();
     }
-    App::destroyInstance();
-    platform::FrameClock::main().purge();
+    fuzz::endApp();
     return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string base = "http://127.0.0.1:8180/store/";
     platform::HttpResponse r;
     r.status = 200;
-    r.body.assign(reinterpret_cast<const char*>(data), size);
+    r.body = fuzz::text(data, size);
     if (const auto order = DesktopBillingService::readOrder(base, r)) {
         if (!DesktopBillingService::isStoreId(order->order)) std::abort();
         // http, a loopback host and the store's port, then the path or nothing.
