@@ -60,17 +60,17 @@ test('shop', async (t) => {
     const got = await api.post('/buyCue', { tkn: who.tkn, id: '2' });
     assert.equal(got.d.g, 5000);
     assert.deepEqual(got.d.c.find((c) => c.cid === 2), { cid: 2, cc: 50 });
-    assert.deepEqual(got.d.csh, [{ cid: 2, s: 2 }]);
+    assert.deepEqual(got.d.csh, [{ cid: 1, s: 0 }, { cid: 2, s: 2 }]);
     assert.deepEqual(codesOf(await api.post('/buyCue', { tkn: who.tkn, id: '2' })), [14]);
   });
 
   await t.test('a standard cue reached by level and shards becomes the player\'s as the cue shop loads, and after a match', async () => {
     // Cue 2 asks for level 2 and 5 shards, cue 3 for level 4 and 10.
     for (const [level, shards2, shards3, owns, left] of [
-      [1, 5, 10, [1], [{ cid: 2, s: 5 }, { cid: 3, s: 10 }]],
-      [2, 4, 0, [1], [{ cid: 2, s: 4 }]],
-      [2, 6, 10, [1, 2], [{ cid: 2, s: 1 }, { cid: 3, s: 10 }]],
-      [9, 5, 12, [1, 2, 3], [{ cid: 3, s: 2 }]],
+      [1, 5, 10, [1], [{ cid: 1, s: 0 }, { cid: 2, s: 5 }, { cid: 3, s: 10 }]],
+      [2, 4, 0, [1], [{ cid: 1, s: 0 }, { cid: 2, s: 4 }, { cid: 3, s: 0 }]],
+      [2, 6, 10, [1, 2], [{ cid: 1, s: 0 }, { cid: 2, s: 1 }, { cid: 3, s: 10 }]],
+      [9, 5, 12, [1, 2, 3], [{ cid: 1, s: 0 }, { cid: 2, s: 0 }, { cid: 3, s: 2 }]],
     ]) {
       const who = await buyer(700, { level, cueShards: { cue: 2, shards: shards2 } });
       await api.admin('/user', { username: who.name, set: { cueShards: { cue: 3, shards: shards3 } } });
@@ -93,7 +93,8 @@ test('shop', async (t) => {
     const ud = results.get(ids[0]).ud;
     assert.equal(ud.l, 2);
     assert.deepEqual(ud.c.find((c) => c.cid === 2), { cid: 2, cc: 50 });
-    assert.equal(ud.csh.find((c) => c.cid === 2), undefined, 'its shards were used up');
+    // A count used up is told as 0, since the phone only merges the list.
+    assert.deepEqual(ud.csh.find((c) => c.cid === 2), { cid: 2, s: 0 }, 'its shards were used up');
   });
 
   await t.test('recharging: only an owned, depleted cue, for its recharge cost in energy', async () => {

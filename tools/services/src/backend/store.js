@@ -188,7 +188,9 @@ class Store {
       fn: user.first_name,
       ln: user.last_name,
       ph: user.phone,
-      csh: cues.filter((c) => c.shards > 0).map((c) => ({ cid: c.cue_id, s: c.shards })),
+      // Every cue the account has a record of, 0 included: the phone only merges this list,
+      // so a count used up must be told as 0 to reach it.
+      csh: cues.map((c) => ({ cid: c.cue_id, s: c.shards })),
       ch: this.ownedChats(user.id),
       ap: this.ownedAvatars(user.id),
     });
