@@ -2,22 +2,15 @@
 // little every frame, and a conversation of 500 lines scrolled the same way.
 // Each frame advances the frame clock and draws through the headless
 // renderer (CPU time and draw calls). The pictures are the packaged ones.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "App.h"
+#include "ViewBench.h"
 #include "data/model/ConversationRowDataModel.h"
 #include "data/user/UserDataContext.h"
 #include "engine/friends/FriendsManager.h"
-#include "global/Config.h"
-#include "lang/LanguageManager.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/display/Stage.h"
-#include "ui/UIManagers.h"
 #include "ui/chat/ChatPopup.h"
 #include "ui/friends/PlayWithFriendScreen.h"
 #include "ui/popups/PopupController.h"
@@ -27,19 +20,9 @@ namespace {
 
 constexpr int FRIENDS = 200, LINES = 500;
 
-struct Scene {
-    Scene() {
-        App::onStageResized(1280, 720);
+struct Scene : viewbench::Scene {
+    Scene() : viewbench::Scene(viewbench::avatarFolders(), 600) {
         App& app = App::_I_();
-        app.languages->language(1);
-        UIManagers::install(app);
-        stage = platform::Stage::create(1280, 720);
-        UIManagers::addLayers(app, *stage);
-        bool done = false;
-        app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/hud", "assets/avatars",
-                                                     "assets/currency", "assets/shop", "assets-en"});
-        app.assets->loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 600 && !done; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
         app.user->userData()->id = 1;
         app.user->userData()->username = std::string("me");
         nlohmann::json f = nlohmann::json::array();
@@ -55,39 +38,19 @@ struct Scene {
                                                i % 2 == 1},
                 true);
     }
-    void frame() {
-        platform::FrameClock::main().advanceTime(1.0 / 60);
-        stage->renderFrame();
-    }
-    // Scrolls a list back and forth over its whole length, a step a frame.
-    static void scroll(platform::List& list, int& t) {
-        const float max = list.maxVerticalScrollPosition();
-        const float phase = static_cast<float>(t++ % 240) / 240.f;
-        list.setVerticalScrollPosition(max * (phase < 0.5f ? 2 * phase : 2 - 2 * phase));
-    }
-    std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<FriendsManager> friends;
 };
-
-Scene& scene() {
-    static Scene s;
-    return s;
-}
 
 } // namespace
 
 static void BM_FriendsClub200Scrolling(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     auto screens = ScreenController::instance();
     screens->open<PlayWithFriendScreen>();
     for (int i = 0; i < 30; ++i) s.frame();
     auto club = std::dynamic_pointer_cast<PlayWithFriendScreen>(screens->getCurrentScreen());
-    int t = 0, most = 0;
-    for (auto _ : state) {
-        Scene::scroll(*club->clubList(), t);
-        s.frame();
-        most = std::max(most, s.stage->drawCalls());
-    }
+    viewbench::Sweep sweep;
+    const int most = s.timeFrames(state, [&] { sweep.next(*club->clubList()); });
     state.counters["drawCalls"] = s.stage->drawCalls();
     state.counters["mostDrawCalls"] = most;
     screens->purge();
@@ -95,18 +58,14 @@ static void BM_FriendsClub200Scrolling(benchmark::State& state) {
 BENCHMARK(BM_FriendsClub200Scrolling)->Unit(benchmark::kMicrosecond);
 
 static void BM_Conversation500Scrolling(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     auto popups = PopupController::instance();
     auto popup = std::make_shared<ChatPopup>(1000);
     popups->showPopupInstance(popup);
     for (int i = 0; i < 60; ++i) s.frame();
     auto lines = popup->conversation()->list();
-    int t = 0, most = 0;
-    for (auto _ : state) {
-        Scene::scroll(*lines, t);
-        s.frame();
-        most = std::max(most, s.stage->drawCalls());
-    }
+    viewbench::Sweep sweep;
+    const int most = s.timeFrames(state, [&] { sweep.next(*lines); });
     state.counters["drawCalls"] = s.stage->drawCalls();
     state.counters["mostDrawCalls"] = most;
     popups->purge();

@@ -2,20 +2,13 @@
 // the player's own row pinned, and the list moved down a row's height every
 // frame and back, each frame drawn through the headless renderer (CPU time
 // and draw calls). The pictures are the packaged ones, as in the game.
-#include <benchmark/benchmark.h>
-
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "App.h"
+#include "ViewBench.h"
 #include "data/model/PublicUserDataModel.h"
-#include "lang/LanguageManager.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/controls/List.h"
-#include "platform/display/Stage.h"
-#include "ui/UIManagers.h"
 #include "ui/leaderboard/LeaderBoardScreen.h"
 
 namespace {
@@ -36,67 +29,35 @@ struct PagesHost : LeaderBoardHost {
     void goBack() override {}
 };
 
-struct Scene {
-    Scene() {
-        App::onStageResized(1280, 720);
-        App& app = App::_I_();
-        app.languages->language(1);
-        UIManagers::install(app);
-        stage = platform::Stage::create(1280, 720);
-        layer = platform::Container::create();
-        popups = platform::Container::create();
-        stage->addChild(layer);
-        stage->addChild(popups);
-        UIManagers::setLayers(app, layer, popups, nullptr);
-        bool done = false;
-        app.assets->enqueue(std::vector<std::string>{"assets-preload", "assets/ui", "assets/avatars", "assets/icons",
-                                                     "assets/currency", "assets/hud", "assets/shop", "assets-en"});
-        app.assets->loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 900 && !done; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
+struct Scene : viewbench::Scene {
+    Scene()
+        : viewbench::Scene({"assets-preload", "assets/ui", "assets/avatars", "assets/icons", "assets/currency", "assets/hud",
+                            "assets/shop", "assets-en"},
+                           900) {
         screen = std::make_shared<LeaderBoardScreen>(std::make_shared<PagesHost>());
-        layer->addChild(screen);
+        layers.screens->addChild(screen);
         screen->initialize();
         screen->onStageResize();
         for (int page = 2; page <= 25; ++page) screen->loadNextPortionOfUsers();
-        for (int i = 0; i < 60; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
-        stage->renderFrame();
+        settle(60);
     }
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<platform::Container> layer, popups;
     std::shared_ptr<LeaderBoardScreen> screen;
 };
-
-Scene& scene() {
-    static Scene s;
-    return s;
-}
 
 } // namespace
 
 static void BM_LeaderboardScrollFrame(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     auto& list = *s.screen->list();
-    const float max = list.maxVerticalScrollPosition();
-    float pos = 0, step = 86;
-    for (auto _ : state) {
-        pos += step;
-        if (pos > max || pos < 0) {
-            step = -step;
-            pos += 2 * step;
-        }
-        list.setVerticalScrollPosition(pos);
-        platform::FrameClock::main().advanceTime(1.0 / 60);
-        s.stage->renderFrame();
-    }
+    viewbench::Steps steps(list, 86);
+    s.timeFrames(state, [&] { steps.next(list); });
     state.counters["rows"] = static_cast<double>(s.screen->rowCount());
     state.counters["drawCalls"] = s.stage->drawCalls();
     state.counters["renderers"] = list.renderersCreated();
     // The pictures a row draws, all from the packaged folders (0: none stands in for a missing one).
-    int missing = 0;
-    for (const char* name : {"popup_bg", "cups_bg", "leaderboard-myrow-bg", "leaderboard-vs-1", "leaderboard-vs-2",
-                             "avatar-1", "avatar-25", "cup-small", "back-btn", "chat-btn"})
-        if (!App::_I_().assets->getTexture(name)) ++missing;
-    state.counters["missingPictures"] = missing;
+    state.counters["missingPictures"] = viewbench::missingPictures(
+        {"popup_bg", "cups_bg", "leaderboard-myrow-bg", "leaderboard-vs-1", "leaderboard-vs-2", "avatar-1", "avatar-25",
+         "cup-small", "back-btn", "chat-btn"});
 }
 BENCHMARK(BM_LeaderboardScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,28 +5,14 @@
 // renderer (the CPU work of the board's layout, the pool, the display list
 // and the painter). Counters: draw calls of the last frame and the most of
 // any frame, and the slot drawings the pool made.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
-#include "App.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/display/Stage.h"
+#include "ViewBench.h"
 #include "platform/runtime/AppFolders.h"
 #include "ui/screen/ScreenController.h"
 #include "ui/tournament/Scroller.h"
 #include "ui/tournament/TournamentChartScreen.h"
 #include "ui/tournament/TournamentDemo.h"
-
-namespace {
-
-void advance(int frames) {
-    for (int i = 0; i < frames; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
-}
-
-} // namespace
 
 static void BM_BracketScrollFrame(benchmark::State& state) {
     App::destroyInstance();
@@ -34,8 +20,8 @@ static void BM_BracketScrollFrame(benchmark::State& state) {
     platform::AppFolders::setPackagedDir(POCKETLINE_PACKAGED_DIR);
     auto stage = platform::Stage::create(1280, 720);
     auto demo = TournamentDemo::start(stage, 1, "round");
-    for (int i = 0; i < 2000 && !demo->ready(); ++i) advance(1);
-    advance(120);
+    for (int i = 0; i < 2000 && !demo->ready(); ++i) viewbench::advance(1);
+    viewbench::advance(120);
     auto chart = std::dynamic_pointer_cast<TournamentChartScreen>(ScreenController::instance()->getCurrentScreen());
     if (!chart || !chart->bracket() || !chart->model()) {
         state.SkipWithError("the bracket did not load");
@@ -46,18 +32,14 @@ static void BM_BracketScrollFrame(benchmark::State& state) {
     const double down = board->scrollBoundDown();
     // A zigzag: down the board in 240 frames while the ratio sweeps 0..1 and back every 60.
     long frame = 0;
-    int most = 0;
-    for (auto _ : state) {
+    const int most = viewbench::timeFrames(state, *stage, [&] {
         const double t = static_cast<double>(frame % 480) / 240;  // 0..2
         const double offset = down * (t <= 1 ? t : 2 - t);
         const double phase = static_cast<double>(frame % 120) / 60;  // 0..2
         board->setScrollTo(offset, phase <= 1 ? phase : 2 - phase);
         board->revalidate();
-        platform::FrameClock::main().advanceTime(1.0 / 60);
-        stage->renderFrame();
-        most = std::max(most, stage->drawCalls());
         ++frame;
-    }
+    });
     state.counters["drawCalls"] = stage->drawCalls();
     state.counters["drawCallsMost"] = most;
     state.counters["drawings"] = static_cast<double>(board->pool().created());

@@ -2,33 +2,22 @@
 // out), one frame of its drop drawn through the headless renderer (CPU time
 // and draw calls), and its whole close (the 0.75 s lift on the frame clock).
 // The popup's pictures are the packaged ones, as in the game.
-#include <benchmark/benchmark.h>
-
+#include <memory>
 #include <string>
 
-#include "App.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/display/Stage.h"
-#include "ui/UIManagers.h"
+#include "ViewBench.h"
 #include "ui/popups/ConfirmationPopup.h"
 #include "ui/popups/PopupController.h"
 
 namespace {
 
 struct Scene {
-    Scene() {
-        App::onStageResized(1280, 720);
-        App& app = App::_I_();
-        UIManagers::install(app);
-        stage = platform::Stage::create(1280, 720);
-        layer = platform::Container::create();
+    // Only a popup layer, unscaled, and only the preloaded pictures.
+    Scene() : stage(viewbench::startApp()), layer(platform::Container::create()) {
         stage->addChild(layer);
-        UIManagers::setLayers(app, nullptr, layer, nullptr);
+        UIManagers::setLayers(App::_I_(), nullptr, layer, nullptr);
         popups = PopupController::instance();
-        bool done = false;
-        app.assets->enqueue(std::vector<std::string>{"assets-preload"});
-        app.assets->loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 600 && !done; ++i) platform::FrameClock::main().advanceTime(1.0 / 60);
+        viewbench::loadFolders({"assets-preload"}, 600);
     }
     std::shared_ptr<ConfirmationPopup> make(int i) {
         return std::make_shared<ConfirmationPopup>("Are you sure you want to quit? (" + std::to_string(i % 100) + ")",
@@ -39,15 +28,10 @@ struct Scene {
     std::shared_ptr<PopupController> popups;
 };
 
-Scene& scene() {
-    static Scene s;
-    return s;
-}
-
 } // namespace
 
 static void BM_OpenConfirmation(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     int i = 0;
     for (auto _ : state) {
         s.popups->showPopupInstance(s.make(i++));
@@ -59,7 +43,7 @@ static void BM_OpenConfirmation(benchmark::State& state) {
 BENCHMARK(BM_OpenConfirmation)->Unit(benchmark::kMicrosecond);
 
 static void BM_DropFrame(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     s.popups->showPopupInstance(s.make(0));
     int frame = 0;
     for (auto _ : state) {
@@ -79,16 +63,16 @@ static void BM_DropFrame(benchmark::State& state) {
 BENCHMARK(BM_DropFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_Close(benchmark::State& state) {
-    auto& s = scene();
+    auto& s = viewbench::shared<Scene>();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto p = s.make(i++);
         s.popups->showPopupInstance(p);
-        for (int f = 0; f < 50; ++f) platform::FrameClock::main().advanceTime(1.0 / 60);
+        viewbench::advance(50);
         state.ResumeTiming();
         s.popups->removePopup(p);
-        for (int f = 0; f < 46; ++f) platform::FrameClock::main().advanceTime(1.0 / 60);
+        viewbench::advance(46);
     }
 }
 BENCHMARK(BM_Close)->Unit(benchmark::kMicrosecond);
