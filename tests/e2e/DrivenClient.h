@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@
 #include "support/Polling.h"
 
 namespace e2e {
+
+// A display object's box on the stage, in stage pixels, as `where` reports it.
+struct StageBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    int centreX() const { return x + w / 2; }
+};
 
 // One client process: commands go into its pipe, "drive: " reports come from its standard output.
 class DrivenClient {
@@ -164,6 +171,28 @@ public:
     }
     // Whether drain() found the client's output closed: it ended, and no report is to come.
     bool ended() const { return ended_; }
+    // Where the named display object stands on the stage; false when the client shows none.
+    bool where(const std::string& name, StageBox& out) {
+        send("where " + name);
+        const std::string prefix = "where " + name + " ";
+        if (expectAnyPrefix({prefix, "error no " + name}).empty()) return false;
+        const std::string& r = reports.back();
+        if (r.rfind(prefix, 0) != 0) return false;
+        std::istringstream in(r.substr(prefix.size()));
+        return static_cast<bool>(in >> out.x >> out.y >> out.w >> out.h);
+    }
+    // Whether the client shows a display object of that name.
+    bool shows(const std::string& name) {
+        send("where " + name);
+        return expectAnyPrefix({"where " + name + " ", "error no " + name}).rfind("where ", 0) == 0;
+    }
+    // A label's, counter's or switch's text as the driver reads it; "(none)" when it has none.
+    std::string read(const std::string& name) {
+        send("read " + name);
+        const std::string prefix = "read " + name + ": ";
+        const std::string r = expectAnyPrefix({prefix, "error no text " + name});
+        return r.rfind(prefix, 0) == 0 ? r.substr(prefix.size()) : std::string("(none)");
+    }
     // Sends a command and reads up to the report it answers with.
     bool ask(const std::string& line, const std::string& report) {
         send(line);

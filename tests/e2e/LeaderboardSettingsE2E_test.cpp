@@ -22,26 +22,14 @@
 namespace {
 
 using e2e::DrivenClient;
+using e2e::StageBox;
 
 constexpr int W = 1280, H = 720;
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-};
 
 class LeaderboardSettingsE2E : public ::testing::TestWithParam<int> {
 protected:
     bool farsi() const { return GetParam() == 2; }
     std::string lang() const { return farsi() ? "frs" : "en"; }
-    static bool where(DrivenClient& c, const std::string& name, Box& out) {
-        c.send("where " + name);
-        const std::string prefix = "where " + name + " ";
-        if (c.expectAnyPrefix({prefix, "error no " + name}).empty()) return false;
-        const std::string& r = c.reports.back();
-        if (r.rfind(prefix, 0) != 0) return false;
-        std::istringstream in(r.substr(prefix.size()));
-        return static_cast<bool>(in >> out.x >> out.y >> out.w >> out.h);
-    }
     static void shot(DrivenClient& c, const std::string& path) {
         c.send("screenshot " + path);
         ASSERT_TRUE(c.expect("screenshot " + path));
@@ -49,12 +37,6 @@ protected:
     static void waitFrames(DrivenClient& c, int n) {
         c.send("wait frames " + std::to_string(n));
         ASSERT_TRUE(c.expect("waited " + std::to_string(n) + " frames"));
-    }
-    static std::string read(DrivenClient& c, const std::string& name) {
-        c.send("read " + name);
-        const std::string prefix = "read " + name + ": ";
-        const std::string r = c.expectAnyPrefix({prefix, "error no text " + name});
-        return r.rfind(prefix, 0) == 0 ? r.substr(prefix.size()) : std::string("(none)");
     }
     // A first start as a new guest, up to the main menu.
     void firstStart(DrivenClient& client) {
@@ -113,16 +95,16 @@ TEST_P(LeaderboardSettingsE2E, AGuestTurnsTheSoundOffAndTheChatMuteOnAndBothAreK
         client.send("wait popup SettingsPopup");
         ASSERT_TRUE(client.expect("found popup SettingsPopup"));
         waitFrames(client, 60);
-        EXPECT_EQ(read(client, "soundToggle"), "on");
-        EXPECT_EQ(read(client, "chatToggle"), "on");
+        EXPECT_EQ(client.read("soundToggle"), "on");
+        EXPECT_EQ(client.read("chatToggle"), "on");
         shot(client, shots("settings") + "-opened.png");
         client.send("tap soundToggle");
         ASSERT_TRUE(client.expect("tapped soundToggle"));
         client.send("tap chatToggle");
         ASSERT_TRUE(client.expect("tapped chatToggle"));
         waitFrames(client, 10);
-        EXPECT_EQ(read(client, "soundToggle"), "off");
-        EXPECT_EQ(read(client, "chatToggle"), "off");
+        EXPECT_EQ(client.read("soundToggle"), "off");
+        EXPECT_EQ(client.read("chatToggle"), "off");
         shot(client, shots("settings") + "-changed.png");
         client.send("quit");
         ASSERT_TRUE(client.expect("quit"));
@@ -139,9 +121,9 @@ TEST_P(LeaderboardSettingsE2E, AGuestTurnsTheSoundOffAndTheChatMuteOnAndBothAreK
         client.send("wait popup SettingsPopup");
         ASSERT_TRUE(client.expect("found popup SettingsPopup"));
         waitFrames(client, 60);
-        EXPECT_EQ(read(client, "soundToggle"), "off");
-        EXPECT_EQ(read(client, "chatToggle"), "off");
-        EXPECT_EQ(read(client, "tapToAimToggle"), "off");
+        EXPECT_EQ(client.read("soundToggle"), "off");
+        EXPECT_EQ(client.read("chatToggle"), "off");
+        EXPECT_EQ(client.read("tapToAimToggle"), "off");
         shot(client, shots("settings") + "-restarted.png");
         client.send("quit");
         ASSERT_TRUE(client.expect("quit"));
@@ -172,8 +154,8 @@ TEST_P(LeaderboardSettingsE2E, TheLeaderboardOfTwoThousandPlayersPagesAsItIsScro
     client.send("wait screen LeaderBoardScreen");
     ASSERT_TRUE(client.expect("found screen LeaderBoardScreen"));
     waitFrames(client, 90);
-    Box pinned;
-    ASSERT_TRUE(where(client, "myRow", pinned)) << "the guest's own row, far below, is pinned";
+    StageBox pinned;
+    ASSERT_TRUE(client.where("myRow", pinned)) << "the guest's own row, far below, is pinned";
     EXPECT_GE(pinned.y + pinned.h, H - 2);
     shot(client, shots("leaderboard") + "-pinned.png");
 
@@ -181,8 +163,8 @@ TEST_P(LeaderboardSettingsE2E, TheLeaderboardOfTwoThousandPlayersPagesAsItIsScro
     client.send("tap bandMark-2");
     ASSERT_TRUE(client.expect("tapped bandMark-2"));
     waitFrames(client, 10);
-    Box bubble;
-    EXPECT_TRUE(where(client, "Explanation", bubble)) << "the band's bubble is shown";
+    StageBox bubble;
+    EXPECT_TRUE(client.where("Explanation", bubble)) << "the band's bubble is shown";
     shot(client, shots("leaderboard") + "-bubble.png");
     client.send("tap leaderboardInfo");  // the next touch closes the bubble
     ASSERT_TRUE(client.expect("tapped leaderboardInfo"));
@@ -202,7 +184,7 @@ TEST_P(LeaderboardSettingsE2E, TheLeaderboardOfTwoThousandPlayersPagesAsItIsScro
         ASSERT_TRUE(client.expect("dragged leaderboardList"));
         waitFrames(client, 240);
     }
-    EXPECT_TRUE(where(client, "myRow", pinned)) << "still pinned below 80 rows";
+    EXPECT_TRUE(client.where("myRow", pinned)) << "still pinned below 80 rows";
     shot(client, shots("leaderboard") + "-paged.png");
     client.send("quit");
     ASSERT_TRUE(client.expect("quit"));

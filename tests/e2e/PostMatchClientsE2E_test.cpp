@@ -69,11 +69,6 @@ protected:
         step(c, "wait screen MainMenu", "found screen MainMenu");
         frames(c, 60);
     }
-    // Whether the named object stands on the client's stage.
-    static bool shows(DrivenClient& c, const std::string& name) {
-        c.send("where " + name);
-        return c.expectAnyPrefix({"where " + name + " ", "error no " + name}).rfind("where ", 0) == 0;
-    }
     void shot(DrivenClient& c, int language, const std::string& what) {
         const std::string path =
             std::string(TEST_OUTPUT_DIR) + "/postmatch-" + GetParam().name + "-" + code(language) + "-" + what + ".png";
@@ -239,8 +234,8 @@ TEST_P(PostMatchClientsE2E, BothClientsPlayTheMatchOutAndSeeTheResultTheBoxTheLe
         EXPECT_EQ(own.value("il", false), true) << own.dump();
         // The result view's entry (2.4 s) ends first.
         ASSERT_NO_FATAL_FAILURE(frames(c, 160));
-        EXPECT_TRUE(shows(c, won ? "winner" : "loser")) << "client " << i << " should show a " << (won ? "win" : "loss");
-        EXPECT_FALSE(shows(c, won ? "loser" : "winner"));
+        EXPECT_TRUE(c.shows(won ? "winner" : "loser")) << "client " << i << " should show a " << (won ? "win" : "loss");
+        EXPECT_FALSE(c.shows(won ? "loser" : "winner"));
         ASSERT_NO_FATAL_FAILURE(shot(c, language, won ? "win" : "loss"));
         // Each back key takes the view on screen away and brings the next;
         // each waits a little for its entrance before its picture.

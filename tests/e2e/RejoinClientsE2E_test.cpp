@@ -150,11 +150,6 @@ protected:
     static void autoplay(Side& s, int seed) {
         ASSERT_TRUE(s.client->ask("autoplay on " + std::to_string(seed), "autoplay on")) << s.client->logTail();
     }
-    // Whether the client shows a display object of that name.
-    static bool shows(DrivenClient& c, const std::string& name) {
-        c.send("where " + name);
-        return c.expectAnyPrefix({"where " + name + " ", "error no " + name}).rfind("where ", 0) == 0;
-    }
     static bool reported(const DrivenClient& c, const std::string& report) {
         return std::find(c.reports.begin(), c.reports.end(), report) != c.reports.end();
     }
@@ -166,9 +161,9 @@ protected:
         for (Side& s : sides) {
             ASSERT_TRUE(reported(*s.client, "popup MatchResultsView") || s.client->expect("popup MatchResultsView"))
                 << s.client->logTail();
-            s.won = shows(*s.client, "winner");
+            s.won = s.client->shows("winner");
             if (!s.won) {
-                EXPECT_TRUE(shows(*s.client, "loser"));
+                EXPECT_TRUE(s.client->shows("loser"));
             }
             winners += s.won;
         }
@@ -228,7 +223,7 @@ TEST_F(RejoinClientsE2E, AClientStartedAfterTheRejoinWindowSeesTheResultOverTheM
     // The window runs out: the room gives the match to the one who stayed.
     services->admin("rooms/advance", {{"ms", 46000}});
     ASSERT_TRUE(b.client->ask("wait popup MatchResultsView", "found popup MatchResultsView")) << b.client->logTail();
-    EXPECT_TRUE(shows(*b.client, "winner"));
+    EXPECT_TRUE(b.client->shows("winner"));
     auto record = services->admin("rooms/record", {{"roomKey", roomKey}});
     ASSERT_TRUE(record.contains("result") && record["result"].is_object()) << record.dump();
     EXPECT_EQ(record["result"].value("winner", -1), b.seat) << record.dump();
@@ -238,7 +233,7 @@ TEST_F(RejoinClientsE2E, AClientStartedAfterTheRejoinWindowSeesTheResultOverTheM
     ASSERT_NO_FATAL_FAILURE(restart(a));
     ASSERT_TRUE(a.client->ask("wait object matchOverWall", "found object matchOverWall")) << a.client->logTail();
     ASSERT_TRUE(a.client->ask("wait popup MatchResultsView", "found popup MatchResultsView")) << a.client->logTail();
-    EXPECT_TRUE(shows(*a.client, "loser"));
+    EXPECT_TRUE(a.client->shows("loser"));
     EXPECT_TRUE(a.client->ask("wait screen MainMenu", "found screen MainMenu"));
     EXPECT_EQ(recordedRoom(a.profile), "");
 }

@@ -228,17 +228,10 @@ protected:
         const std::string r = client().expectAnyPrefix({"user ", "error no user"});
         return r.rfind("user ", 0) == 0 ? json::parse(r.substr(5), nullptr, false) : json();
     }
-    // A counter's or label's text as shown.
-    std::string read(const std::string& name) {
-        client().send("read " + name);
-        const std::string prefix = "read " + name + ": ";
-        const std::string r = client().expectAnyPrefix({prefix, "error no text " + name});
-        return r.rfind(prefix, 0) == 0 ? r.substr(prefix.size()) : std::string("(none)");
-    }
     // The digits of a counter's text (a counter may group its thousands).
     std::string counter(const std::string& name) {
         std::string digits;
-        for (char c : read(name))
+        for (char c : client().read(name))
             if (c >= '0' && c <= '9') digits += c;
         return digits;
     }

@@ -71,10 +71,6 @@ protected:
         ASSERT_TRUE(c.ask(command, report)) << command;
     }
     static void frames(DrivenClient& c, int n) { step(c, "wait frames " + std::to_string(n), "waited " + std::to_string(n) + " frames"); }
-    static bool shows(DrivenClient& c, const std::string& name) {
-        c.send("where " + name);
-        return c.expectAnyPrefix({"where " + name + " ", "error no " + name}).rfind("where ", 0) == 0;
-    }
     void shot(Side& s, const std::string& what) {
         const auto folder = std::filesystem::path(TEST_OUTPUT_DIR) / "tournament-e2e";
         std::filesystem::create_directories(folder);
@@ -237,18 +233,18 @@ protected:
         std::vector<bool> won;
         for (Play& p : plays) {
             frames(*p.side->client, 160);
-            won.push_back(shows(*p.side->client, "winner"));
+            won.push_back(p.side->client->shows("winner"));
         }
         return won;
     }
     // Back keys through the post-match views until the screen of that class shows.
     void backTo(Side& s, const std::string& screen) {
         DrivenClient& c = *s.client;
-        for (int i = 0; i < 12 && !shows(c, screen); ++i) {
+        for (int i = 0; i < 12 && !c.shows(screen); ++i) {
             step(c, "back", "back");
             frames(c, 90);
         }
-        ASSERT_TRUE(shows(c, screen)) << s.name << " did not come back to " << screen;
+        ASSERT_TRUE(c.shows(screen)) << s.name << " did not come back to " << screen;
     }
 
     std::filesystem::path dir;
@@ -334,7 +330,7 @@ TEST_F(TournamentClientsE2E, TwoPlayersWinRoundOneMeetInRoundTwoAndBothBracketsF
     // The loser leaves at once, without the stay warning.
     step(*loser.client, "back", "back");
     ASSERT_TRUE(loser.client->ask("wait screen TournamentLeaguesScreen", "found screen TournamentLeaguesScreen"));
-    EXPECT_FALSE(shows(*loser.client, "stayWarning"));
+    EXPECT_FALSE(loser.client->shows("stayWarning"));
     // The winner is asked to stay.
     step(*winner.client, "back", "back");
     ASSERT_TRUE(winner.client->ask("wait object stayWarning", "found object stayWarning"));

@@ -19,26 +19,13 @@
 
 namespace {
 
-constexpr int W = 1280, H = 720;
+using e2e::StageBox;
 
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    int centreX() const { return x + w / 2; }
-};
+constexpr int W = 1280, H = 720;
 
 class TutorialE2E : public ::testing::TestWithParam<int> {
 protected:
     bool farsi() const { return GetParam() == 2; }
-    // Asks where a named object stands; false when the client has none.
-    static bool where(DrivenClient& c, const std::string& name, Box& out) {
-        c.send("where " + name);
-        const std::string prefix = "where " + name + " ";
-        if (c.expectAnyPrefix({prefix, "error no " + name}).empty()) return false;
-        const std::string& r = c.reports.back();
-        if (r.rfind(prefix, 0) != 0) return false;
-        std::istringstream in(r.substr(prefix.size()));
-        return static_cast<bool>(in >> out.x >> out.y >> out.w >> out.h);
-    }
     // The next frame kept as a PNG in the test artefacts.
     static void shot(DrivenClient& c, const std::string& path) {
         c.send("screenshot " + path);
@@ -88,8 +75,8 @@ TEST_P(TutorialE2E, ANewGuestPlaysTheTutorialFromTheMainMenuAndComesBackOutOfTut
         client.send("wait screen MainMenu");
         ASSERT_TRUE(client.expect("found screen MainMenu"));
         waitFrames(client, 90);
-        Box arrow;
-        ASSERT_TRUE(where(client, "tutorial-arrow", arrow)) << "the main menu is in tutorial mode";
+        StageBox arrow;
+        ASSERT_TRUE(client.where("tutorial-arrow", arrow)) << "the main menu is in tutorial mode";
 
         // 1-on-1 opens the tutorial.
         client.send("tap 1on1-btn");
@@ -104,9 +91,9 @@ TEST_P(TutorialE2E, ANewGuestPlaysTheTutorialFromTheMainMenuAndComesBackOutOfTut
         waitFrames(client, 60);
 
         // Bar and roller on their sides: the bar leads, the roller trails.
-        Box bar, roller;
-        ASSERT_TRUE(where(client, "cuePowerBarContainer", bar));
-        ASSERT_TRUE(where(client, "preciseAim", roller));
+        StageBox bar, roller;
+        ASSERT_TRUE(client.where("cuePowerBarContainer", bar));
+        ASSERT_TRUE(client.where("preciseAim", roller));
         EXPECT_EQ(bar.centreX() < W / 2, !farsi()) << "power bar";
         EXPECT_EQ(roller.centreX() > W / 2, !farsi()) << "fine-aim roller";
 
@@ -133,7 +120,7 @@ TEST_P(TutorialE2E, ANewGuestPlaysTheTutorialFromTheMainMenuAndComesBackOutOfTut
         client.send("wait screen MainMenu");
         ASSERT_TRUE(client.expect("found screen MainMenu"));
         waitFrames(client, 90);
-        EXPECT_FALSE(where(client, "tutorial-arrow", arrow)) << "the tutorial arrow is gone";
+        EXPECT_FALSE(client.where("tutorial-arrow", arrow)) << "the tutorial arrow is gone";
         shot(client, shots + "-menu.png");
         client.send("quit");
         ASSERT_TRUE(client.expect("quit"));
